@@ -1,0 +1,38 @@
+#pragma once
+// The application object: window and loop settings, rate limits and the
+// measuring state of the run loop.
+#include <string>
+
+#include "engine/platform/KCFrameTimer.h"
+
+struct KCThread;
+
+class KCAppSettings {
+public:
+    KCAppSettings();
+
+    void SetDefaults();
+    // The update-rate limiter: true when an update step is due now; otherwise
+    // sleeps until it will be and answers false.
+    bool ThrottleUpdate();
+
+    bool fullscreen = false;
+    bool fit = false;
+    bool running = false;
+    std::string title = "Kelvane Game";
+    std::string name = "Kelvane";
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    int width = 1024;
+    int height = 768;
+    int drawRate = 0;
+    int drawLimit = 60;
+    int updateRate = 0;
+    int updateLimit = 0;
+    float drawAccumulator = 0.0f;
+    float updateAccumulator = 0.0f;
+    KCFrameTimer timer;
+    int drawCount = 0;
+    int updateCount = 0;
+    KCThread* soundThread = nullptr;
+};

@@ -1,0 +1,225 @@
+#include "engine/core/KelEngine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/KCPropertyMap.h"
+#include "engine/core/KelRandom.h"
+#include "engine/platform/KCFrameTimer.h"
+#include "engine/platform/KCInputState.h"
+#include "engine/platform/KCSystemWindow.h"
+#include "engine/platform/KCThread.h"
+#include "engine/platform/KIWindowBackend.h"
+#include "engine/render/KCRenderer.h"
+#include "engine/resources/KCResourceManager.h"
+#include "engine/sound/KCSoundDevice.h"
+
+namespace KEL {
+
+KCAppSettings* g_AppSettings = nullptr;
+KCInputState* g_InputState = nullptr;
+KCSystemWindow* g_SystemWindow = nullptr;
+KCRenderer* g_Renderer = nullptr;
+KCFrameTimer* g_FrameTimer = nullptr;
+KCSoundDevice* g_SoundDevice = nullptr;
+KCResourceManager* g_ResourceManager = nullptr;
+KCPropertyMap* g_CommandLine = nullptr;
+
+namespace {
+
+void ExitProcess(int code) { std::exit(ToProcessStatus(code)); }
+KS_EXIT_FN g_ExitHandler = &ExitProcess;
+
+template <typename T>
+void DeleteOwned(T*& object) {
+    delete object;
+    object = nullptr;
+}
+
+}  // namespace
+
+void SetExitHandler(KS_EXIT_FN fn) { g_ExitHandler = fn != nullptr ? fn : &ExitProcess; }
+
+int Main(int argc, char** argv) {
+    delete g_CommandLine;
+    g_CommandLine = new KCPropertyMap;
+    const char* pending = nullptr;
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg == nullptr) continue;
+        if (arg[0] == '-') {
+            // A key directly followed by another key is a flag.
+            if (pending != nullptr) g_CommandLine->SetBool(pending, true);
+            pending = arg + 1;
+        } else if (pending != nullptr) {
+            g_CommandLine->SetString(pending, std::string(arg));
+            pending = nullptr;
+        }
+    }
+    if (pending != nullptr) g_CommandLine->SetBool(pending, true);
+    return KS_CALLBACK::Invoke(g_OnMain, nullptr);
+}
+
+KCAppSettings* InitAppSettings() {
+    static KCAppSettings settings;
+    settings.SetDefaults();
+    settings.timer.Start();
+    settings.soundThread = nullptr;
+    g_InputState = nullptr;
+    g_SystemWindow = nullptr;
+    g_Renderer = nullptr;
+    g_FrameTimer = nullptr;
+    g_SoundDevice = nullptr;
+    g_ResourceManager = nullptr;
+    g_AppSettings = &settings;
+    return &settings;
+}
+
+int InitEngine(std::string title) {
+    KCAppSettings* app = g_AppSettings != nullptr ? g_AppSettings : InitAppSettings();
+    app->title = std::move(title);
+
+    g_InputState = new KCInputState;
+
+    g_SystemWindow = new KCSystemWindow;
+    g_SystemWindow->width = app->width;
+    g_SystemWindow->height = app->height;
+    g_SystemWindow->Create(app->title);
+
+    app->desktopWidth = g_SystemWindow->desktopWidth;
+    app->desktopHeight = g_SystemWindow->desktopHeight;
+
+    g_Renderer = new KCRenderer;
+    g_Renderer->Init(g_SystemWindow->backend->NativeHandle(), 0.1f, 0.0f);
+    g_Renderer->SetDisplayMode(app->width, app->height, app->fullscreen, app->fit);
+
+    g_FrameTimer = new KCFrameTimer(&g_FrameDelta);
+
+    g_SoundDevice = new KCSoundDevice;
+    if (g_SoundDevice->Open() != 1) {
+        ShowMessageBox("Warning", "No sound device has been detected. The game will continue without audio.");
+    }
+
+    g_ResourceManager = new KCResourceManager;
+
+    delete g_ReleaseResource;
+    g_ReleaseResource = KS_CALLBACK::Create(&ReleaseResource);
+    delete g_PumpFrame;
+    g_PumpFrame = KS_CALLBACK::Create(&PumpFrame);
+
+    return KS_CALLBACK::Invoke(g_OnInit, nullptr);
+}
+
+int UpdateFrame() {
+    KCAppSettings* app = g_AppSettings;
+    if (!app->ThrottleUpdate()) return 0;
+    app->updateCount += 1;
+    if (app->updateAccumulator >= 1.0f) {
+        app->updateRate = app->updateCount;
+        app->updateCount = 0;
+        app->updateAccumulator = 0.0f;
+    }
+    if (g_FrameTimer != nullptr) g_FrameTimer->Tick();
+    CallSlot(g_OnUpdate);
+    if (g_InputState != nullptr) g_InputState->AgeKeys();
+    PumpMessages();
+    return 0;
+}
+
+void DrawFrame() {
+    KCAppSettings* app = g_AppSettings;
+    app->drawAccumulator += g_FrameDelta.load();
+    if (app->drawLimit != 0) {
+        float due = static_cast<float>(app->drawCount + 1) * (1.0f / static_cast<float>(app->drawLimit));
+        if (due > app->drawAccumulator) return;
+    }
+    if (g_Renderer == nullptr || g_Renderer->BeginFrame() != 1) return;
+    app->drawCount += 1;
+    if (app->drawAccumulator >= 1.0f) {
+        app->drawRate = app->drawCount;
+        app->drawCount = 0;
+        app->drawAccumulator = 0.0f;
+    }
+    CallSlot(g_OnDraw);
+    g_Renderer->EndFrame();
+    g_Renderer->Present();
+}
+
+void Run() {
+    KCAppSettings* app = g_AppSettings;
+    if (app == nullptr || g_InputState == nullptr || g_Renderer == nullptr) return;
+    (void)g_RandomState;  // the generator starts from 0 unless reseeded
+    app->soundThread = StartThread(&SoundThreadProc, nullptr);
+    app->running = true;
+    CallSlot(g_OnStart);
+    while (app->running) {
+        UpdateFrame();
+        if (app->running) DrawFrame();
+    }
+    CallSlot(g_OnStop);
+}
+
+int PumpFrame(void*) {
+    KCAppSettings* app = g_AppSettings;
+    if (app == nullptr || !app->running) return -109;
+    UpdateFrame();
+    if (!app->running) return -109;
+    DrawFrame();
+    return 1;
+}
+
+int Shutdown() {
+    KCAppSettings* app = g_AppSettings;
+    if (app != nullptr && app->soundThread != nullptr) {
+        ForgetThread(app->soundThread);  // stop flag, then join
+        app->soundThread = nullptr;
+    }
+    if (g_InputState != nullptr) {
+        g_InputInstance = nullptr;
+        DeleteOwned(g_InputState);
+    }
+    DeleteOwned(g_Renderer);
+    DeleteOwned(g_SystemWindow);
+    DeleteOwned(g_FrameTimer);
+    if (g_SoundDevice != nullptr) {
+        g_SoundDevice->Close();
+        DeleteOwned(g_SoundDevice);
+    }
+    DeleteOwned(g_ResourceManager);
+    DeleteOwned(g_CommandLine);
+    DeleteOwned(g_ReleaseResource);
+    DeleteOwned(g_PumpFrame);
+    return 1;
+}
+
+void SetDisplayMode(bool fullscreen) {
+    KCAppSettings* app = g_AppSettings;
+    if (app == nullptr) return;
+    if (app->width == 1024 && app->height == 768 && app->fullscreen == fullscreen && app->fit) return;
+    app->width = 1024;
+    app->height = 768;
+    app->fullscreen = fullscreen;
+    app->fit = true;
+    if (g_SystemWindow != nullptr) g_SystemWindow->SetMode(1024, 768, fullscreen, true);
+    if (g_Renderer != nullptr) g_Renderer->SetDisplayMode(1024, 768, fullscreen, app->fit);
+}
+
+int DefaultClose(void*) {
+    g_ExitHandler(kExitFailedStart);
+    return 0;
+}
+
+void RegisterEntryCallbacks(KS_CALLBACK_FN appMain) {
+    g_OnMain = KS_CALLBACK::Create(appMain);
+    g_OnClose = KS_CALLBACK::Create(&DefaultClose);
+}
+
+int ToProcessStatus(int engineCode) {
+    if (engineCode == kExitNormal) return 0;
+    std::fprintf(stderr, "Kelvane: the program ended with code %d\n", engineCode);
+    int status = engineCode & 0xFF;
+    return status == 0 ? 1 : status;
+}
+
+}  // namespace KEL

@@ -1,0 +1,122 @@
+#include "engine/platform/KCSystemWindow.h"
+
+#include <cstdio>
+
+#include "engine/core/KS_CALLBACK.h"
+#include "engine/core/KelEngine.h"
+#include "engine/platform/KCInputState.h"
+#include "engine/platform/headless/KCHeadlessWindow.h"
+
+namespace KEL {
+
+int g_DesktopWidth = 0;
+int g_DesktopHeight = 0;
+
+namespace {
+std::unique_ptr<KIWindowBackend> CreateHeadless() { return std::make_unique<KCHeadlessWindow>(); }
+KS_WINDOW_BACKEND_FACTORY g_WindowFactory = &CreateHeadless;
+}  // namespace
+
+void SetWindowBackendFactory(KS_WINDOW_BACKEND_FACTORY factory) {
+    g_WindowFactory = factory != nullptr ? factory : &CreateHeadless;
+}
+
+std::unique_ptr<KIWindowBackend> CreateWindowBackend() { return g_WindowFactory(); }
+
+void ShowMessageBox(const std::string& caption, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    if (g_SystemWindow != nullptr && g_SystemWindow->backend) {
+        g_SystemWindow->backend->ShowMessageBox(caption, text);
+    }
+}
+
+int PumpMessages() {
+    KCSystemWindow* window = g_SystemWindow;
+    if (window == nullptr || !window->backend) return 0;
+    KCInputState* input = g_InputInstance;
+    KS_PLATFORM_EVENT e;
+    while (window->backend->PollEvent(&e)) {
+        switch (e.kind) {
+            case KS_PLATFORM_EVENT::KEY_DOWN:
+                if (input != nullptr) {
+                    bool shift = window->backend->IsShiftHeld();
+                    bool caps = window->backend->IsCapsLockOn();
+                    input->keys[KCInputState::kCapsLock] = (shift != caps) ? 1 : 0;
+                    input->OnKeyDown(e.key, e.text);
+                }
+                break;
+            case KS_PLATFORM_EVENT::KEY_UP:
+                if (input != nullptr) input->OnKeyUp(e.key);
+                break;
+            case KS_PLATFORM_EVENT::BUTTON_DOWN:
+                if (input != nullptr) input->OnKeyDown(e.key);
+                break;
+            case KS_PLATFORM_EVENT::BUTTON_UP:
+                if (input != nullptr) input->OnKeyUp(e.key);
+                break;
+            case KS_PLATFORM_EVENT::MOUSE_MOVE:
+                if (input != nullptr) {
+                    int x = e.x, y = e.y;
+                    window->MapToLogical(&x, &y);
+                    input->OnMouseMove(x, y);
+                }
+                break;
+            case KS_PLATFORM_EVENT::FOCUS_LOST:
+                CallSlot(g_OnFocusLost);
+                break;
+            case KS_PLATFORM_EVENT::FOCUS_GAINED:
+                CallSlot(g_OnFocusGained);
+                break;
+            case KS_PLATFORM_EVENT::CLOSE:
+                // The window is never destroyed here: the application decides.
+                CallSlot(g_OnClose);
+                break;
+        }
+    }
+    return 0;
+}
+
+}  // namespace KEL
+
+KCSystemWindow::KCSystemWindow() : backend(KEL::CreateWindowBackend()) {
+    backend->GetDesktopSize(&desktopWidth, &desktopHeight);
+    KEL::g_DesktopWidth = desktopWidth;
+    KEL::g_DesktopHeight = desktopHeight;
+}
+
+KCSystemWindow::~KCSystemWindow() = default;
+
+int KCSystemWindow::Create(const std::string& title) {
+    if (!backend->Create(title, width, height, fullscreen)) return 1;
+    SetMode(width, height, fullscreen, fit);
+    return 1;
+}
+
+void KCSystemWindow::SetMode(int w, int h, bool fs, bool f) {
+    width = w;
+    height = h;
+    fullscreen = fs;
+    fit = f;
+    if (backend->HasWindow()) backend->SetMode(w, h, fs);
+    UpdateLetterbox();
+}
+
+void KCSystemWindow::UpdateLetterbox() {
+    if (!fullscreen) return;
+    if (width == desktopWidth && height == desktopHeight) {
+        scale = 1.0f;
+        offsetX = offsetY = 0.0f;
+        return;
+    }
+    float sx = static_cast<float>(desktopWidth) / static_cast<float>(width);
+    float sy = static_cast<float>(desktopHeight) / static_cast<float>(height);
+    scale = sx < sy ? sx : sy;
+    offsetX = (static_cast<float>(desktopWidth) - static_cast<float>(width) * scale) * 0.5f;
+    offsetY = (static_cast<float>(desktopHeight) - static_cast<float>(height) * scale) * 0.5f;
+}
+
+void KCSystemWindow::MapToLogical(int* x, int* y) const {
+    if (!(fullscreen && fit) || scale == 0.0f) return;
+    *x = static_cast<int>((static_cast<float>(*x) - offsetX) / scale);
+    *y = static_cast<int>((static_cast<float>(*y) - offsetY) / scale);
+}

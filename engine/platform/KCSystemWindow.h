@@ -1,0 +1,48 @@
+#pragma once
+// The engine's window on the desktop: creation, windowed and full-screen
+// presentation with the letterbox mapping, and the message pump that turns
+// platform events into input states and engine callbacks.
+#include <memory>
+#include <string>
+
+#include "engine/platform/KIWindowBackend.h"
+
+class KCSystemWindow {
+public:
+    // Measures the desktop (KEL::g_DesktopWidth / g_DesktopHeight).
+    KCSystemWindow();
+    ~KCSystemWindow();
+    KCSystemWindow(const KCSystemWindow&) = delete;
+    KCSystemWindow& operator=(const KCSystemWindow&) = delete;
+
+    // Creates the platform window with the title; always 1 (a window that
+    // cannot be made leaves the object without one).
+    int Create(const std::string& title);
+    // Stores the four values and switches presentation.
+    void SetMode(int width, int height, bool fullscreen, bool fit);
+    // Recomputes scale and offsets (full screen only).
+    void UpdateLetterbox();
+    // Maps a window position in desktop pixels to logical pixels.
+    void MapToLogical(int* x, int* y) const;
+
+    KEL::KIWindowBackend* Backend() { return backend.get(); }
+    bool HasWindow() const { return backend && backend->HasWindow(); }
+
+    std::unique_ptr<KEL::KIWindowBackend> backend;
+    int width = 1024;
+    int height = 768;
+    bool fullscreen = false;
+    float scale = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    bool fit = false;
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+};
+
+namespace KEL {
+extern int g_DesktopWidth;
+extern int g_DesktopHeight;
+// Drains the platform's event queue into input states and callbacks; always 0.
+int PumpMessages();
+}  // namespace KEL

@@ -1,0 +1,28 @@
+#include "engine/platform/KC_LOADER.h"
+
+namespace KEL {
+
+KC_LOADER* g_LoaderScreen = nullptr;
+
+KC_LOADER::~KC_LOADER() {
+    if (thread != nullptr && thread->IsRunning()) {
+        ForgetThread(thread);  // sets the stop flag and joins
+        thread = nullptr;
+    } else if (thread != nullptr && thread->handle.joinable()) {
+        thread->handle.join();
+    }
+    if (g_LoaderScreen == this) g_LoaderScreen = nullptr;
+}
+
+bool KC_LOADER::Start() {
+    if (threadFn == nullptr) return false;
+    thread = StartThread(threadFn, this);
+    return thread != nullptr;
+}
+
+int GetLoaderExitCode() {
+    if (g_LoaderScreen == nullptr || g_LoaderScreen->thread == nullptr) return 0;
+    return g_LoaderScreen->thread->exitCode.load();
+}
+
+}  // namespace KEL

@@ -1,0 +1,37 @@
+#include "engine/platform/KIClock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace KEL {
+namespace {
+
+class SystemClock final : public KIClock {
+public:
+    std::uint32_t NowMs() override {
+        auto now = std::chrono::steady_clock::now().time_since_epoch();
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
+    }
+    void SleepMs(std::uint32_t ms) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+};
+
+SystemClock g_SystemClock;
+std::atomic<KIClock*> g_Clock{&g_SystemClock};
+
+}  // namespace
+
+KIClock* GetClock() { return g_Clock.load(std::memory_order_acquire); }
+
+void SetClock(KIClock* clock) {
+    g_Clock.store(clock != nullptr ? clock : &g_SystemClock, std::memory_order_release);
+}
+
+std::uint32_t TimeGetTime() { return GetClock()->NowMs(); }
+
+void Sleep(std::uint32_t ms) { GetClock()->SleepMs(ms); }
+
+}  // namespace KEL

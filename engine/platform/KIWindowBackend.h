@@ -1,0 +1,61 @@
+#pragma once
+// The seam between the engine's system window and the desktop it runs on.
+// The SDL2 backend drives a real window; the headless one replays scripted
+// events for tests.
+#include <memory>
+#include <string>
+
+namespace KEL {
+
+struct KS_PLATFORM_EVENT {
+    enum Kind {
+        KEY_DOWN,      // key: virtual-key code; text: the characters the press typed
+        KEY_UP,        // key: virtual-key code
+        MOUSE_MOVE,    // x, y: window position in desktop pixels
+        BUTTON_DOWN,   // key: 1 left, 2 right, 4 middle
+        BUTTON_UP,     // key: 1 left, 2 right, 4 middle
+        FOCUS_LOST,
+        FOCUS_GAINED,
+        CLOSE,         // the user asked to close the window
+    };
+    Kind kind = KEY_DOWN;
+    unsigned key = 0;
+    int x = 0;
+    int y = 0;
+    std::u32string text;
+};
+
+class KIWindowBackend {
+public:
+    virtual ~KIWindowBackend() = default;
+
+    virtual void GetDesktopSize(int* width, int* height) = 0;
+    // Creates the window with a client area of width x height (windowed) or
+    // covering the desktop (full screen). False when no window can be made.
+    virtual bool Create(const std::string& utf8Title, int width, int height, bool fullscreen) = 0;
+    virtual bool HasWindow() const = 0;
+    virtual void SetMode(int width, int height, bool fullscreen) = 0;
+    virtual void SetTitle(const std::string& utf8Title) = 0;
+    // Next pending event; false when the queue is empty.
+    virtual bool PollEvent(KS_PLATFORM_EVENT* event) = 0;
+    virtual bool IsShiftHeld() = 0;
+    virtual bool IsCapsLockOn() = 0;
+    // A modal message box with an OK button (the text also goes to stderr).
+    virtual void ShowMessageBox(const std::string& caption, const std::string& text) = 0;
+    virtual void SetCursorVisible(bool visible) = 0;
+    virtual void SetCursorClip(bool clipToWindow) = 0;
+    // The native handle the render device attaches to (null when headless).
+    virtual void* NativeHandle() = 0;
+};
+
+using KS_WINDOW_BACKEND_FACTORY = std::unique_ptr<KIWindowBackend> (*)();
+
+// The factory KCSystemWindow uses; the headless backend unless one is set.
+void SetWindowBackendFactory(KS_WINDOW_BACKEND_FACTORY factory);
+std::unique_ptr<KIWindowBackend> CreateWindowBackend();
+
+// A message box through the system window when there is one; otherwise (and
+// always) the text on stderr.
+void ShowMessageBox(const std::string& caption, const std::string& text);
+
+}  // namespace KEL

@@ -1,0 +1,94 @@
+#include "engine/platform/headless/KCHeadlessWindow.h"
+
+#include <atomic>
+
+namespace KEL {
+namespace {
+std::atomic<KCHeadlessWindow*> g_CurrentHeadless{nullptr};
+int g_DefaultDesktopWidth = 1920;
+int g_DefaultDesktopHeight = 1080;
+}  // namespace
+
+KCHeadlessWindow::KCHeadlessWindow()
+    : desktopWidth_(g_DefaultDesktopWidth), desktopHeight_(g_DefaultDesktopHeight) {
+    g_CurrentHeadless.store(this);
+}
+
+KCHeadlessWindow::~KCHeadlessWindow() {
+    KCHeadlessWindow* self = this;
+    g_CurrentHeadless.compare_exchange_strong(self, nullptr);
+}
+
+KCHeadlessWindow* KCHeadlessWindow::Current() { return g_CurrentHeadless.load(); }
+
+void KCHeadlessWindow::SetDefaultDesktopSize(int width, int height) {
+    g_DefaultDesktopWidth = width;
+    g_DefaultDesktopHeight = height;
+}
+
+void KCHeadlessWindow::GetDesktopSize(int* width, int* height) {
+    *width = desktopWidth_;
+    *height = desktopHeight_;
+}
+
+bool KCHeadlessWindow::Create(const std::string& utf8Title, int width, int height, bool fullscreen) {
+    title_ = utf8Title;
+    created_ = true;
+    SetMode(width, height, fullscreen);
+    return true;
+}
+
+void KCHeadlessWindow::SetMode(int width, int height, bool fullscreen) {
+    fullscreen_ = fullscreen;
+    width_ = fullscreen ? desktopWidth_ : width;
+    height_ = fullscreen ? desktopHeight_ : height;
+}
+
+bool KCHeadlessWindow::PollEvent(KS_PLATFORM_EVENT* event) {
+    if (events_.empty()) return false;
+    *event = std::move(events_.front());
+    events_.pop_front();
+    return true;
+}
+
+void KCHeadlessWindow::ShowMessageBox(const std::string& caption, const std::string& text) {
+    boxes_.push_back({caption, text});
+}
+
+void KCHeadlessWindow::PushKeyDown(unsigned key, std::u32string text) {
+    KS_PLATFORM_EVENT e;
+    e.kind = KS_PLATFORM_EVENT::KEY_DOWN;
+    e.key = key;
+    e.text = std::move(text);
+    Push(e);
+}
+
+void KCHeadlessWindow::PushKeyUp(unsigned key) {
+    KS_PLATFORM_EVENT e;
+    e.kind = KS_PLATFORM_EVENT::KEY_UP;
+    e.key = key;
+    Push(e);
+}
+
+void KCHeadlessWindow::PushMouseMove(int x, int y) {
+    KS_PLATFORM_EVENT e;
+    e.kind = KS_PLATFORM_EVENT::MOUSE_MOVE;
+    e.x = x;
+    e.y = y;
+    Push(e);
+}
+
+void KCHeadlessWindow::PushButton(unsigned button, bool down) {
+    KS_PLATFORM_EVENT e;
+    e.kind = down ? KS_PLATFORM_EVENT::BUTTON_DOWN : KS_PLATFORM_EVENT::BUTTON_UP;
+    e.key = button;
+    Push(e);
+}
+
+void KCHeadlessWindow::PushClose() {
+    KS_PLATFORM_EVENT e;
+    e.kind = KS_PLATFORM_EVENT::CLOSE;
+    Push(e);
+}
+
+}  // namespace KEL

@@ -1,0 +1,69 @@
+#pragma once
+// The headless window backend: a settable desktop, scripted events, and
+// message boxes that are only printed and remembered.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/platform/KIWindowBackend.h"
+
+namespace KEL {
+
+class KCHeadlessWindow final : public KIWindowBackend {
+public:
+    KCHeadlessWindow();
+    ~KCHeadlessWindow() override;
+
+    void GetDesktopSize(int* width, int* height) override;
+    bool Create(const std::string& utf8Title, int width, int height, bool fullscreen) override;
+    bool HasWindow() const override { return created_; }
+    void SetMode(int width, int height, bool fullscreen) override;
+    void SetTitle(const std::string& utf8Title) override { title_ = utf8Title; }
+    bool PollEvent(KS_PLATFORM_EVENT* event) override;
+    bool IsShiftHeld() override { return shift_; }
+    bool IsCapsLockOn() override { return capsLock_; }
+    void ShowMessageBox(const std::string& caption, const std::string& text) override;
+    void SetCursorVisible(bool visible) override { cursorVisible_ = visible; }
+    void SetCursorClip(bool clip) override { cursorClipped_ = clip; }
+    void* NativeHandle() override { return nullptr; }
+
+    // The backend of the most recently created headless window (tests script it).
+    static KCHeadlessWindow* Current();
+
+    // Settings that apply to every headless window created afterwards.
+    static void SetDefaultDesktopSize(int width, int height);
+
+    void Push(const KS_PLATFORM_EVENT& event) { events_.push_back(event); }
+    void PushKeyDown(unsigned key, std::u32string text = {});
+    void PushKeyUp(unsigned key);
+    void PushMouseMove(int x, int y);
+    void PushButton(unsigned button, bool down);
+    void PushClose();
+    void SetModifiers(bool shift, bool capsLock) { shift_ = shift; capsLock_ = capsLock; }
+
+    const std::string& Title() const { return title_; }
+    bool Fullscreen() const { return fullscreen_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool CursorVisible() const { return cursorVisible_; }
+    bool CursorClipped() const { return cursorClipped_; }
+    struct Box { std::string caption, text; };
+    const std::vector<Box>& MessageBoxes() const { return boxes_; }
+
+private:
+    std::deque<KS_PLATFORM_EVENT> events_;
+    std::vector<Box> boxes_;
+    std::string title_;
+    int desktopWidth_;
+    int desktopHeight_;
+    int width_ = 0;
+    int height_ = 0;
+    bool created_ = false;
+    bool fullscreen_ = false;
+    bool shift_ = false;
+    bool capsLock_ = false;
+    bool cursorVisible_ = true;
+    bool cursorClipped_ = false;
+};
+
+}  // namespace KEL
