@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test headless, then runs each fuzz target briefly on its corpus.
+# runs each fuzz target briefly on its corpus, then every test headless.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -17,6 +17,6 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 export SDL_VIDEODRIVER=offscreen
 export ALSOFT_DRIVERS=null
 
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
-
 "$root/scripts/fuzz.sh" smoke
+
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600

@@ -1,0 +1,331 @@
+// The engine's entry, start-up, run loop and shutdown on the headless layer.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/KCPropertyMap.h"
+#include "engine/core/KelEngine.h"
+#include "engine/platform/KCSystemWindow.h"
+#include "engine/platform/headless/KCHeadlessWindow.h"
+#include "engine/render/KCRenderer.h"
+#include "engine/render/recording/KCRecordingDevice.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using KELTest::EngineFixture;
+
+// Counters the callbacks below write into.
+struct LoopLog {
+    int updates = 0;
+    int draws = 0;
+    int stops = 0;
+    int starts = 0;
+    int closeOnUpdate = -1;  // clear `running` on this update (1-based)
+    int stopAfterUpdates = 0;
+    std::vector<std::string> order;
+};
+LoopLog* g_Log = nullptr;
+
+int CountUpdate(void*) {
+    ++g_Log->updates;
+    g_Log->order.push_back("update");
+    if (g_Log->updates == g_Log->closeOnUpdate) KEL::g_AppSettings->running = false;
+    if (g_Log->stopAfterUpdates != 0 && g_Log->updates >= g_Log->stopAfterUpdates) {
+        KEL::g_AppSettings->running = false;
+    }
+    return 0;
+}
+int CountDraw(void*) {
+    ++g_Log->draws;
+    g_Log->order.push_back("draw");
+    return 0;
+}
+int CountStop(void*) {
+    ++g_Log->stops;
+    return 0;
+}
+int CountStart(void*) {
+    ++g_Log->starts;
+    return 0;
+}
+int InitOk(void*) { return 1; }
+
+class EngineLoop : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        g_Log = &log;
+        KEL::g_OnInit = KS_CALLBACK::Create(&InitOk);
+        KEL::g_OnUpdate = KS_CALLBACK::Create(&CountUpdate);
+        KEL::g_OnDraw = KS_CALLBACK::Create(&CountDraw);
+        KEL::g_OnStop = KS_CALLBACK::Create(&CountStop);
+        KEL::g_OnStart = KS_CALLBACK::Create(&CountStart);
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        g_Log = nullptr;
+    }
+    LoopLog log;
+};
+
+struct CommandLineCase {
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> expected;  // key -> text view
+};
+
+int MainReturns7(void*) { return 7; }
+
+TEST(EngineMain, CommandLinePairs) {
+    const CommandLineCase cases[] = {
+        {{"/usr/bin/game", "-a", "1", "-b", "-c", "3", "-d"}, {{"a", "1"}, {"b", "1"}, {"c", "3"}, {"d", "1"}}},
+        {{"/usr/bin/game", "stray", "-k", "v", "w"}, {{"k", "v"}}},
+        {{"/usr/bin/game", "-", "x"}, {{"", "x"}}},
+        {{"/usr/bin/game"}, {}},
+        {{"/usr/bin/game", "-f", "-f"}, {{"f", "1"}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<char*> argv;
+        for (const auto& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        KELTest::ClearCallbackSlots();
+        KEL::g_OnMain = KS_CALLBACK::Create(&MainReturns7);
+        EXPECT_EQ(KEL::Main(static_cast<int>(argv.size()), argv.data()), 7);
+        ASSERT_NE(KEL::g_CommandLine, nullptr);
+        EXPECT_EQ(KEL::g_CommandLine->entries.size(), c.expected.size()) << c.args.size();
+        for (const auto& [key, text] : c.expected) {
+            auto it = KEL::g_CommandLine->entries.find(key);
+            ASSERT_NE(it, KEL::g_CommandLine->entries.end()) << "key '" << key << "'";
+            EXPECT_EQ(it->second.text, text) << "key '" << key << "'";
+        }
+        delete KEL::g_CommandLine;
+        KEL::g_CommandLine = nullptr;
+    }
+    KELTest::ClearCallbackSlots();
+}
+
+TEST(EngineMain, MissingMainFunction) {
+    KELTest::ClearCallbackSlots();
+    char arg0[] = "game";
+    char* argv[] = {arg0};
+    EXPECT_EQ(KEL::Main(1, argv), -108);
+    KEL::g_OnMain = KS_CALLBACK::Create(nullptr);
+    EXPECT_EQ(KEL::Main(1, argv), 0);
+    KELTest::ClearCallbackSlots();
+    delete KEL::g_CommandLine;
+    KEL::g_CommandLine = nullptr;
+}
+
+TEST(EngineMain, ProcessStatus) {
+    EXPECT_EQ(KEL::ToProcessStatus(KEL::kExitNormal), 0);
+    for (int code : {KEL::kExitFailedStart, -112, -1, -108, 0, 1, 256}) {
+        EXPECT_NE(KEL::ToProcessStatus(code), 0) << code;
+    }
+}
+
+TEST(EngineCallbacks, InvokeRules) {
+    int seen = 0;
+    auto fn = [](void* p) -> int { return *static_cast<int*>(p) = 42, 5; };
+    KS_CALLBACK* record = KS_CALLBACK::Create(fn);
+    EXPECT_EQ(KS_CALLBACK::Invoke(nullptr, &seen), -108);
+    record->user = &seen;
+    EXPECT_EQ(KS_CALLBACK::Invoke(record), 5);  // null argument: the user data
+    EXPECT_EQ(seen, 42);
+    record->fn = nullptr;
+    EXPECT_EQ(KS_CALLBACK::Invoke(record), 0);
+    delete record;
+}
+
+TEST_F(EngineLoop, StartUpOrderAndNoSoundWarning) {
+    EXPECT_EQ(KEL::InitEngine("Title"), 1);
+    EXPECT_EQ(KEL::g_AppSettings->title, "Title");
+    ASSERT_NE(KEL::g_SystemWindow, nullptr);
+    EXPECT_NE(KEL::g_InputState, nullptr);
+    EXPECT_NE(KEL::g_Renderer, nullptr);
+    EXPECT_NE(KEL::g_FrameTimer, nullptr);
+    EXPECT_NE(KEL::g_SoundDevice, nullptr);
+    EXPECT_NE(KEL::g_ResourceManager, nullptr);
+    EXPECT_NE(KEL::g_ReleaseResource, nullptr);
+    EXPECT_NE(KEL::g_PumpFrame, nullptr);
+    EXPECT_EQ(KEL::g_AppSettings->desktopWidth, KEL::g_SystemWindow->desktopWidth);
+
+    auto* headless = KEL::KCHeadlessWindow::Current();
+    ASSERT_NE(headless, nullptr);
+    ASSERT_EQ(headless->MessageBoxes().size(), 1u);
+    EXPECT_EQ(headless->MessageBoxes()[0].caption, "Warning");
+    EXPECT_EQ(headless->MessageBoxes()[0].text,
+              "No sound device has been detected. The game will continue without audio.");
+
+    KEL::Shutdown();
+    EXPECT_EQ(KEL::g_InputState, nullptr);
+    EXPECT_EQ(KEL::g_SystemWindow, nullptr);
+    EXPECT_EQ(KEL::g_Renderer, nullptr);
+    EXPECT_EQ(KEL::g_FrameTimer, nullptr);
+    EXPECT_EQ(KEL::g_SoundDevice, nullptr);
+    EXPECT_EQ(KEL::g_ResourceManager, nullptr);
+    EXPECT_EQ(KEL::g_ReleaseResource, nullptr);
+    EXPECT_EQ(KEL::g_PumpFrame, nullptr);
+}
+
+TEST_F(EngineLoop, InitWithoutInitCallback) {
+    delete KEL::g_OnInit;
+    KEL::g_OnInit = nullptr;
+    EXPECT_EQ(KEL::InitEngine(""), -108);
+}
+
+TEST_F(EngineLoop, RunNeedsAnEngine) {
+    KEL::Run();  // nothing created: returns at once
+    EXPECT_EQ(log.starts, 0);
+    EXPECT_EQ(log.stops, 0);
+}
+
+// Runs one simulated second of the loop and reports what happened.
+struct ThrottleCase {
+    int updateLimit;
+    int drawLimit;
+    int minUpdates, maxUpdates;
+    int minDraws, maxDraws;
+    bool sleeps;
+};
+
+TEST_F(EngineLoop, UpdateAndDrawThrottles) {
+    const ThrottleCase cases[] = {
+        // Update limit 60: about 60 steps per second, sleeping between them.
+        // The draw accumulator also grows on the passes whose update was
+        // skipped (it runs on frame-delta time), so at least one frame per
+        // update is drawn.
+        {60, 60, 59, 61, 59, 1000, true},
+        // No update limit: the loop never sleeps; each pass takes the 1 ms
+        // the clock below adds, and the draw limit (on frame-delta time)
+        // holds the frames to about 60.
+        {0, 60, 999, 1001, 58, 61, false},
+        // Neither limited: a frame per update.
+        {0, 0, 999, 1001, 999, 1001, false},
+    };
+    for (const auto& c : cases) {
+        KELTest::EngineFixture::TearDown();
+        KELTest::EngineFixture::SetUp();
+        log = LoopLog{};
+        g_Log = &log;
+        KEL::g_OnInit = KS_CALLBACK::Create(&InitOk);
+        KEL::g_OnDraw = KS_CALLBACK::Create(&CountDraw);
+        KEL::g_OnStop = KS_CALLBACK::Create(&CountStop);
+        // Each update advances the fake clock by 1 ms (work takes time) and
+        // stops the loop once a second has passed.
+        static KEL::KCFakeClock* s_Clock = nullptr;
+        static std::uint32_t s_End = 0;
+        s_Clock = &clock;
+        s_End = clock.NowMs() + 1000;
+        KEL::g_OnUpdate = KS_CALLBACK::Create([](void*) -> int {
+            ++g_Log->updates;
+            s_Clock->Advance(1);
+            if (static_cast<std::int32_t>(s_Clock->NowMs() - s_End) >= 0) KEL::g_AppSettings->running = false;
+            return 0;
+        });
+        KEL::g_AppSettings->updateLimit = c.updateLimit;
+        KEL::g_AppSettings->drawLimit = c.drawLimit;
+        ASSERT_EQ(KEL::InitEngine(""), 1);
+        std::size_t sleepsBefore = clock.Sleeps().size();
+        KEL::Run();
+        EXPECT_GE(log.updates, c.minUpdates) << c.updateLimit << "/" << c.drawLimit;
+        EXPECT_LE(log.updates, c.maxUpdates) << c.updateLimit << "/" << c.drawLimit;
+        EXPECT_GE(log.draws, c.minDraws) << c.updateLimit << "/" << c.drawLimit;
+        EXPECT_LE(log.draws, c.maxDraws) << c.updateLimit << "/" << c.drawLimit;
+        EXPECT_EQ(clock.Sleeps().size() > sleepsBefore, c.sleeps) << c.updateLimit << "/" << c.drawLimit;
+        EXPECT_EQ(log.stops, 1);
+    }
+}
+
+TEST_F(EngineLoop, CloseDuringUpdateSkipsThatDraw) {
+    KEL::g_AppSettings->drawLimit = 0;
+    log.closeOnUpdate = 3;
+    ASSERT_EQ(KEL::InitEngine(""), 1);
+    KEL::Run();
+    const std::vector<std::string> expected = {"update", "draw", "update", "draw", "update"};
+    EXPECT_EQ(log.order, expected);
+    EXPECT_EQ(log.starts, 1);
+    EXPECT_EQ(log.stops, 1);
+}
+
+TEST_F(EngineLoop, CloseRequestFromThePlatform) {
+    KEL::g_AppSettings->drawLimit = 0;
+    static int s_Closes = 0;
+    s_Closes = 0;
+    KEL::g_OnClose = KS_CALLBACK::Create([](void*) -> int {
+        ++s_Closes;
+        KEL::g_AppSettings->running = false;
+        return 0;
+    });
+    ASSERT_EQ(KEL::InitEngine(""), 1);
+    KEL::KCHeadlessWindow::Current()->PushClose();
+    KEL::Run();
+    EXPECT_EQ(s_Closes, 1);
+    EXPECT_EQ(log.updates, 1);  // the pump of the first update delivered it
+    EXPECT_EQ(log.draws, 0);
+    EXPECT_TRUE(KEL::g_SystemWindow->HasWindow());  // never destroyed by a close
+}
+
+TEST_F(EngineLoop, PumpFrameOutsideTheLoop) {
+    KEL::g_AppSettings->drawLimit = 0;
+    log.stopAfterUpdates = 2;
+    ASSERT_EQ(KEL::InitEngine(""), 1);
+    EXPECT_EQ(KEL::PumpFrame(nullptr), -109);  // not running yet
+    KEL::Run();
+    int updates = log.updates;
+    EXPECT_EQ(KEL::PumpFrame(nullptr), -109);  // loop has ended: nothing happens
+    EXPECT_EQ(log.updates, updates);
+
+    KEL::g_AppSettings->running = true;
+    log.stopAfterUpdates = 0;
+    EXPECT_EQ(KS_CALLBACK::Invoke(KEL::g_PumpFrame), 1);
+    EXPECT_EQ(log.updates, updates + 1);
+    log.closeOnUpdate = log.updates + 1;
+    EXPECT_EQ(KEL::PumpFrame(nullptr), -109);  // cleared during the update: no draw
+    EXPECT_EQ(log.order.back(), "update");
+}
+
+TEST_F(EngineLoop, LostDeviceSkipsTheDraw) {
+    KEL::g_AppSettings->drawLimit = 0;
+    log.stopAfterUpdates = 3;
+    ASSERT_EQ(KEL::InitEngine(""), 1);
+    auto* device = KEL::KCRecordingDevice::Current();
+    ASSERT_NE(device, nullptr);
+    device->failBeginScene = true;
+    KEL::Run();
+    EXPECT_EQ(log.draws, 0);
+    EXPECT_EQ(device->presents, 0);
+    EXPECT_EQ(KEL::g_AppSettings->drawCount, 0);
+}
+
+TEST_F(EngineLoop, SetDisplayModeOnlyOnChange) {
+    ASSERT_EQ(KEL::InitEngine(""), 1);
+    auto* device = KEL::KCRecordingDevice::Current();
+    auto resets = [&] {
+        int n = 0;
+        for (const auto& entry : device->log) n += entry == "reset";
+        return n;
+    };
+    int before = resets();
+    KEL::SetDisplayMode(true);
+    EXPECT_EQ(resets(), before + 1);
+    EXPECT_TRUE(KEL::g_AppSettings->fullscreen);
+    EXPECT_TRUE(KEL::g_AppSettings->fit);
+    EXPECT_TRUE(KEL::g_SystemWindow->fullscreen);
+    KEL::SetDisplayMode(true);
+    EXPECT_EQ(resets(), before + 1);
+    KEL::SetDisplayMode(false);
+    EXPECT_EQ(resets(), before + 2);
+    EXPECT_FALSE(KEL::g_SystemWindow->fullscreen);
+}
+
+TEST_F(EngineLoop, DefaultCloseExitsWithFailedStartCode) {
+    static int s_Code = 0;
+    KEL::SetExitHandler([](int code) { s_Code = code; });
+    KEL::RegisterEntryCallbacks(&InitOk);
+    KS_CALLBACK::Invoke(KEL::g_OnClose);
+    EXPECT_EQ(s_Code, KEL::kExitFailedStart);
+    KEL::SetExitHandler(nullptr);
+}
+
+}  // namespace
