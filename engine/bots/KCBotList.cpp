@@ -42,7 +42,7 @@ int KCBotList::Visit(std::size_t i, KC_BASE* object, int msg, float a, float b, 
 
 void KCBotList::Tick() {
     if (objects.empty() || paused != 0) return;
-    WalkScope walk(*this);
+    WalkScope walk(*this, m_depth);
     current = nullptr;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         KC_BASE* object = objects[i];
@@ -66,7 +66,7 @@ void KCBotList::Tick() {
 
 void KCBotList::Draw() {
     if (objects.empty()) return;
-    WalkScope walk(*this);
+    WalkScope walk(*this, m_depth);
     for (std::size_t i = objects.size(); i-- > 0;) {
         if (i >= objects.size()) continue;
         KC_BASE* object = objects[i];
@@ -83,7 +83,7 @@ void KCBotList::Draw() {
 int KCBotList::SendMessage(int msg, float a, float b, float c, void* param, int id) {
     int result = 0;
     if (objects.empty()) return result;
-    WalkScope walk(*this);
+    WalkScope walk(*this, m_depth);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         KC_BASE* object = objects[i];
         if (object == nullptr) continue;
@@ -113,7 +113,7 @@ bool KCBotList::Remove(KC_BASE* object) {
 
 void KCBotList::Clear() {
     {
-        WalkScope walk(*this);
+        WalkScope walk(*this, m_depth);
         for (std::size_t i = 0; i < objects.size(); ++i) {
             if (objects[i] != nullptr) Bury(i);
         }
@@ -129,8 +129,7 @@ void KCBotList::Bury(std::size_t i) {
     m_hasHoles = true;
 }
 
-void KCBotList::EndWalk() {
-    if (--m_depth > 0) return;
+void KCBotList::SettleWalk() {
     if (m_hasHoles) {
         std::erase(objects, nullptr);
         m_hasHoles = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/bots/KC_BASE.h"
+#include "engine/core/KCNestingScope.h"
 
 class KCBotList {
 public:
@@ -65,26 +66,16 @@ public:
     bool IsWalking() const { return m_depth > 0; }
 
 private:
-    // Counts the running walks; the outermost one settles the sequence when
-    // it ends, also when a handler throws.
-    class WalkScope {
-    public:
-        explicit WalkScope(KCBotList& owner) : m_owner(owner) { ++m_owner.m_depth; }
-        ~WalkScope() { m_owner.EndWalk(); }
-        WalkScope(const WalkScope&) = delete;
-        WalkScope& operator=(const WalkScope&) = delete;
-
-    private:
-        KCBotList& m_owner;
-    };
-
     // Sends a message to the entry at i; `stillListed` tells whether the
     // entry is still the same object afterwards (current is cleared if not).
     int Visit(std::size_t i, KC_BASE* object, int msg, float a, float b, float c, void* param,
               bool& stillListed);
     // Nulls entry i and keeps its object for deletion at the end of the walk.
     void Bury(std::size_t i);
-    void EndWalk();
+    // After the outermost walk: compacts the sequence, sorts it when a
+    // complete tick walk asked for it, then deletes the buried objects.
+    void SettleWalk();
+    using WalkScope = KCNestingScope<KCBotList, &KCBotList::SettleWalk>;
     void SortByOrderKey();
 
     int m_depth = 0;

@@ -21,13 +21,15 @@ namespace KEL {
 template <auto Method>
 struct ClosureThunk;
 
+// The closure takes the parameters by value (a member taking a const
+// reference to a text gets the same closure signature as one taking a copy).
 template <class T, class R, class... Args, R (T::*Method)(Args...)>
 struct ClosureThunk<Method> {
     using Class = T;
-    using Type = Closure<void(Args...)>;
+    using Type = Closure<void(std::decay_t<Args>...)>;
 
-    static void Call(void* object, Args... args) {
-        (static_cast<T*>(object)->*Method)(std::forward<Args>(args)...);
+    static void Call(void* object, std::decay_t<Args>... args) {
+        (static_cast<T*>(object)->*Method)(args...);
     }
 };
 

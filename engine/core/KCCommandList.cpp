@@ -3,10 +3,6 @@
 #include <iterator>
 #include <memory>
 
-KCCommandList::BusyScope::~BusyScope() {
-    if (--m_owner.m_busy == 0) m_owner.DeleteRetired();
-}
-
 KCCommandList::~KCCommandList() {
     Clear();
     DeleteRetired();
@@ -17,7 +13,7 @@ bool KCCommandList::Add(KICommandBase* command) {
     bool applied = false;
     {
         std::unique_ptr<KICommandBase> owned(command);
-        BusyScope busy(*this);
+        BusyScope busy(*this, m_busy);
         applied = owned->Execute();
         owned.release();
         if (!applied) Retire(command);
@@ -36,7 +32,7 @@ bool KCCommandList::Undo() {
     // Out of the history before it runs, so a nested Undo takes the next one.
     KICommandBase* command = *newest;
     m_history.erase(std::next(newest).base());
-    BusyScope busy(*this);
+    BusyScope busy(*this, m_busy);
     Retire(command);
     command->Undo();
     if (m_delegate != nullptr) m_delegate->OnCommandUndone(command);

@@ -8,6 +8,7 @@
 #include <list>
 #include <vector>
 
+#include "engine/core/KCNestingScope.h"
 #include "engine/core/KICommandBase.h"
 
 // Told of each added and each undone command.
@@ -40,22 +41,13 @@ public:
     void SetDelegate(KICommandListDelegate* delegate) { m_delegate = delegate; }
 
 private:
-    // Counts the running Execute and Undo calls; the outermost one deletes
-    // the commands retired meanwhile when it ends.
-    class BusyScope {
-    public:
-        explicit BusyScope(KCCommandList& owner) : m_owner(owner) { ++m_owner.m_busy; }
-        ~BusyScope();
-        BusyScope(const BusyScope&) = delete;
-        BusyScope& operator=(const BusyScope&) = delete;
-
-    private:
-        KCCommandList& m_owner;
-    };
-
     // Deletes the command now, or when the outermost Add or Undo ends.
     void Retire(KICommandBase* command);
     void DeleteRetired();
+
+    // Counts the running Execute and Undo calls; the outermost one deletes
+    // the commands retired meanwhile when it ends.
+    using BusyScope = KCNestingScope<KCCommandList, &KCCommandList::DeleteRetired>;
 
     std::list<KICommandBase*> m_history;
     KICommandListDelegate* m_delegate = nullptr;

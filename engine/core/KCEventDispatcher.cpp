@@ -20,10 +20,6 @@ bool EraseFirst(std::vector<T*>& list, const T* item) {
 
 }  // namespace
 
-KCEventDispatcher::DispatchScope::~DispatchScope() {
-    if (--m_owner.m_depth == 0) m_owner.ApplyPending();
-}
-
 KCEventDispatcher::~KCEventDispatcher() {
     for (KEL::gListener* table : m_tables) {
         if (table != nullptr) EraseFirst(table->m_dispatchers, this);
@@ -89,7 +85,7 @@ void KCEventDispatcher::Flush() {
         }
     };
 
-    DispatchScope scope(*this);
+    DispatchScope scope(*this, m_depth);
     FlushState state{*this};
     m_flushing = true;
     while (state.delivered < m_queue.size()) {

@@ -14,6 +14,7 @@
 #include <boost/any.hpp>
 
 #include "engine/core/Closure.h"
+#include "engine/core/KCNestingScope.h"
 #include "engine/core/gListener.h"
 
 struct KCProperty;
@@ -69,24 +70,14 @@ public:
 private:
     friend class KEL::gListener;
 
-    // Keeps the nesting depth; the outermost scope applies the pending
-    // changes when it ends, also when a callback throws.
-    class DispatchScope {
-    public:
-        explicit DispatchScope(KCEventDispatcher& owner) : m_owner(owner) { ++m_owner.m_depth; }
-        ~DispatchScope();
-        DispatchScope(const DispatchScope&) = delete;
-        DispatchScope& operator=(const DispatchScope&) = delete;
-
-    private:
-        KCEventDispatcher& m_owner;
-    };
+    // The outermost dispatch applies the pending changes when it ends.
+    using DispatchScope = KCNestingScope<KCEventDispatcher, &KCEventDispatcher::ApplyPending>;
 
     // Calls the closure of `id` of every table in order. A closure of
     // another signature than Params throws boost::bad_any_cast.
     template <class... Params, class... Args>
     void Dispatch(int id, Args&&... args) {
-        DispatchScope scope(*this);
+        DispatchScope scope(*this, m_depth);
         for (std::size_t i = 0; i < m_tables.size(); ++i) {
             const KEL::gListener* listener = m_tables[i];
             if (listener == nullptr) continue;

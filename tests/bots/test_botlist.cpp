@@ -291,6 +291,12 @@ KC_BASE* Named(KCBotList& list, const std::string& name) {
     return nullptr;
 }
 
+void RemoveAndDelete(KCBotList& list, const std::string& name) {
+    KC_BASE* object = Named(list, name);
+    ASSERT_TRUE(list.Remove(object));
+    delete object;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BotListReentry,
     ::testing::Values(
@@ -306,18 +312,10 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"uA", "uB", "uC"}, {"A", "C"}},
         ReentryCase{"RemoveLaterAndDelete", Walk::Tick, 0,
-                    [](BotList&, KCBotList& list, Probe*) {
-                        KC_BASE* c = Named(list, "C");
-                        list.Remove(c);
-                        delete c;
-                    },
+                    [](BotList&, KCBotList& list, Probe*) { RemoveAndDelete(list, "C"); },
                     {"uA", "uB", "~C"}, {"A", "B"}},
         ReentryCase{"RemoveEarlierAndDelete", Walk::Tick, 0,
-                    [](BotList&, KCBotList& list, Probe*) {
-                        KC_BASE* a = Named(list, "A");
-                        list.Remove(a);
-                        delete a;
-                    },
+                    [](BotList&, KCBotList& list, Probe*) { RemoveAndDelete(list, "A"); },
                     {"uA", "uB", "~A", "uC"}, {"B", "C"}},
         ReentryCase{"ClearOwnList", Walk::Tick, 0,
                     [](BotList&, KCBotList& list, Probe*) { list.Clear(); },

@@ -124,12 +124,19 @@ TEST(CommandList, DelegateHearsOfAddedAndUndoneCommands) {
 // A command's own Undo or Execute reaches the list again (as an event
 // listener would): nothing is undone twice and nothing is deleted while its
 // code still runs (AddressSanitizer checks the latter).
-TEST(CommandList, NestedUndoTakesTheNextFinishedCommand) {
+class ReenteredCommandList : public ::testing::Test {
+protected:
+    ReenteredCommandList() {
+        list.Add(new FakeCommand("A", log));
+        list.Add(b);
+    }
+
     Log log;
     KCCommandList list;
-    list.Add(new FakeCommand("A", log));
-    auto* b = new FakeCommand("B", log);
-    list.Add(b);
+    FakeCommand* b = new FakeCommand("B", log);
+};
+
+TEST_F(ReenteredCommandList, NestedUndoTakesTheNextFinishedCommand) {
     b->onUndo = [&] { list.Undo(); };
     log.clear();
     EXPECT_TRUE(list.Undo());
@@ -137,12 +144,7 @@ TEST(CommandList, NestedUndoTakesTheNextFinishedCommand) {
     EXPECT_TRUE(list.History().empty());
 }
 
-TEST(CommandList, ClearFromInsideUndoOrExecuteWaitsForTheRunningCommand) {
-    Log log;
-    KCCommandList list;
-    list.Add(new FakeCommand("A", log));
-    auto* b = new FakeCommand("B", log);
-    list.Add(b);
+TEST_F(ReenteredCommandList, ClearFromInsideUndoOrExecuteWaitsForTheRunningCommand) {
     b->onUndo = [&] {
         list.Clear();
         log.push_back("cleared");

@@ -257,7 +257,7 @@ struct ArgumentListener : KEL::gListener {
         log->push_back(text);
         text = "changed";
     }
-    void OnProperty(std::string key, const KCProperty* property) {
+    void OnProperty(const std::string& key, const KCProperty* property) {
         log->push_back(key + "=" + (property != nullptr ? property->text : "null"));
     }
     void OnCell(Cell* cell, Tool tool) {
