@@ -1,6 +1,10 @@
 # Shared build settings and the helpers every folder uses.
 
-set(KEL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(KEL_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+else()
+  set(KEL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+endif()
 
 if(KEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
