@@ -1,0 +1,69 @@
+// Shelf packing: padded rectangles apart, inside a power-of-two atlas, and the
+// smallest such atlas when the rectangles tile it exactly.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tools/fontbaker/KCAtlasPacker.h"
+
+namespace {
+
+using KELTools::KCAtlasPacker;
+using KELTools::KSAtlasRect;
+
+constexpr int kPad = 2;
+
+bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+void ExpectPaddedAndApart(const std::vector<KSAtlasRect>& rects, int width, int height) {
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const KSAtlasRect& a = rects[i];
+        if (a.width == 0 || a.height == 0) continue;
+        EXPECT_TRUE(a.x >= kPad && a.y >= kPad && a.x + a.width + kPad <= width &&
+                    a.y + a.height + kPad <= height)
+            << "rectangle " << i << " leaves the atlas";
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            const KSAtlasRect& b = rects[j];
+            if (b.width == 0 || b.height == 0) continue;
+            const bool apart = a.x + a.width + kPad <= b.x - kPad || b.x + b.width + kPad <= a.x - kPad ||
+                               a.y + a.height + kPad <= b.y - kPad || b.y + b.height + kPad <= a.y - kPad;
+            EXPECT_TRUE(apart) << "rectangles " << i << " and " << j << " overlap";
+        }
+    }
+}
+
+TEST(AtlasPackerTest, MixedSizesArePaddedApartInAPowerOfTwoAtlas) {
+    std::vector<KSAtlasRect> rects;
+    for (int i = 0; i < 60; ++i) rects.push_back({3 + (i * 7) % 23, 2 + (i * 5) % 19});
+    rects.push_back({0, 0});    // no ink
+    rects.push_back({300, 4});  // wider than any smaller atlas
+    KCAtlasPacker packer(kPad);
+    ASSERT_TRUE(packer.Pack(rects));
+    EXPECT_TRUE(IsPowerOfTwo(packer.Width()));
+    EXPECT_TRUE(IsPowerOfTwo(packer.Height()));
+    EXPECT_GE(packer.Width(), 300 + 2 * kPad);
+    ExpectPaddedAndApart(rects, packer.Width(), packer.Height());
+    EXPECT_EQ(rects[60].x, 0);
+    EXPECT_EQ(rects[60].y, 0);
+}
+
+TEST(AtlasPackerTest, RectanglesThatTileTheAtlasGetTheSmallestOne) {
+    // 64 cells of 16 x 16 with their padding fill 128 x 128 exactly.
+    std::vector<KSAtlasRect> rects(64, KSAtlasRect{16 - 2 * kPad, 16 - 2 * kPad});
+    KCAtlasPacker packer(kPad);
+    ASSERT_TRUE(packer.Pack(rects));
+    EXPECT_EQ(packer.Width(), 128);
+    EXPECT_EQ(packer.Height(), 128);
+    ExpectPaddedAndApart(rects, 128, 128);
+}
+
+TEST(AtlasPackerTest, RectanglesBeyondTheLargestAtlasDoNotFit) {
+    for (KSAtlasRect big : {KSAtlasRect{253, 10}, KSAtlasRect{10, 253}}) {
+        std::vector<KSAtlasRect> rects{big};
+        EXPECT_FALSE(KCAtlasPacker(kPad, 256).Pack(rects));
+    }
+    std::vector<KSAtlasRect> exact{KSAtlasRect{252, 252}};
+    EXPECT_TRUE(KCAtlasPacker(kPad, 256).Pack(exact));
+}
+
+}  // namespace
