@@ -4,33 +4,16 @@
 
 #include <vector>
 
+#include "tests/contenttools/AtlasChecks.h"
 #include "tools/fontbaker/KCAtlasPacker.h"
 
 namespace {
 
 using KELTools::KCAtlasPacker;
 using KELTools::KSAtlasRect;
+using KELTest::ExpectPaddedAndApart;
 
 constexpr int kPad = 2;
-
-bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
-
-void ExpectPaddedAndApart(const std::vector<KSAtlasRect>& rects, int width, int height) {
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        const KSAtlasRect& a = rects[i];
-        if (a.width == 0 || a.height == 0) continue;
-        EXPECT_TRUE(a.x >= kPad && a.y >= kPad && a.x + a.width + kPad <= width &&
-                    a.y + a.height + kPad <= height)
-            << "rectangle " << i << " leaves the atlas";
-        for (std::size_t j = i + 1; j < rects.size(); ++j) {
-            const KSAtlasRect& b = rects[j];
-            if (b.width == 0 || b.height == 0) continue;
-            const bool apart = a.x + a.width + kPad <= b.x - kPad || b.x + b.width + kPad <= a.x - kPad ||
-                               a.y + a.height + kPad <= b.y - kPad || b.y + b.height + kPad <= a.y - kPad;
-            EXPECT_TRUE(apart) << "rectangles " << i << " and " << j << " overlap";
-        }
-    }
-}
 
 TEST(AtlasPackerTest, MixedSizesArePaddedApartInAPowerOfTwoAtlas) {
     std::vector<KSAtlasRect> rects;
@@ -39,10 +22,10 @@ TEST(AtlasPackerTest, MixedSizesArePaddedApartInAPowerOfTwoAtlas) {
     rects.push_back({300, 4});  // wider than any smaller atlas
     KCAtlasPacker packer(kPad);
     ASSERT_TRUE(packer.Pack(rects));
-    EXPECT_TRUE(IsPowerOfTwo(packer.Width()));
-    EXPECT_TRUE(IsPowerOfTwo(packer.Height()));
+    EXPECT_TRUE(KELTest::IsPowerOfTwo(packer.Width()));
+    EXPECT_TRUE(KELTest::IsPowerOfTwo(packer.Height()));
     EXPECT_GE(packer.Width(), 300 + 2 * kPad);
-    ExpectPaddedAndApart(rects, packer.Width(), packer.Height());
+    ExpectPaddedAndApart(rects, packer.Width(), packer.Height(), kPad);
     EXPECT_EQ(rects[60].x, 0);
     EXPECT_EQ(rects[60].y, 0);
 }
@@ -54,7 +37,7 @@ TEST(AtlasPackerTest, RectanglesThatTileTheAtlasGetTheSmallestOne) {
     ASSERT_TRUE(packer.Pack(rects));
     EXPECT_EQ(packer.Width(), 128);
     EXPECT_EQ(packer.Height(), 128);
-    ExpectPaddedAndApart(rects, 128, 128);
+    ExpectPaddedAndApart(rects, 128, 128, kPad);
 }
 
 TEST(AtlasPackerTest, RectanglesBeyondTheLargestAtlasDoNotFit) {

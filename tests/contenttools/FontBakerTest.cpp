@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/contenttools/AtlasChecks.h"
 #include "tools/fontbaker/KCFontBaker.h"
 #include "tools/fontbaker/KCFontDescription.h"
 
@@ -73,8 +74,6 @@ private:
     FT_Face m_face = nullptr;
 };
 
-bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
-
 TEST(FontBakerTest, DescriptionNumbersMatchFreeType) {
     const std::string text = KCFontDescription::Write(Baked(), KEFontForm::Game, "regular.png");
     pugi::xml_document doc;
@@ -88,8 +87,8 @@ TEST(FontBakerTest, DescriptionNumbersMatchFreeType) {
     const int base = static_cast<int>((face->size->metrics.ascender + 63) / 64);
     EXPECT_EQ(common.attribute("lineHeight").as_int(), (face->size->metrics.height + 63) / 64);
     EXPECT_EQ(common.attribute("base").as_int(), base);
-    EXPECT_TRUE(IsPowerOfTwo(common.attribute("scaleW").as_int()));
-    EXPECT_TRUE(IsPowerOfTwo(common.attribute("scaleH").as_int()));
+    EXPECT_TRUE(KELTest::IsPowerOfTwo(common.attribute("scaleW").as_int()));
+    EXPECT_TRUE(KELTest::IsPowerOfTwo(common.attribute("scaleH").as_int()));
 
     const auto chars = ReadChars(font);
     EXPECT_EQ(chars.size(), kCodes.size() - 1);
@@ -118,23 +117,14 @@ TEST(FontBakerTest, AtlasHoldsEachGlyphsCoverageInPaddedRectangles) {
     const KSBakedFont& font = Baked();
     ASSERT_EQ(font.rgba.size(), static_cast<std::size_t>(font.scaleW) * font.scaleH * 4);
     FreeTypeFace face(kRegular, kSize);
+    std::vector<KELTools::KSAtlasRect> rects;
+    for (const auto& g : font.glyphs) rects.push_back({g.width, g.height, g.x, g.y});
+    KELTest::ExpectPaddedAndApart(rects, font.scaleW, font.scaleH, kPad);
+
     std::vector<bool> inGlyph(static_cast<std::size_t>(font.scaleW) * font.scaleH, false);
-    for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
-        const auto& g = font.glyphs[i];
+    for (const auto& g : font.glyphs) {
         SCOPED_TRACE(KCFontBaker::CodeName(g.code));
         if (g.width == 0) continue;
-        // The padding belongs to the glyph: inside the atlas, shared with no one.
-        EXPECT_GE(g.x, kPad);
-        EXPECT_GE(g.y, kPad);
-        EXPECT_LE(g.x + g.width + kPad, font.scaleW);
-        EXPECT_LE(g.y + g.height + kPad, font.scaleH);
-        for (std::size_t j = i + 1; j < font.glyphs.size(); ++j) {
-            const auto& o = font.glyphs[j];
-            if (o.width == 0) continue;
-            const bool apart = g.x + g.width + kPad <= o.x - kPad || o.x + o.width + kPad <= g.x - kPad ||
-                               g.y + g.height + kPad <= o.y - kPad || o.y + o.height + kPad <= g.y - kPad;
-            EXPECT_TRUE(apart) << "overlaps " << KCFontBaker::CodeName(o.code);
-        }
         ASSERT_EQ(FT_Load_Char(face.get(), g.code, FT_LOAD_RENDER), 0);
         const FT_Bitmap& bm = face->glyph->bitmap;
         int differing = 0;

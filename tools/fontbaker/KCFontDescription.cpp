@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <sstream>
+#include <vector>
 
 namespace KELTools {
 
@@ -10,6 +11,15 @@ namespace {
 
 void SetInt(pugi::xml_node node, const char* name, long long value) {
     node.append_attribute(name).set_value(value);
+}
+
+// <list count="N"> with one <item> per element, filled by `fill`.
+template <typename T, typename Fill>
+void AppendCountedList(pugi::xml_node root, const char* list, const char* item,
+                       const std::vector<T>& items, Fill fill) {
+    pugi::xml_node node = root.append_child(list);
+    SetInt(node, "count", static_cast<long long>(items.size()));
+    for (const T& t : items) fill(node.append_child(item), t);
 }
 
 }  // namespace
@@ -41,10 +51,7 @@ std::string KCFontDescription::Write(const KSBakedFont& font, KEFontForm form,
     SetInt(page, "id", 0);
     page.append_attribute("file").set_value(pageFile.c_str());
 
-    pugi::xml_node chars = root.append_child("chars");
-    SetInt(chars, "count", static_cast<long long>(font.glyphs.size()));
-    for (const KSBakedGlyph& g : font.glyphs) {
-        pugi::xml_node c = chars.append_child("char");
+    AppendCountedList(root, "chars", "char", font.glyphs, [](pugi::xml_node c, const KSBakedGlyph& g) {
         SetInt(c, "id", g.code);
         SetInt(c, "x", g.x);
         SetInt(c, "y", g.y);
@@ -54,17 +61,15 @@ std::string KCFontDescription::Write(const KSBakedFont& font, KEFontForm form,
         SetInt(c, "yoffset", g.yoffset);
         SetInt(c, "xadvance", g.xadvance);
         SetInt(c, "page", 0);
-    }
+    });
 
     if (form == KEFontForm::Game) {
-        pugi::xml_node kernings = root.append_child("kernings");
-        SetInt(kernings, "count", static_cast<long long>(font.kernings.size()));
-        for (const KSKerningPair& k : font.kernings) {
-            pugi::xml_node e = kernings.append_child("kerning");
-            SetInt(e, "first", k.first);
-            SetInt(e, "second", k.second);
-            SetInt(e, "amount", k.amount);
-        }
+        AppendCountedList(root, "kernings", "kerning", font.kernings,
+                          [](pugi::xml_node e, const KSKerningPair& k) {
+                              SetInt(e, "first", k.first);
+                              SetInt(e, "second", k.second);
+                              SetInt(e, "amount", k.amount);
+                          });
     }
 
     std::ostringstream out;
