@@ -1,0 +1,89 @@
+# Helpers for the parts of the data set (content/<part>/CMakeLists.txt).
+# Every output lands under ${KEL_RESOURCES_DIR}/data/share/<folder>/; each
+# helper appends its outputs to the list variable named by its first argument.
+
+find_program(KEL_RSVG_CONVERT rsvg-convert)
+
+# kel_content_copy(<outvar> <folder> <files...>): copies source files as they are.
+function(kel_content_copy outvar folder)
+  set(dir ${KEL_RESOURCES_DIR}/data/share/${folder})
+  set(outputs ${${outvar}})
+  foreach(src ${ARGN})
+    get_filename_component(name ${src} NAME)
+    get_filename_component(src ${src} ABSOLUTE)
+    add_custom_command(OUTPUT ${dir}/${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND ${CMAKE_COMMAND} -E copy ${src} ${dir}/${name}
+      DEPENDS ${src} VERBATIM)
+    list(APPEND outputs ${dir}/${name})
+  endforeach()
+  set(${outvar} ${outputs} PARENT_SCOPE)
+endfunction()
+
+# kel_content_svg(<outvar> <svg> <folder> <name.png> [CROP <w> <h> <x> <y>]):
+# renders an SVG at its own size, or the w by h area at (x, y) of it.
+function(kel_content_svg outvar svg folder name)
+  cmake_parse_arguments(ARG "" "" "CROP" ${ARGN})
+  if(NOT KEL_RSVG_CONVERT)
+    message(FATAL_ERROR "rsvg-convert (Debian librsvg2-bin) is needed to render the art")
+  endif()
+  get_filename_component(svg ${svg} ABSOLUTE)
+  set(dir ${KEL_RESOURCES_DIR}/data/share/${folder})
+  set(crop)
+  if(ARG_CROP)
+    list(GET ARG_CROP 0 w)
+    list(GET ARG_CROP 1 h)
+    list(GET ARG_CROP 2 x)
+    list(GET ARG_CROP 3 y)
+    math(EXPR x "-${x}")
+    math(EXPR y "-${y}")
+    set(crop --page-width=${w} --page-height=${h} --left=${x} --top=${y})
+  endif()
+  add_custom_command(OUTPUT ${dir}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${KEL_RSVG_CONVERT} ${crop} --output=${dir}/${name} ${svg}
+    DEPENDS ${svg} VERBATIM)
+  set(${outvar} ${${outvar}} ${dir}/${name} PARENT_SCOPE)
+endfunction()
+
+# kel_content_nine_slice(<outvar> <svg> <folder> <prefix> <left> <middle> <right>
+#                        <top> <centre> <bottom>): cuts a frame drawing into the
+# nine pieces <prefix>_ul, _up, _ur, _lt, _mid, _rt, _dl, _dn, _dr (.png) with
+# corner columns left and right, corner rows top and bottom wide, and the
+# middle column and row of the given sizes.
+function(kel_content_nine_slice outvar svg folder prefix left middle right top centre bottom)
+  set(outputs ${${outvar}})
+  math(EXPR x2 "${left} + ${middle}")
+  math(EXPR y2 "${top} + ${centre}")
+  foreach(row "u;${top};0" "m;${centre};${top}" "d;${bottom};${y2}")
+    list(GET row 0 r)
+    list(GET row 1 h)
+    list(GET row 2 y)
+    foreach(col "l;${left};0" "m;${middle};${left}" "r;${right};${x2}")
+      list(GET col 0 c)
+      list(GET col 1 w)
+      list(GET col 2 x)
+      # Piece names: corners ul ur dl dr, edges up dn lt rt, and mid.
+      set(piece ${r}${c})
+      if(piece STREQUAL "um")
+        set(piece up)
+      elseif(piece STREQUAL "dm")
+        set(piece dn)
+      elseif(piece STREQUAL "ml")
+        set(piece lt)
+      elseif(piece STREQUAL "mr")
+        set(piece rt)
+      elseif(piece STREQUAL "mm")
+        set(piece mid)
+      endif()
+      kel_content_svg(outputs ${svg} ${folder} ${prefix}_${piece}.png CROP ${w} ${h} ${x} ${y})
+    endforeach()
+  endforeach()
+  set(${outvar} ${outputs} PARENT_SCOPE)
+endfunction()
+
+# kel_content_target(<name> <outputs...>): builds the outputs with the data set.
+function(kel_content_target name)
+  add_custom_target(${name} DEPENDS ${ARGN})
+  add_dependencies(kel_content ${name})
+endfunction()

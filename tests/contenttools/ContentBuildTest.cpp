@@ -1,0 +1,175 @@
+// The data set as built: the rendered art at its sizes, the fonts listed in the
+// font list with atlases matching their descriptions, and the descriptions of
+// sprites, frames and animations naming textures that exist.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/contenttools/PngImage.h"
+
+namespace {
+
+using KELTest::PngImage;
+
+// "data/share/gui button.png" -> <Resources>/data/share/gui/button.png
+std::string ResourcePath(const std::string& name) {
+    const std::size_t space = name.find(' ');
+    if (space == std::string::npos) return std::string(KEL_RESOURCES_DIR) + "/" + name;
+    return std::string(KEL_RESOURCES_DIR) + "/" + name.substr(0, space) + "/" + name.substr(space + 1);
+}
+
+PngImage LoadResourceImage(const std::string& name) {
+    PngImage image;
+    EXPECT_TRUE(image.Load(ResourcePath(name))) << name;
+    return image;
+}
+
+pugi::xml_node LoadResourceXml(pugi::xml_document& doc, const std::string& name) {
+    const pugi::xml_parse_result result = doc.load_file(ResourcePath(name).c_str());
+    EXPECT_TRUE(result) << name << ": " << result.description();
+    return doc.document_element();
+}
+
+TEST(ContentBuildTest, ArtIsRenderedAtItsSizes) {
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"data/share/gui button.png", 1000, 56},
+        {"data/share/gui panel_ul.png", 24, 24}, {"data/share/gui panel_up.png", 16, 24},
+        {"data/share/gui panel_ur.png", 24, 24}, {"data/share/gui panel_lt.png", 24, 16},
+        {"data/share/gui panel_mid.png", 16, 16}, {"data/share/gui panel_rt.png", 24, 16},
+        {"data/share/gui panel_dl.png", 24, 24}, {"data/share/gui panel_dn.png", 16, 24},
+        {"data/share/gui panel_dr.png", 24, 24},
+        {"data/share/gameplay block.png", 160, 160},
+        {"data/share/gameplay selection_yes.png", 32, 32},
+        {"data/share/gameplay selection_no.png", 32, 32},
+        {"data/share/gameplay cell_square.png", 128, 64},
+        {"data/share/gameplay cell_cross.png", 128, 64},
+        {"data/share/particles dot.png", 32, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PngImage image = LoadResourceImage(c.name);
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+    }
+}
+
+TEST(ContentBuildTest, ArtIsOpaqueOrSeeThroughWhereItMustBe) {
+    struct Probe {
+        const char* name;
+        int x, y;
+        int minAlpha, maxAlpha;
+    };
+    const Probe probes[] = {
+        {"data/share/gameplay block.png", 0, 0, 255, 255},         // the tile covers its block
+        {"data/share/gameplay block.png", 159, 159, 255, 255},
+        {"data/share/gameplay selection_yes.png", 16, 16, 1, 254},  // the cell shows through
+        {"data/share/gameplay selection_no.png", 16, 16, 1, 254},
+        {"data/share/gameplay selection_no.png", 16, 4, 0, 0},
+        {"data/share/gameplay cell_square.png", 16, 16, 255, 255},  // centre of the first frame
+        {"data/share/gameplay cell_square.png", 120, 56, 255, 255}, // last frame: nearly the cell
+        {"data/share/gameplay cell_square.png", 112 - 12, 16, 0, 0},// fourth frame: still growing
+        {"data/share/gameplay cell_cross.png", 24, 8, 0, 0},        // first frame: one stroke begun
+        {"data/share/gameplay cell_cross.png", 120, 40, 255, 255},  // last frame: both strokes
+        {"data/share/particles dot.png", 16, 16, 250, 255},         // soft round dot
+        {"data/share/particles dot.png", 0, 0, 0, 0},
+        {"data/share/gui button.png", 100, 28, 255, 255},           // every frame has a body
+        {"data/share/gui button.png", 900, 28, 255, 255},
+        {"data/share/gui button.png", 0, 0, 0, 0},                  // rounded corners
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(std::string(p.name) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
+        const PngImage image = LoadResourceImage(p.name);
+        ASSERT_TRUE(p.x < image.width && p.y < image.height);
+        EXPECT_GE(image.Alpha(p.x, p.y), p.minAlpha);
+        EXPECT_LE(image.Alpha(p.x, p.y), p.maxAlpha);
+    }
+}
+
+// A font description and its atlas agree: size, and every glyph inside it.
+void ExpectFontMatchesAtlas(const std::string& xmlName, const std::string& textureName, bool gameForm) {
+    SCOPED_TRACE(xmlName);
+    pugi::xml_document doc;
+    const pugi::xml_node font = LoadResourceXml(doc, xmlName);
+    ASSERT_STREQ(font.name(), "font");
+    EXPECT_EQ(static_cast<bool>(font.child("info")), gameForm);
+    EXPECT_EQ(static_cast<bool>(font.child("kernings")), gameForm);
+    const PngImage atlas = LoadResourceImage(textureName);
+    const pugi::xml_node common = font.child("common");
+    EXPECT_GT(common.attribute("lineHeight").as_int(), 0);
+    EXPECT_EQ(common.attribute("scaleW").as_int(), atlas.width);
+    EXPECT_EQ(common.attribute("scaleH").as_int(), atlas.height);
+    const std::string page = font.child("pages").first_child().attribute("file").value();
+    EXPECT_EQ(page, textureName.substr(textureName.find(' ') + 1));
+
+    int glyphs = 0;
+    bool question = false;
+    bool space = false;
+    for (pugi::xml_node c : font.child("chars").children("char")) {
+        ++glyphs;
+        const unsigned id = c.attribute("id").as_uint();
+        question = question || id == '?';
+        space = space || id == ' ';
+        EXPECT_LE(c.attribute("x").as_int() + c.attribute("width").as_int(), atlas.width) << id;
+        EXPECT_LE(c.attribute("y").as_int() + c.attribute("height").as_int(), atlas.height) << id;
+    }
+    // Basic Latin, the Latin-1 letters and the Cyrillic block.
+    EXPECT_EQ(glyphs, 95 + 62 + 96);
+    EXPECT_TRUE(question);
+    EXPECT_TRUE(space);
+}
+
+TEST(ContentBuildTest, FontListNamesFontsWhoseAtlasesMatchTheirDescriptions) {
+    pugi::xml_document list;
+    LoadResourceXml(list, "data/share/font fonts.xml");
+    const pugi::xml_node fonts = list.child("fonts");
+    ASSERT_TRUE(fonts);
+    int listed = 0;
+    for (pugi::xml_node f : fonts.children()) {
+        ++listed;
+        ASSERT_TRUE(f.attribute("name") && f.attribute("texture") && f.attribute("xml"));
+        ExpectFontMatchesAtlas(f.attribute("xml").value(), f.attribute("texture").value(), true);
+    }
+    EXPECT_EQ(listed, 3);
+    ExpectFontMatchesAtlas("data/share/font gui_16.xml", "data/share/font gui_16.png", false);
+}
+
+TEST(ContentBuildTest, DescriptionsNameTexturesThatExist) {
+    pugi::xml_document panelDoc;
+    const pugi::xml_node panel = LoadResourceXml(panelDoc, "data/share/gui panel.xml");
+    for (const char* piece : {"ul", "up", "ur", "rt", "dr", "dn", "dl", "lt", "mid"}) {
+        EXPECT_TRUE(std::filesystem::exists(ResourcePath(panel.attribute(piece).value()))) << piece;
+    }
+
+    pugi::xml_document boardDoc;
+    const pugi::xml_node board = LoadResourceXml(boardDoc, "data/share/gameplay board_sprites.xml");
+    for (const char* sprite : {"block", "selection_yes", "selection_no"}) {
+        const std::string texture = board.child(sprite).attribute("TEXTURE").value();
+        EXPECT_TRUE(std::filesystem::exists(ResourcePath(texture))) << sprite;
+    }
+
+    // Each reveal animation's grid cuts its texture into frames of the cell size.
+    pugi::xml_document animDoc;
+    const pugi::xml_node animations = LoadResourceXml(animDoc, "data/share/gameplay cell_animations.xml");
+    for (const char* name : {"square", "cross"}) {
+        SCOPED_TRACE(name);
+        const pugi::xml_node a = animations.find_child_by_attribute("name", name);
+        ASSERT_TRUE(a);
+        const PngImage image = LoadResourceImage(a.attribute("TEXTURE").value());
+        const pugi::xml_node anim = a.child("ANIMATION");
+        int columns = 0;
+        int rows = 0;
+        ASSERT_EQ(std::sscanf(anim.attribute("grid").value(), "%d %d", &columns, &rows), 2);
+        EXPECT_EQ(image.width, columns * 32);
+        EXPECT_EQ(image.height, rows * 32);
+        EXPECT_EQ(anim.attribute("frames").as_int(), columns * rows);
+    }
+}
+
+}  // namespace
