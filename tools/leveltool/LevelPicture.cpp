@@ -104,9 +104,9 @@ LevelPicture LevelPicture::Parse(std::string_view text, const std::string& file)
             continue;
         }
         if (stage == Stage::After) {
-            throw fail(lineNumber, "picture row after the blank line that ended the picture");
+            throw fail(lineNumber, "picture row after the end of the picture (a blank line or comment ends it)");
         }
-        if (stage == Stage::Grid && line.empty()) {
+        if (stage == Stage::Grid && (line.empty() || IsComment(line))) {
             stage = Stage::After;
             continue;
         }

@@ -12,7 +12,8 @@
 // Before the grid, blank lines and lines starting with ';' are skipped and a
 // line holding ':' is a header "key: value" (keys "name" and "bonuses", each
 // at most once). The first other line starts the grid; its rows follow each
-// other without gaps. After the grid only blank lines and comments may come.
+// other without gaps; a blank line or a comment ends it, and only blank lines
+// and comments may follow.
 // Trailing spaces, tabs and carriage returns are ignored.
 #include <optional>
 #include <string>
