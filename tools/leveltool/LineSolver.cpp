@@ -1,6 +1,7 @@
 #include "tools/leveltool/LineSolver.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace leveltool {
@@ -134,50 +135,49 @@ LineSolver::PictureResult LineSolver::SolvePicture(int columns, int rows, std::s
     std::vector<bool> columnDirty(columns, true);
     std::vector<CellState> line;
 
-    // Solves one line of the grid; marks the crossing lines of changed cells.
-    auto solve = [&](const Runs& runs, int count, auto cellIndex, std::vector<bool>& crossDirty) {
-        line.resize(count);
-        for (int i = 0; i < count; ++i) {
-            line[i] = result.cells[cellIndex(i)];
-        }
-        if (!SolveLine(runs, line)) {
-            return false;
-        }
-        for (int i = 0; i < count; ++i) {
-            CellState& cell = result.cells[cellIndex(i)];
-            if (cell != line[i]) {
-                cell = line[i];
-                crossDirty[i] = true;
+    // Solves every dirty row (or column) once and marks the crossing lines of
+    // the cells it settles. Answers whether any line was solved, or nothing
+    // when a line has no placement left.
+    auto sweep = [&](bool byRows) -> std::optional<bool> {
+        const int lines = byRows ? rows : columns;
+        const int length = byRows ? columns : rows;
+        std::vector<bool>& dirty = byRows ? rowDirty : columnDirty;
+        std::vector<bool>& crossDirty = byRows ? columnDirty : rowDirty;
+        bool solvedAny = false;
+        for (int l = 0; l < lines; ++l) {
+            if (!dirty[l]) {
+                continue;
+            }
+            dirty[l] = false;
+            solvedAny = true;
+            auto cell = [&](int i) -> CellState& {
+                return result.cells[byRows ? l * columns + i : i * columns + l];
+            };
+            line.resize(length);
+            for (int i = 0; i < length; ++i) {
+                line[i] = cell(i);
+            }
+            if (!SolveLine(byRows ? rowRuns[l] : columnRuns[l], line)) {
+                return std::nullopt;
+            }
+            for (int i = 0; i < length; ++i) {
+                if (cell(i) != line[i]) {
+                    cell(i) = line[i];
+                    crossDirty[i] = true;
+                }
             }
         }
-        return true;
+        return solvedAny;
     };
 
-    bool progress = true;
-    while (progress) {
-        progress = false;
-        for (int r = 0; r < rows; ++r) {
-            if (!rowDirty[r]) {
-                continue;
-            }
-            rowDirty[r] = false;
-            progress = true;
-            if (!solve(rowRuns[r], columns, [&](int c) { return r * columns + c; }, columnDirty)) {
-                result.outcome = Outcome::Contradiction;
-                return result;
-            }
+    for (bool progress = true; progress;) {
+        const std::optional<bool> rowsSolved = sweep(true);
+        const std::optional<bool> columnsSolved = rowsSolved ? sweep(false) : std::nullopt;
+        if (!columnsSolved) {
+            result.outcome = Outcome::Contradiction;
+            return result;
         }
-        for (int c = 0; c < columns; ++c) {
-            if (!columnDirty[c]) {
-                continue;
-            }
-            columnDirty[c] = false;
-            progress = true;
-            if (!solve(columnRuns[c], rows, [&](int r) { return r * columns + c; }, rowDirty)) {
-                result.outcome = Outcome::Contradiction;
-                return result;
-            }
-        }
+        progress = *rowsSolved || *columnsSolved;
     }
     bool complete = true;
     for (CellState cell : result.cells) {

@@ -35,7 +35,8 @@ public:
 
     // Settles what the runs force on the line, in place. Returns false when no
     // placement of the runs agrees with the known cells (the line is then left
-    // as it was). Runs must be positive.
+    // as it was). Runs of 0 are skipped (the game's single 0 of an empty
+    // line); a negative run fits nowhere.
     static bool SolveLine(std::span<const int> runs, std::span<CellState> line);
 
     // Solves a columns x rows picture from its row runs (top to bottom) and
