@@ -1,0 +1,249 @@
+#include "tools/leveltool/LevelTool.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <sstream>
+#include <tuple>
+#include <vector>
+
+#include "tools/leveltool/LevelError.h"
+#include "tools/leveltool/LineSolver.h"
+
+namespace leveltool {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: leveltool [options] PICTURE OUTPUT (leveltool --help lists the options)";
+
+constexpr const char* kHelp =
+    "usage: leveltool [options] PICTURE OUTPUT\n"
+    "Turns a text picture ('#' filled, '.' empty) into a level file; refuses a\n"
+    "picture that is ragged, empty, too big, off the screen, or not solvable to\n"
+    "itself by row and column logic alone.\n"
+    "  --cell W[,H]          cell size in pixels (24)\n"
+    "  --block X[,Y]         cells per block (5)\n"
+    "  --shift X[,Y]         block shift, negative for a gap (-2)\n"
+    "  --position X,Y        board centre (default: computed, see README.md)\n"
+    "  --bonuses N           bonus cells when the picture has no \"bonuses:\" header (0)\n"
+    "  --clue-first N        board edge to the nearest clue number's centre (16)\n"
+    "  --clue-step N         distance between two clue numbers of a line (20)\n"
+    "  --margin N            free pixels kept at every screen edge (8)\n"
+    "  --block-texture NAME  texture of the block tile\n"
+    "  --yes-texture NAME    texture of the fill selection mark\n"
+    "  --no-texture NAME     texture of the cross selection mark\n";
+
+template <typename T>
+std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "a" or "a,b": one number for both axes, or one for each.
+template <typename T>
+std::optional<std::pair<T, T>> ParsePair(std::string_view text, bool requireBoth) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        const auto value = requireBoth ? std::nullopt : ParseNumber<T>(text);
+        return value ? std::optional(std::pair(*value, *value)) : std::nullopt;
+    }
+    const auto a = ParseNumber<T>(text.substr(0, comma));
+    const auto b = ParseNumber<T>(text.substr(comma + 1));
+    return a && b ? std::optional(std::pair(*a, *b)) : std::nullopt;
+}
+
+struct Arguments {
+    LevelSettings settings;
+    std::optional<BoardPoint> position;
+    unsigned defaultBonuses = 0;
+    std::vector<std::string> files;
+    bool help = false;
+};
+
+Arguments ParseArguments(std::span<const std::string> arguments) {
+    Arguments parsed;
+    LayoutOptions& layout = parsed.settings.layout;
+    auto bad = [](const std::string& option, const std::string& why) {
+        return LevelError("leveltool: " + option + " " + why);
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        if (option == "--help" || option == "-h") {
+            parsed.help = true;
+            continue;
+        }
+        if (option.size() < 2 || option.compare(0, 2, "--") != 0) {
+            parsed.files.push_back(option);
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            throw bad(option, "needs a value");
+        }
+        const std::string& value = arguments[++i];
+        auto positivePair = [&](int& a, int& b) {
+            const auto pair = ParsePair<int>(value, false);
+            if (!pair || pair->first <= 0 || pair->second <= 0) {
+                throw bad(option, "needs one or two positive whole numbers, not \"" + value + "\"");
+            }
+            std::tie(a, b) = *pair;
+        };
+        auto count = [&](int& target) {
+            const auto number = ParseNumber<int>(value);
+            if (!number || *number < 0) {
+                throw bad(option, "needs a whole number of 0 or more, not \"" + value + "\"");
+            }
+            target = *number;
+        };
+        auto name = [&](std::string& target) {
+            if (value.empty()) {
+                throw bad(option, "needs a texture name");
+            }
+            target = value;
+        };
+        if (option == "--cell") {
+            positivePair(layout.cellWidth, layout.cellHeight);
+        } else if (option == "--block") {
+            positivePair(layout.blockColumns, layout.blockRows);
+        } else if (option == "--shift") {
+            const auto pair = ParsePair<int>(value, false);
+            if (!pair) {
+                throw bad(option, "needs one or two whole numbers, not \"" + value + "\"");
+            }
+            std::tie(layout.shiftX, layout.shiftY) = *pair;
+        } else if (option == "--position") {
+            const auto pair = ParsePair<double>(value, true);
+            if (!pair) {
+                throw bad(option, "needs two numbers X,Y, not \"" + value + "\"");
+            }
+            parsed.position = BoardPoint{pair->first, pair->second};
+        } else if (option == "--bonuses") {
+            const auto number = ParseNumber<unsigned>(value);
+            if (!number) {
+                throw bad(option, "needs a whole number, not \"" + value + "\"");
+            }
+            parsed.defaultBonuses = *number;
+        } else if (option == "--clue-first") {
+            count(layout.clueFirst);
+        } else if (option == "--clue-step") {
+            count(layout.clueStep);
+        } else if (option == "--margin") {
+            count(layout.margin);
+        } else if (option == "--block-texture") {
+            name(parsed.settings.textures.block);
+        } else if (option == "--yes-texture") {
+            name(parsed.settings.textures.selectionYes);
+        } else if (option == "--no-texture") {
+            name(parsed.settings.textures.selectionNo);
+        } else {
+            throw LevelError("leveltool: unknown option " + option + "; " + kUsage);
+        }
+    }
+    if (!parsed.help && parsed.files.size() != 2) {
+        throw LevelError(std::string("leveltool: expected a picture and an output file; ") + kUsage);
+    }
+    return parsed;
+}
+
+std::string Range(double from, double to) {
+    std::ostringstream text;
+    text << from << ".." << to;
+    return text.str();
+}
+
+std::size_t MostRuns(const std::vector<LineSolver::Runs>& lines) {
+    std::size_t most = 0;
+    for (const LineSolver::Runs& runs : lines) {
+        most = std::max(most, runs.size());
+    }
+    return most;
+}
+
+}  // namespace
+
+void LevelTool::Check(const LevelPicture& picture, const LevelSettings& settings) {
+    const LayoutOptions& layout = settings.layout;
+    const auto rowRuns = LineSolver::RowRunsOf(picture.columns, picture.rows, picture.cells);
+    const auto columnRuns = LineSolver::ColumnRunsOf(picture.columns, picture.rows, picture.cells);
+    auto fail = [&](int line, const std::string& message) {
+        return LevelError::At(picture.file, line, message);
+    };
+
+    if (settings.bonuses > static_cast<unsigned>(picture.FilledCount())) {
+        throw fail(picture.bonuses ? picture.bonusesLine : picture.firstRowLine, "bonuses " + std::to_string(settings.bonuses) + " exceed the " +
+                                             std::to_string(picture.FilledCount()) + " filled cells");
+    }
+
+    const BoardExtent extent =
+        LevelLayout::Extent(picture.columns, picture.rows, static_cast<int>(MostRuns(rowRuns)),
+                            static_cast<int>(MostRuns(columnRuns)), settings.position, layout);
+    if (!LevelLayout::Fits(extent, layout)) {
+        throw fail(picture.firstRowLine,
+                   "board " + std::to_string(picture.columns) + " x " + std::to_string(picture.rows) +
+                       " with its clue strips covers x " + Range(extent.left, extent.right) + ", y " +
+                       Range(extent.top, extent.bottom) + ", beyond the " +
+                       std::to_string(layout.screenWidth) + " x " + std::to_string(layout.screenHeight) +
+                       " screen less its margin of " + std::to_string(layout.margin));
+    }
+
+    const LineSolver::PictureResult solved =
+        LineSolver::SolvePicture(picture.columns, picture.rows, rowRuns, columnRuns);
+    if (solved.outcome == LineSolver::Outcome::Contradiction) {
+        throw fail(picture.firstRowLine, "the picture's clues contradict each other");
+    }
+    int open = 0;
+    std::optional<std::size_t> first;
+    std::optional<std::size_t> differing;
+    for (std::size_t i = 0; i < solved.cells.size(); ++i) {
+        if (solved.cells[i] == CellState::Unknown) {
+            ++open;
+            first = first.value_or(i);
+        } else if (solved.cells[i] != picture.cells[i] && !differing) {
+            differing = i;
+        }
+    }
+    auto where = [&](std::size_t index) {
+        const int row = static_cast<int>(index) / picture.columns;
+        const int column = static_cast<int>(index) % picture.columns;
+        return std::pair(picture.LineOfRow(row), "row " + std::to_string(row + 1) + ", column " +
+                                                     std::to_string(column + 1));
+    };
+    if (open > 0) {
+        const auto [line, cell] = where(*first);
+        throw fail(line, "not solvable by row and column logic alone: " + std::to_string(open) +
+                             " cells stay open, the first at " + cell);
+    }
+    if (differing) {
+        const auto [line, cell] = where(*differing);
+        throw fail(line, "the clues solve to another picture (it differs at " + cell + ")");
+    }
+}
+
+int LevelTool::Run(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+    try {
+        Arguments parsed = ParseArguments(arguments);
+        if (parsed.help) {
+            out << kHelp;
+            return 0;
+        }
+        const LevelPicture picture = LevelPicture::Load(parsed.files[0]);
+        LevelSettings& settings = parsed.settings;
+        settings.position = parsed.position.value_or(LevelLayout::DefaultPosition(settings.layout));
+        settings.bonuses = picture.bonuses.value_or(parsed.defaultBonuses);
+        Check(picture, settings);
+
+        pugi::xml_document document;
+        LevelWriter::Build(document, picture, settings);
+        LevelWriter::Save(document, parsed.files[1]);
+        return 0;
+    } catch (const LevelError& error) {
+        err << error.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace leveltool
