@@ -31,7 +31,13 @@ bool KCPackedFile::Open(const char* path) {
         packed = true;
         size = static_cast<std::uint32_t>(head[6]) | (static_cast<std::uint32_t>(head[7]) << 8) |
                (static_cast<std::uint32_t>(head[8]) << 16) | (static_cast<std::uint32_t>(head[9]) << 24);
-        tooLarge_ = static_cast<std::uint64_t>(size) > KEL::kMaxFileSize;
+        // LZO1X unpacks at most 255 bytes per stream byte (plus a little per
+        // instruction), so a size the stream cannot reach is refused before
+        // anything of that size is allocated.
+        long length = FileLength();
+        std::uint64_t reachable =
+            length > kHeaderSize ? static_cast<std::uint64_t>(length - kHeaderSize) * 256 + 1024 : 0;
+        tooLarge_ = static_cast<std::uint64_t>(size) > KEL::kMaxFileSize || size > reachable;
         if (!lzoReady) {
             if (lzo_init() != LZO_E_OK) {
                 Close();

@@ -35,8 +35,9 @@ public:
     bool Close();
     // The length of the open file in bytes (-1 without one).
     long FileLength();
-    // True when the file declares (or has) more bytes than the engine accepts;
-    // callers check this before allocating `size` bytes.
+    // True when the file declares (or has) more bytes than the engine accepts,
+    // or than its packed stream could unpack to; callers check this before
+    // allocating `size` bytes.
     bool TooLarge() const { return tooLarge_; }
 
 private:
