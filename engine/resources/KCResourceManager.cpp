@@ -29,6 +29,24 @@ void DropRepeats(std::deque<std::string>& names) { names.erase(std::unique(names
 
 }  // namespace
 
+KCResource* KCResourceTable::Find(std::string_view name) const {
+    auto it = index_.find(name);
+    return it != index_.end() ? it->second : nullptr;
+}
+
+KCResource* KCResourceTable::Insert(std::unique_ptr<KCResource> record) {
+    if (KCResource* existing = Find(record->name)) return existing;
+    std::string key = record->name;
+    auto [it, added] = records_.emplace(std::move(key), std::move(record));
+    index_.emplace(it->first, it->second.get());
+    return it->second.get();
+}
+
+KCResourceTable::Map::iterator KCResourceTable::Erase(Map::iterator it) {
+    index_.erase(it->first);
+    return records_.erase(it);
+}
+
 KCResourceManager::KCResourceManager() = default;
 
 KCResourceManager::~KCResourceManager() {
@@ -39,18 +57,14 @@ KCResourceManager::~KCResourceManager() {
     for (auto& [name, r] : mainFiles) r->FreePayload(true);
 }
 
-KCResource* KCResourceManager::NewRecord(const std::string& name, const std::string& container,
-                                         const std::string& pass) {
-    auto* r = new KCResource;
+std::unique_ptr<KCResource> KCResourceManager::NewRecord(const std::string& name, const std::string& container,
+                                                         const std::string& pass) {
+    auto r = std::make_unique<KCResource>();
     r->name = name;
     r->container = container;
     r->password = pass;
     r->owner = this;
     return r;
-}
-
-void KCResourceManager::Forget(KCResource* r) {
-    if (r != nullptr && r->loaded) byPayload_.erase(r->data);
 }
 
 int KCResourceManager::LoadMainRepository() {
@@ -59,12 +73,11 @@ int KCResourceManager::LoadMainRepository() {
     KEL::ListDirectoryInto(KCPaths::Instance().resourcesFolder.c_str(), names, 0, "*");
     if (names.empty()) return 0;
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
-        auto found = mainFiles.find(*it);
-        if (found != mainFiles.end()) {
-            found->second->marked = false;  // listed again: no longer on its way out
+        if (KCResource* found = mainFiles.Find(*it)) {
+            found->marked = false;  // listed again: no longer on its way out
             continue;
         }
-        if (FindAnywhere(*it) == nullptr) mainFiles.emplace(*it, NewRecord(*it, "", password));
+        if (FindAnywhere(*it) == nullptr) mainFiles.Insert(NewRecord(*it, "", password));
     }
     if (mainFiles.empty()) KEL::g_LastError = "Main repository is empty";
     KEL::CallSlot(KEL::g_OnResourcesReady);
@@ -77,7 +90,7 @@ bool KCResourceManager::UnloadMainRepository() {
         KCResource* r = it->second.get();
         r->marked = true;
         if (!r->loaded && r->data == nullptr) {
-            it = mainFiles.erase(it);
+            it = mainFiles.Erase(it);
         } else {
             ++it;
         }
@@ -116,9 +129,7 @@ int KCResourceManager::LoadRepository(const char* name) {
     // A second mount keeps the records it has (they may be referenced) and
     // adds the names that are new.
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
-        if (repo->files.find(*it) == repo->files.end()) {
-            repo->files.emplace(*it, NewRecord(*it, repo->name, repo->password));
-        }
+        repo->files.Insert(NewRecord(*it, repo->name, repo->password));
     }
     return KEL::kFileLoaded;
 }
@@ -145,26 +156,23 @@ KCResource* KCResourceManager::Find(const char* name) {
     if (whole.find(' ', space + 1) != std::string_view::npos) return nullptr;
     Guard guard(lock_);
     if (KCRepository* repo = FindRepository(whole.substr(0, space))) {
-        auto it = repo->files.find(whole.substr(space + 1));
-        return it != repo->files.end() ? it->second.get() : nullptr;
+        return repo->files.Find(whole.substr(space + 1));
     }
     return FindAnywhere(whole);
 }
 
 KCResource* KCResourceManager::FindAnywhere(std::string_view name) {
     Guard guard(lock_);
-    auto it = mainFiles.find(name);
-    if (it != mainFiles.end()) return it->second.get();
+    if (KCResource* r = mainFiles.Find(name)) return r;
     for (auto& repo : repositories) {
-        auto found = repo->files.find(name);
-        if (found != repo->files.end()) return found->second.get();
+        if (KCResource* r = repo->files.Find(name)) return r;
     }
     return nullptr;
 }
 
 KCRepository* KCResourceManager::FindRepository(std::string_view name) {
     Guard guard(lock_);
-    auto it = repositoryIndex_.find(std::string(name));
+    auto it = repositoryIndex_.find(name);
     return it != repositoryIndex_.end() ? it->second : nullptr;
 }
 
@@ -263,7 +271,7 @@ int KCResourceManager::FreeUnused() {
     }
     for (auto it = mainFiles.begin(); it != mainFiles.end();) {
         if (release(it->second.get()) && it->second->marked) {
-            it = mainFiles.erase(it);
+            it = mainFiles.Erase(it);
         } else {
             ++it;
         }

@@ -25,18 +25,41 @@ namespace pugi {
 class xml_document;
 }
 
-using KS_RESOURCE_MAP = std::map<std::string, std::unique_ptr<KCResource>, std::less<>>;
+// Records by file name: kept in name order (collections walk them so) and
+// indexed by a hash of the name, so a look-up does not grow with the number
+// of records.
+class KCResourceTable {
+public:
+    using Map = std::map<std::string, std::unique_ptr<KCResource>, std::less<>>;
+
+    KCResource* Find(std::string_view name) const;
+    // Stores the record under its name unless one is there already; the
+    // record under that name.
+    KCResource* Insert(std::unique_ptr<KCResource> record);
+    Map::iterator Erase(Map::iterator it);
+
+    size_t size() const { return records_.size(); }
+    bool empty() const { return records_.empty(); }
+    Map::iterator begin() { return records_.begin(); }
+    Map::iterator end() { return records_.end(); }
+    Map::const_iterator begin() const { return records_.begin(); }
+    Map::const_iterator end() const { return records_.end(); }
+
+private:
+    Map records_;
+    std::unordered_map<std::string_view, KCResource*> index_;  // keys view the map's keys
+};
 
 struct KCRepository {
     std::string name;      // the path given to the mount, e.g. "data/share/main"
     std::string password;  // the password its records get
-    KS_RESOURCE_MAP files;
+    KCResourceTable files;
 };
 
 class KCResourceManager {
 public:
     std::string password;
-    KS_RESOURCE_MAP mainFiles;
+    KCResourceTable mainFiles;
     std::vector<std::unique_ptr<KCRepository>> repositories;  // in mount order
 
     KCResourceManager();
@@ -91,11 +114,11 @@ public:
     std::recursive_mutex& Lock() { return lock_; }
 
 private:
-    KCResource* NewRecord(const std::string& name, const std::string& container, const std::string& pass);
-    void Forget(KCResource* r);
+    std::unique_ptr<KCResource> NewRecord(const std::string& name, const std::string& container,
+                                          const std::string& pass);
 
     std::recursive_mutex lock_;
-    std::unordered_map<std::string, KCRepository*> repositoryIndex_;
+    std::unordered_map<std::string_view, KCRepository*> repositoryIndex_;  // keys view the names
     std::unordered_map<const void*, KCResource*> byPayload_;
 };
 
