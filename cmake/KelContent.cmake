@@ -20,6 +20,24 @@ function(kel_content_copy outvar folder)
   set(${outvar} ${outputs} PARENT_SCOPE)
 endfunction()
 
+# kel_content_pack(<outvar> <folder> <files...>): writes source files in the
+# engine's packed form (tools/packer, kelpack). Only folder repositories may
+# hold packed files; zip entries are read as stored.
+function(kel_content_pack outvar folder)
+  set(dir ${KEL_RESOURCES_DIR}/data/share/${folder})
+  set(outputs ${${outvar}})
+  foreach(src ${ARGN})
+    get_filename_component(name ${src} NAME)
+    get_filename_component(src ${src} ABSOLUTE)
+    add_custom_command(OUTPUT ${dir}/${name}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND $<TARGET_FILE:kelpack> ${src} ${dir}/${name}
+      DEPENDS ${src} kelpack VERBATIM)
+    list(APPEND outputs ${dir}/${name})
+  endforeach()
+  set(${outvar} ${outputs} PARENT_SCOPE)
+endfunction()
+
 # kel_content_svg(<outvar> <svg> <folder> <name.png> [CROP <w> <h> <x> <y>]):
 # renders an SVG at its own size, or the w by h area at (x, y) of it.
 function(kel_content_svg outvar svg folder name)

@@ -16,20 +16,16 @@
 #include "engine/platform/KCPaths.h"
 #include "engine/platform/KelFiles.h"
 #include "engine/resources/KCResource.h"
+#include "tests/resources/PackedText.h"
 #include "tests/support/ResourcesFolder.h"
 #include "tools/packer/KCPacker.h"
 
 namespace fs = std::filesystem;
+using KELTest::Packed;
 using KELTest::ResourcesFolder;
 using KELTest::ZipEntry;
 
 namespace {
-
-std::string Packed(const std::string& bytes) {
-    std::vector<unsigned char> out;
-    EXPECT_TRUE(KelPack::PackBytes(bytes.data(), bytes.size(), out));
-    return std::string(out.begin(), out.end());
-}
 
 std::string LittleEndian(std::uint32_t v) {
     std::string s(4, '\0');

@@ -16,18 +16,14 @@
 #include "engine/platform/KelFiles.h"
 #include "engine/resources/KCResourceKinds.h"
 #include "engine/resources/KCResourceManager.h"
+#include "tests/resources/PackedText.h"
 #include "tests/support/ResourcesFolder.h"
 #include "tools/packer/KCPacker.h"
 
+using KELTest::Packed;
 using KELTest::ResourcesFolder;
 
 namespace {
-
-std::string Packed(const std::string& bytes) {
-    std::vector<unsigned char> out;
-    EXPECT_TRUE(KelPack::PackBytes(bytes.data(), bytes.size(), out));
-    return std::string(out.begin(), out.end());
-}
 
 // A resources folder with the main repository, two folder repositories and
 // a zip repository, and a manager that is the engine's.
