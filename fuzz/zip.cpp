@@ -1,5 +1,5 @@
 // Fuzzes the zip repository: mounts the bytes as an archive and reads every
-// entry it lists, as raw bytes and as a document.
+// entry it lists as a document.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,12 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
         KCResource* r = manager.Find(("input.zip " + name).c_str());
         if (r == nullptr && name.find(' ') == std::string::npos) std::abort();
         if (r == nullptr) continue;
-        KCResource copy;
-        copy.name = r->name;
-        copy.container = r->container;
-        if (KCPaths::Instance().LoadResource(&copy) == KEL::kFileLoaded && copy.size < 0) std::abort();
-        copy.FreePayload(false);
-        r->GetXml();
+        // Loads the entry's bytes (every failure is a result code) and parses them.
+        if (r->GetXml() == nullptr && r->data != nullptr) std::abort();
     }
     manager.FreeUnused();
     return 0;

@@ -33,14 +33,23 @@ void KCZipArchive::Close() {
 bool KCZipArchive::HasEntries() { return zip_ != nullptr && unzGoToFirstFile(Handle(zip_)) == UNZ_OK; }
 
 bool KCZipArchive::CurrentName(std::string& name) {
+    // Most names fit the first buffer; longer ones are read again whole.
+    char shortName[512];
     unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(Handle(zip_), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    if (unzGetCurrentFileInfo64(Handle(zip_), &info, shortName, sizeof(shortName), nullptr, 0, nullptr, 0) != UNZ_OK) {
+        return false;
+    }
+    if (info.size_filename < sizeof(shortName)) {
+        shortName[info.size_filename] = '\0';
+        name.assign(shortName);  // a stored name ends at its first zero byte
+        return true;
+    }
     std::vector<char> buffer(static_cast<size_t>(info.size_filename) + 1, '\0');
     if (unzGetCurrentFileInfo64(Handle(zip_), &info, buffer.data(), static_cast<uLong>(buffer.size()), nullptr, 0,
                                 nullptr, 0) != UNZ_OK) {
         return false;
     }
-    name.assign(buffer.data());  // a stored name ends at its first zero byte
+    name.assign(buffer.data());
     return true;
 }
 

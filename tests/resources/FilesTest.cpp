@@ -217,7 +217,8 @@ TEST(ZipFiles, EntriesReadWithTheirExactSize) {
     folder.WriteZip("data/pack.zip", {{"a.xml", "<a/>"},
                                       {"sub/b.bin", big, false},
                                       {"empty", ""},
-                                      {"A.xml", "upper"}});
+                                      {"A.xml", "upper"},
+                                      {std::string(600, 'n'), "long name"}});
     struct Case {
         const char* name;
         int rc;
@@ -236,6 +237,7 @@ TEST(ZipFiles, EntriesReadWithTheirExactSize) {
         EXPECT_EQ(got.rc, c.rc) << c.name;
         EXPECT_EQ(got.bytes, c.bytes) << c.name;
     }
+    EXPECT_EQ(Load("data/pack.zip", std::string(600, 'n')).bytes, "long name");
     folder.Write("notzip", "plain");
     EXPECT_EQ(Load("notzip", "a.xml").rc, KEL::kFileMissing);
 }
