@@ -117,7 +117,11 @@ int KCResourceManager::LoadRepository(const char* name) {
 
     KCRepository* repo = FindRepository(name);
     if (repo != nullptr) {
-        if (repo->files.size() == names.size()) return KEL::kFileAlreadyMounted;
+        // Already mounted: -110 unless a listed name is new. (Comparing counts
+        // alone would miss a file that replaced another.)
+        bool anyNew = std::any_of(names.begin(), names.end(),
+                                  [repo](const std::string& n) { return repo->files.Find(n) == nullptr; });
+        if (!anyNew) return KEL::kFileAlreadyMounted;
     } else {
         auto fresh = std::make_unique<KCRepository>();
         fresh->name = name;

@@ -77,8 +77,8 @@ public:
     // collection that frees them. True when the main repository is empty.
     bool UnloadMainRepository();
     // Mounts a sub-folder or zip archive of the resources folder: 1 mounted
-    // (or new names added), -1 missing, not a zip archive or empty, -110
-    // already mounted with as many files as it lists now.
+    // (or new names added to a mounted one, whose records stay), -1 missing,
+    // not a zip archive or empty, -110 already mounted with no new name.
     int LoadRepository(const char* name);
     // Removes the repository when none of its records holds a payload;
     // otherwise it stays. Always true.

@@ -102,6 +102,13 @@ TEST_F(ResourceManagerTest, MountingResults) {
     EXPECT_STREQ(RootName("data/share/font new.xml"), "new");
     EXPECT_EQ(manager.Find("data/share/font fonts.xml")->data, held);
     EXPECT_TRUE(manager.ReleaseXml(held));
+
+    // A file that replaced another (same count) is still picked up.
+    std::filesystem::remove(folder.Path("data/share/font/new.xml"));
+    folder.Write("data/share/font/newer.xml", "<newer/>");
+    EXPECT_EQ(KEL::LoadRepository("data/share/font"), 1);
+    EXPECT_STREQ(RootName("data/share/font newer.xml"), "newer");
+    EXPECT_EQ(KEL::LoadRepository("data/share/font"), -110);
 }
 
 TEST_F(ResourceManagerTest, ReferenceCountsAndCollections) {
@@ -247,6 +254,16 @@ TEST_F(ResourceManagerTest, MainRepositoryRecordsGoWhenTheirPayloadIsFreed) {
     KEL::FreeUnusedResources();
     EXPECT_TRUE(manager.mainFiles.empty());
     EXPECT_EQ(manager.Find("main_only.xml"), nullptr);
+
+    // Loaded again before the collection: the record is kept.
+    ASSERT_EQ(KEL::LoadRepository(""), 1);
+    doc = manager.AcquireXml("main_only.xml");
+    EXPECT_FALSE(KEL::UnloadRepository(""));
+    ASSERT_EQ(KEL::LoadRepository(""), 1);
+    manager.ReleaseXml(doc);
+    KEL::FreeUnusedResources();
+    EXPECT_EQ(manager.mainFiles.size(), 2u);
+    EXPECT_STREQ(RootName("main_only.xml"), "m");
 }
 
 TEST_F(ResourceManagerTest, MainRepositoryOfAnEmptyFolder) {
