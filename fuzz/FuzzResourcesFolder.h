@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 #include <string>
 #include <unistd.h>
 
@@ -15,8 +16,12 @@ namespace KelFuzz {
 // returns the resources folder.
 inline const std::string& ResourcesFolder() {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/kelfuzz.XXXXXX";
+        static char pattern[] = "/tmp/kelfuzz.XXXXXX";
         if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) std::abort();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(pattern, ec);
+        });
         KCPaths::Instance().Init();
         return KCPaths::Instance().resourcesFolder;
     }();
