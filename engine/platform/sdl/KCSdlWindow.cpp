@@ -131,12 +131,7 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
             return true;
         }
         case SDL_MOUSEMOTION:
-            havePointer_ = true;
-            pointerX_ = e.motion.x;
-            pointerY_ = e.motion.y;
-            out->kind = KS_PLATFORM_EVENT::MOUSE_MOVE;
-            out->x = e.motion.x;
-            out->y = e.motion.y;
+            MovePointer(e.motion.x, e.motion.y, out);
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -151,12 +146,7 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
             }
             // The pointer is where the button went: report the move first so
             // the press acts at its own position.
-            havePointer_ = true;
-            pointerX_ = e.button.x;
-            pointerY_ = e.button.y;
-            out->kind = KS_PLATFORM_EVENT::MOUSE_MOVE;
-            out->x = e.button.x;
-            out->y = e.button.y;
+            MovePointer(e.button.x, e.button.y, out);
             button_ = press;
             pendingButton_ = true;
             return true;
@@ -183,6 +173,15 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
         default:
             return false;
     }
+}
+
+void KCSdlWindow::MovePointer(int x, int y, KS_PLATFORM_EVENT* out) {
+    havePointer_ = true;
+    pointerX_ = x;
+    pointerY_ = y;
+    out->kind = KS_PLATFORM_EVENT::MOUSE_MOVE;
+    out->x = x;
+    out->y = y;
 }
 
 bool KCSdlWindow::IsShiftHeld() { return (keyMods_ & KMOD_SHIFT) != 0; }

@@ -42,6 +42,8 @@ private:
     // Turns one SDL event into a platform event; false for events the engine
     // does not take.
     bool Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out);
+    // Records the pointer's new position and makes `out` the move there.
+    void MovePointer(int x, int y, KS_PLATFORM_EVENT* out);
 
     SDL_Window* window_ = nullptr;
     bool videoReady_ = false;
