@@ -4,6 +4,7 @@
 #include <deque>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,55 +48,50 @@ TEST(TextHelpers, SplitKeepsInnerEmptyTokens) {
     EXPECT_EQ(path, "data/share/main");
 }
 
+// One parser case: the text, whether a number is read, and the value after
+// the call when the target started as `untouched`.
+template <typename T>
+struct ParseCase {
+    const char* text;
+    bool ok;
+    T value;
+};
+
+template <typename T, std::size_t N>
+void ExpectParses(bool (*parse)(T*, const std::string&), T untouched, const ParseCase<T> (&cases)[N]) {
+    for (const auto& c : cases) {
+        T v = untouched;
+        EXPECT_EQ(parse(&v, c.text), c.ok) << c.text;
+        if constexpr (std::is_floating_point_v<T>) {
+            EXPECT_FLOAT_EQ(v, c.value) << c.text;
+        } else {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
 TEST(TextHelpers, ParsersLeaveTheValueOnFailure) {
-    struct IntCase {
-        const char* text;
-        bool ok;
-        int value;  // -99 when untouched
-    };
-    const IntCase ints[] = {
+    const ParseCase<int> ints[] = {
         {"42", true, 42},         {"  -7 apples", true, -7}, {"+3", true, 3},
         {"2147483647", true, 2147483647}, {"-2147483648", true, std::numeric_limits<int>::min()},
         {"2147483648", false, -99}, {"-2147483649", false, -99}, {"99999999999999999999", false, -99},
         {"x1", false, -99},       {"", false, -99},          {"-", false, -99},
         {"0x10", true, 0},        {"007", true, 7},
     };
-    for (const auto& c : ints) {
-        int v = -99;
-        EXPECT_EQ(KEL::ParseInt(&v, c.text), c.ok) << c.text;
-        EXPECT_EQ(v, c.value) << c.text;
-    }
+    ExpectParses(&KEL::ParseInt, -99, ints);
 
-    struct UnsignedCase {
-        const char* text;
-        bool ok;
-        unsigned value;  // 99 when untouched
-    };
-    const UnsignedCase unsigneds[] = {
+    const ParseCase<unsigned> unsigneds[] = {
         {"4294967295", true, 4294967295u}, {"4294967296", false, 99u}, {"-1", true, 4294967295u},
         {"-4294967296", false, 99u},       {"abc", false, 99u},
     };
-    for (const auto& c : unsigneds) {
-        unsigned v = 99u;
-        EXPECT_EQ(KEL::ParseUnsigned(&v, c.text), c.ok) << c.text;
-        EXPECT_EQ(v, c.value) << c.text;
-    }
+    ExpectParses(&KEL::ParseUnsigned, 99u, unsigneds);
 
-    struct FloatCase {
-        const char* text;
-        bool ok;
-        float value;  // 9 when untouched
-    };
-    const FloatCase floats[] = {
+    const ParseCase<float> floats[] = {
         {"2.5", true, 2.5f}, {" -1.5e2x", true, -150.0f}, {".5", true, 0.5f}, {"3.", true, 3.0f},
         {"2e", true, 2.0f},  {"1e39", false, 9.0f},       {"nan", false, 9.0f}, {"inf", false, 9.0f},
         {"0x1p3", true, 0.0f}, {".", false, 9.0f},        {"1e-60", true, 0.0f},
     };
-    for (const auto& c : floats) {
-        float v = 9.0f;
-        EXPECT_EQ(KEL::ParseFloat(&v, c.text), c.ok) << c.text;
-        EXPECT_FLOAT_EQ(v, c.value) << c.text;
-    }
+    ExpectParses(&KEL::ParseFloat, 9.0f, floats);
 
     EXPECT_TRUE(KEL::StringToBool("true"));
     EXPECT_FALSE(KEL::StringToBool("false"));
