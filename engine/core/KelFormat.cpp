@@ -10,7 +10,7 @@ namespace KEL {
 
 namespace {
 
-struct Spec {
+struct FieldFormat {
     bool left = false;
     bool zero = false;
     bool plus = false;
@@ -23,12 +23,12 @@ struct Spec {
 void AddDigit(int& value, wchar_t digit, int cap) { value = std::min(cap, value * 10 + static_cast<int>(digit - L'0')); }
 
 // Pads a converted field to the width. Zero padding goes after the sign.
-void AppendField(std::wstring& out, const Spec& spec, std::wstring_view sign, std::wstring_view body, bool zeroAllowed) {
+void AppendField(std::wstring& out, const FieldFormat& field, std::wstring_view sign, std::wstring_view body, bool zeroAllowed) {
     const std::size_t length = sign.size() + body.size();
-    const std::size_t pad = static_cast<std::size_t>(spec.width) > length ? static_cast<std::size_t>(spec.width) - length : 0;
-    if (spec.left) {
+    const std::size_t pad = static_cast<std::size_t>(field.width) > length ? static_cast<std::size_t>(field.width) - length : 0;
+    if (field.left) {
         out.append(sign).append(body).append(pad, L' ');
-    } else if (spec.zero && zeroAllowed) {
+    } else if (field.zero && zeroAllowed) {
         out.append(sign).append(pad, L'0').append(body);
     } else {
         out.append(pad, L' ').append(sign).append(body);
@@ -45,16 +45,16 @@ std::wstring Digits(std::uint64_t value, unsigned base) {
     return digits;
 }
 
-std::wstring_view SignOf(bool negative, const Spec& spec) {
+std::wstring_view SignOf(bool negative, const FieldFormat& field) {
     if (negative) return L"-";
-    if (spec.plus) return L"+";
-    if (spec.space) return L" ";
+    if (field.plus) return L"+";
+    if (field.space) return L" ";
     return L"";
 }
 
 // Writes one numeric or character conversion; false when the argument's type
 // cannot be shown by it.
-bool AppendNumber(std::wstring& out, const Spec& spec, wchar_t conversion, const KS_FORMAT_ARG& arg) {
+bool AppendNumber(std::wstring& out, const FieldFormat& field, wchar_t conversion, const KS_FORMAT_ARG& arg) {
     using Kind = KS_FORMAT_ARG::Kind;
     const bool integral = arg.kind == Kind::Signed || arg.kind == Kind::Unsigned || arg.kind == Kind::Char;
     switch (conversion) {
@@ -66,13 +66,13 @@ bool AppendNumber(std::wstring& out, const Spec& spec, wchar_t conversion, const
                 arg.kind == Kind::Unsigned ? arg.u
                 : negative                 ? 0u - static_cast<std::uint64_t>(arg.i)
                                            : static_cast<std::uint64_t>(arg.i);
-            AppendField(out, spec, SignOf(negative, spec), Digits(magnitude, 10), true);
+            AppendField(out, field, SignOf(negative, field), Digits(magnitude, 10), true);
             return true;
         }
         case L'u':
         case L'x':
             if (!integral) return false;
-            AppendField(out, spec, L"", Digits(arg.u, conversion == L'u' ? 10 : 16), true);
+            AppendField(out, field, L"", Digits(arg.u, conversion == L'u' ? 10 : 16), true);
             return true;
         case L'c': {
             if (!integral) return false;
@@ -80,7 +80,7 @@ bool AppendNumber(std::wstring& out, const Spec& spec, wchar_t conversion, const
             // A NUL or a value that is no Unicode scalar would end or corrupt the text.
             if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
             const wchar_t c = static_cast<wchar_t>(code);
-            AppendField(out, spec, L"", std::wstring_view(&c, 1), false);
+            AppendField(out, field, L"", std::wstring_view(&c, 1), false);
             return true;
         }
         case L'f': {
@@ -96,13 +96,13 @@ bool AppendNumber(std::wstring& out, const Spec& spec, wchar_t conversion, const
             }
             // The digits come from the C runtime (C locale); sign, width and
             // padding are ours.
-            const int precision = spec.precision < 0 ? 6 : spec.precision;
+            const int precision = field.precision < 0 ? 6 : field.precision;
             const bool negative = std::signbit(value) && !std::isnan(value);
             char buffer[400];  // the largest double with the largest precision fits
             std::snprintf(buffer, sizeof buffer, "%.*f", precision, std::fabs(value));
             std::wstring body;
             for (const char* p = buffer; *p != '\0'; ++p) body.push_back(static_cast<wchar_t>(*p));
-            AppendField(out, spec, SignOf(negative, spec), body, std::isfinite(value));
+            AppendField(out, field, SignOf(negative, field), body, std::isfinite(value));
             return true;
         }
         default: return false;
@@ -132,24 +132,24 @@ int FormatWideArgs(wchar_t* dst, unsigned capacity, const wchar_t* format, const
             ++p;
             continue;
         }
-        Spec spec;
+        FieldFormat field;
         for (;; ++p) {
             if (*p == L'-') {
-                spec.left = true;
+                field.left = true;
             } else if (*p == L'0') {
-                spec.zero = true;
+                field.zero = true;
             } else if (*p == L'+') {
-                spec.plus = true;
+                field.plus = true;
             } else if (*p == L' ') {
-                spec.space = true;
+                field.space = true;
             } else {
                 break;
             }
         }
-        for (; *p >= L'0' && *p <= L'9'; ++p) AddDigit(spec.width, *p, kFormatMaxWidth);
+        for (; *p >= L'0' && *p <= L'9'; ++p) AddDigit(field.width, *p, kFormatMaxWidth);
         if (*p == L'.') {
-            spec.precision = 0;
-            for (++p; *p >= L'0' && *p <= L'9'; ++p) AddDigit(spec.precision, *p, kFormatMaxPrecision);
+            field.precision = 0;
+            for (++p; *p >= L'0' && *p <= L'9'; ++p) AddDigit(field.precision, *p, kFormatMaxPrecision);
         }
         while (*p == L'l' || *p == L'h') ++p;
         const wchar_t conversion = *p;
@@ -164,13 +164,13 @@ int FormatWideArgs(wchar_t* dst, unsigned capacity, const wchar_t* format, const
             if (arg.kind == KS_FORMAT_ARG::Kind::NullText) {
                 stopped = true;
             } else if (arg.kind == KS_FORMAT_ARG::Kind::Wide) {
-                AppendField(out, spec, L"", arg.wide, false);
+                AppendField(out, field, L"", arg.wide, false);
             } else if (arg.kind == KS_FORMAT_ARG::Kind::Narrow) {
-                AppendField(out, spec, L"", Utf8ToWide(arg.narrow), false);
+                AppendField(out, field, L"", Utf8ToWide(arg.narrow), false);
             }
             continue;
         }
-        AppendNumber(out, spec, conversion, arg);
+        AppendNumber(out, field, conversion, arg);
     }
 
     const std::size_t room = capacity - 1;
