@@ -35,6 +35,16 @@ public:
     // A 32-bit unsigned byte count, then that many bytes. The count is checked
     // against the bytes left before anything is allocated.
     bool ReadString(std::string& value);
+    // A 32-bit unsigned element count, then `readOne()` for each element while
+    // the stream stays open: a lying count ends at the first short read,
+    // nothing is reserved for it up front. False when the stream closed.
+    template <typename ReadOne>
+    bool ReadCounted(ReadOne&& readOne) {
+        std::uint32_t count = 0;
+        Read(count);
+        for (std::uint32_t i = 0; i < count && open_; ++i) readOne();
+        return open_;
+    }
 
 private:
     const unsigned char* data_;

@@ -98,16 +98,12 @@ bool KCPlayer::Read(KCBinaryReader& in) {
     in.Read(music_volume);
     in.ReadBool(passed_tutorial);
     in.ReadBool(game_cursor);
-    std::uint32_t count = 0;
-    in.Read(count);
-    // Each item needs at least 8 bytes, so a lying count ends at the first
-    // short read instead of looping on.
-    for (std::uint32_t i = 0; i < count && in.IsOpen(); ++i) {
+    const bool whole = in.ReadCounted([&] {
         std::string key;
         std::int32_t value = 0;
         if (in.ReadString(key) && in.Read(value)) items[key] = value;
-    }
-    if (!in.IsOpen()) return false;
+    });
+    if (!whole) return false;
     name = KEL::Utf8ToWide(nameUtf8);
     return true;
 }

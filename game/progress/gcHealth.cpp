@@ -122,15 +122,10 @@ bool gcHealth::Read(KCBinaryReader& in) {
     in.Read(count);
     in.Read(countdown);
     in.Read(period);
-    std::uint32_t entries = 0;
-    in.Read(entries);
-    // Checked entry by entry against the bytes left: a lying count stops at
-    // the first short read.
-    for (std::uint32_t i = 0; i < entries && in.IsOpen(); ++i) {
+    return in.ReadCounted([&] {
         std::int64_t entry = 0;
         if (in.Read(entry)) refills.push_back(entry);
-    }
-    return in.IsOpen();
+    });
 }
 
 void gcHealth::Write(KCBinaryWriter& out) const {
