@@ -7,7 +7,6 @@
 
 #include "engine/core/KelText.h"
 #include "engine/platform/KIClock.h"
-#include "game/progress/KCPlayer.h"
 #include "game/progress/gcPlayer.h"
 
 namespace {
