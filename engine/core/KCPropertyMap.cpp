@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "engine/core/KelText.h"
 
@@ -22,46 +23,33 @@ unsigned TruncateToUnsigned(float f) {
 
 }  // namespace
 
+void KCProperty::SetNumber(int i, unsigned u, float f, std::string newText) {
+    asInt = i;
+    asUnsigned = u;
+    asFloat = f;
+    text = std::move(newText);
+    vecX = 0.0f;
+    vecY = 0.0f;
+}
+
 void KCProperty::Notify() {
     if (onChange != nullptr) onChange(owner, this);
 }
 
-void KCProperty::SetBool(bool b) {
-    asInt = b ? 1 : 0;
-    asUnsigned = b ? 1u : 0u;
-    asFloat = b ? 1.0f : 0.0f;
-    text = KEL::BoolToString(b);
-    vecX = 0.0f;
-    vecY = 0.0f;
-}
+void KCProperty::SetBool(bool b) { SetNumber(b ? 1 : 0, b ? 1u : 0u, b ? 1.0f : 0.0f, KEL::BoolToString(b)); }
 
 void KCProperty::SetInt(int i) {
-    asInt = i;
-    asUnsigned = static_cast<unsigned>(i);
-    asFloat = static_cast<float>(i);
-    text = KEL::IntToString(i);
-    vecX = 0.0f;
-    vecY = 0.0f;
+    SetNumber(i, static_cast<unsigned>(i), static_cast<float>(i), KEL::IntToString(i));
     Notify();
 }
 
 void KCProperty::SetUnsigned(unsigned u) {
-    asInt = static_cast<int>(u);
-    asUnsigned = u;
-    asFloat = static_cast<float>(u);
-    text = KEL::UnsignedToString(u);
-    vecX = 0.0f;
-    vecY = 0.0f;
+    SetNumber(static_cast<int>(u), u, static_cast<float>(u), KEL::UnsignedToString(u));
     Notify();
 }
 
 void KCProperty::SetFloat(float f) {
-    asInt = TruncateToInt(f);
-    asUnsigned = TruncateToUnsigned(f);
-    asFloat = f;
-    text = KEL::FloatToString(f);
-    vecX = 0.0f;
-    vecY = 0.0f;
+    SetNumber(TruncateToInt(f), TruncateToUnsigned(f), f, KEL::FloatToString(f));
     Notify();
 }
 

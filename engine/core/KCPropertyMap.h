@@ -39,6 +39,8 @@ struct KCProperty {
     void SetString(const std::string& s) { SetString(s.c_str()); }
 
 private:
+    // Sets the number views and the text and clears the vector.
+    void SetNumber(int i, unsigned u, float f, std::string newText);
     void Notify();
 };
 

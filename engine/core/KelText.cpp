@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 namespace KEL {
 
@@ -171,30 +172,14 @@ KS_COLOR ParseColorHex(const char* text) {
     return value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<KS_COLOR>(value);
 }
 
-void SplitInto(std::deque<std::string>& out, std::string text, char delimiter, bool dropDelimiter) {
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t at = text.find(delimiter, from);
-        if (at == std::string::npos) {
-            out.push_back(text.substr(from));
-            break;
-        }
-        out.push_back(text.substr(from, at - from + (dropDelimiter ? 0 : 1)));
-        from = at + 1;
-    }
-}
+namespace {
 
-std::deque<std::string> Split(std::string text, char delimiter, bool dropDelimiter) {
-    std::deque<std::string> out;
-    SplitInto(out, std::move(text), delimiter, dropDelimiter);
-    return out;
-}
-
-std::deque<std::string> SplitByString(std::string text, const std::string& delimiter, bool dropDelimiter) {
-    std::deque<std::string> out;
+// Cuts at every occurrence of the delimiter; a kept delimiter is its first
+// character.
+void SplitAt(std::deque<std::string>& out, const std::string& text, std::string_view delimiter, bool dropDelimiter) {
     if (delimiter.empty()) {
-        if (!text.empty()) out.push_back(std::move(text));
-        return out;
+        if (!text.empty()) out.push_back(text);
+        return;
     }
     std::size_t from = 0;
     while (from < text.size()) {
@@ -206,6 +191,23 @@ std::deque<std::string> SplitByString(std::string text, const std::string& delim
         out.push_back(text.substr(from, at - from + (dropDelimiter ? 0 : 1)));
         from = at + delimiter.size();
     }
+}
+
+}  // namespace
+
+void SplitInto(std::deque<std::string>& out, std::string text, char delimiter, bool dropDelimiter) {
+    SplitAt(out, text, std::string_view(&delimiter, 1), dropDelimiter);
+}
+
+std::deque<std::string> Split(std::string text, char delimiter, bool dropDelimiter) {
+    std::deque<std::string> out;
+    SplitAt(out, text, std::string_view(&delimiter, 1), dropDelimiter);
+    return out;
+}
+
+std::deque<std::string> SplitByString(std::string text, const std::string& delimiter, bool dropDelimiter) {
+    std::deque<std::string> out;
+    SplitAt(out, text, delimiter, dropDelimiter);
     return out;
 }
 
