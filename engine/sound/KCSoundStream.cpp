@@ -186,6 +186,7 @@ bool KCSoundStream::Play() {
             return false;
         }
     }
+    backend->SetGain(source, gain);
     if (CheckError()) return false;
     backend->Play(source);
     return !CheckError();
@@ -227,10 +228,10 @@ bool KCSoundStream::CheckError() {
     return true;
 }
 
-void KCSoundStream::SetGain(float gain) {
-    if (context == nullptr) return;
+void KCSoundStream::SetGain(float value) {
     Lock lock(KEL::g_SoundLock);
-    if (source != 0) Backend()->SetGain(source, gain);
+    gain = value;
+    if (context != nullptr && source != 0) Backend()->SetGain(source, gain);
 }
 
 void KCSoundStream::KeepPlaying() {

@@ -55,8 +55,9 @@ public:
     void KeepPlaying();
     // True (and the stream stopped) when the backend reports an error.
     bool CheckError();
-    // The gain of the playing source (nothing without one).
+    // The gain of the source, now and whenever the stream starts playing.
     void SetGain(float gain);
+    float Gain() const { return gain; }
 
     // Releases every backend object and forgets the device (the device
     // calls this when it closes).
@@ -86,6 +87,7 @@ private:
     unsigned source = 0;
     unsigned bufferA = 0;
     unsigned bufferB = 0;
+    float gain = 1.0f;
     bool wholeFile = false;
     bool playing = false;
     // Streaming: the decoder has reached the end; the queue plays out.

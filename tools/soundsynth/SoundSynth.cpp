@@ -120,7 +120,7 @@ Pcm MusicLoop(int bars, double bpm, unsigned seed, int rate) {
 
 std::vector<unsigned char> EncodeOgg(const Pcm& pcm, float quality) {
     std::vector<unsigned char> out;
-    if (pcm.channels < 1 || pcm.channels > 2 || pcm.rate <= 0) return out;
+    if (pcm.channels < 1 || pcm.channels > 8 || pcm.rate <= 0) return out;
 
     vorbis_info info;
     vorbis_info_init(&info);

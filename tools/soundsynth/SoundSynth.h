@@ -29,7 +29,7 @@ Pcm Chime(const std::vector<double>& notes, double noteSeconds = 0.25, int rate 
 Pcm MusicLoop(int bars, double bpm, unsigned seed, int rate = 44100);
 
 // Encodes to an Ogg Vorbis file at VBR `quality` (-0.1 .. 1). Empty on
-// failure (no channels, more than two, or an encoder error).
+// failure (no channels, more than eight, or an encoder error).
 std::vector<unsigned char> EncodeOgg(const Pcm& pcm, float quality = 0.4f);
 
 // Writes bytes to a file; false on failure.

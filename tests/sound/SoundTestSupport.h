@@ -1,0 +1,52 @@
+#pragma once
+// Helpers for the sound tests: Ogg files made by the synthesizer, a loopback
+// device whose output the tests read, and measurements of that output.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/sound/KCSoundDevice.h"
+#include "engine/sound/openal/KCOpenALBackend.h"
+#include "tools/soundsynth/SoundSynth.h"
+
+namespace KELTest {
+
+constexpr int kLoopbackRate = 48000;
+
+// An Ogg Vorbis sine tone.
+std::vector<unsigned char> ToneOgg(double frequency, double seconds, int channels = 1, int rate = kLoopbackRate);
+
+// A device on OpenAL Soft's loopback driver; nothing plays until Render
+// pulls the mix.
+struct LoopbackRig {
+    LoopbackRig();
+    ~LoopbackRig();
+
+    // Renders `seconds` of output in 10 ms steps, one pass over the streams
+    // (what the sound thread does) before each step. Returns the mix as
+    // mono floats in -1..1.
+    std::vector<float> Render(double seconds);
+    // Renders until no stream in the list is marked playing (at most
+    // `limit` seconds, then a little more so the tail is kept).
+    std::vector<float> RenderUntilStopped(double limit);
+
+    KEL::KCOpenALLoopback* loopback = nullptr;
+    std::unique_ptr<KCSoundDevice> device;
+};
+
+// Where the output is above `fraction` of its peak: first and one past last
+// sample (0, 0 when silent).
+struct Span {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t Length() const { return end - begin; }
+};
+Span ActiveSpan(const std::vector<float>& mix, float fraction = 0.1f);
+// The longest run of samples inside the span below `fraction` of the peak.
+std::size_t LongestQuietRun(const std::vector<float>& mix, Span span, float fraction = 0.1f);
+// Frequency from the upward zero crossings inside [begin, end).
+double Frequency(const std::vector<float>& mix, std::size_t begin, std::size_t end, int rate = kLoopbackRate);
+float Peak(const std::vector<float>& mix, std::size_t begin = 0, std::size_t end = SIZE_MAX);
+double Rms(const std::vector<float>& mix, std::size_t begin, std::size_t end);
+
+}  // namespace KELTest
