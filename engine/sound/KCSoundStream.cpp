@@ -153,8 +153,8 @@ int KCSoundStream::Decode(unsigned buffer) {
 }
 
 bool KCSoundStream::Play() {
-    if (context == nullptr) return false;
     Lock lock(KEL::g_SoundLock);
+    if (context == nullptr) return false;
     if (playing) return true;
     if (KEL::g_SoundSourceCount.load() >= KEL::kMaxSoundSources) return false;
     KEL::KISoundBackend* backend = Backend();
@@ -210,19 +210,28 @@ void KCSoundStream::ReleaseSource() {
 }
 
 void KCSoundStream::Stop() {
-    if (context == nullptr) return;
     Lock lock(KEL::g_SoundLock);
-    if (source == 0) return;
+    if (context == nullptr || source == 0) return;
     ReleaseSource();
 }
 
 bool KCSoundStream::IsPlaying() {
-    if (context == nullptr) return false;
     Lock lock(KEL::g_SoundLock);
-    return source != 0 && playing && Backend()->IsPlaying(source);
+    return context != nullptr && source != 0 && playing && Backend()->IsPlaying(source);
+}
+
+bool KCSoundStream::IsMarkedPlaying() const {
+    Lock lock(KEL::g_SoundLock);
+    return playing;
+}
+
+bool KCSoundStream::HasSource() const {
+    Lock lock(KEL::g_SoundLock);
+    return source != 0;
 }
 
 bool KCSoundStream::CheckError() {
+    Lock lock(KEL::g_SoundLock);
     if (context == nullptr || Backend()->Error() == 0) return false;
     Stop();
     return true;
@@ -245,9 +254,8 @@ void KCSoundStream::KeepPlaying() {
 }
 
 void KCSoundStream::Update() {
-    if (context == nullptr) return;
     Lock lock(KEL::g_SoundLock);
-    if (source == 0 || !playing) return;
+    if (context == nullptr || source == 0 || !playing) return;
     KEL::KISoundBackend* backend = Backend();
     if (wholeFile) {
         if (!backend->IsPlaying(source)) Stop();
@@ -271,8 +279,8 @@ void KCSoundStream::Update() {
 }
 
 void KCSoundStream::Detach() {
-    if (context == nullptr) return;
     Lock lock(KEL::g_SoundLock);
+    if (context == nullptr) return;
     KEL::KISoundBackend* backend = Backend();
     if (source != 0) ReleaseSource();
     if (wholeFile) {

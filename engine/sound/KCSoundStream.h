@@ -66,8 +66,9 @@ public:
     int Channels() const { return channels; }
     int Rate() const { return rate; }
     bool IsWholeFile() const { return wholeFile; }
-    bool IsMarkedPlaying() const { return playing; }
-    bool HasSource() const { return source != 0; }
+    // Marked playing: it holds a source and has not been stopped.
+    bool IsMarkedPlaying() const;
+    bool HasSource() const;
     std::size_t ChunkSize() const { return chunkSize; }
     const unsigned char* Pcm() const { return pcm.get(); }
 
