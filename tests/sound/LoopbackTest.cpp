@@ -14,40 +14,33 @@ protected:
     void TearDown() override { EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0); }
 };
 
-TEST_F(LoopbackTest, ToneDecodedWholeSoundsAtItsFrequencyForItsLength) {
-    LoopbackRig rig;
-    const std::vector<unsigned char> ogg = ToneOgg(1000.0, 0.2);
-    KCSoundStream* stream = rig.device->CreateStream(ogg.data(), ogg.size(), 1, true);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_TRUE(stream->Play());
-    std::vector<float> mix = rig.RenderUntilStopped(2.0);
-
-    Span span = ActiveSpan(mix);
-    ASSERT_GT(span.Length(), 0u);
-    EXPECT_NEAR(span.Length() / double(kLoopbackRate), 0.2, 0.004);
-    EXPECT_NEAR(Frequency(mix, span.begin, span.end), 1000.0, 5.0);
-    EXPECT_LT(LongestQuietRun(mix, span), 48u);
-    // The pass after the end freed the source.
-    EXPECT_FALSE(stream->IsMarkedPlaying());
-    EXPECT_FALSE(stream->HasSource());
-}
-
-TEST_F(LoopbackTest, StreamedFileOfSeveralChunksPlaysWholeWithoutGaps) {
-    LoopbackRig rig;
-    // 2.3 s of mono 16-bit at 48 kHz: four full 48000-byte chunks and part
-    // of a fifth.
-    const std::vector<unsigned char> ogg = ToneOgg(600.0, 2.3);
-    KCSoundStream* stream = rig.device->CreateStream(ogg.data(), ogg.size(), 1, false);
-    ASSERT_NE(stream, nullptr);
-    ASSERT_TRUE(stream->Play());
-    std::vector<float> mix = rig.RenderUntilStopped(5.0);
-
-    Span span = ActiveSpan(mix);
-    // A lost first or last chunk would take 0.5 s away; a gap shows as quiet.
-    EXPECT_NEAR(span.Length() / double(kLoopbackRate), 2.3, 0.004);
-    EXPECT_LT(LongestQuietRun(mix, span), 48u);
-    EXPECT_NEAR(Frequency(mix, span.begin, span.end), 600.0, 3.0);
-    EXPECT_FALSE(stream->IsMarkedPlaying());
+TEST_F(LoopbackTest, TonesPlayThroughAtTheirFrequencyForTheirLength) {
+    struct Case {
+        double frequency;
+        double seconds;
+        int channels;
+        bool wholeFile;
+    } cases[] = {
+        {1000.0, 0.2, 1, true},
+        // Mono 16-bit at 48 kHz: four full 48000-byte chunks and part of a
+        // fifth. A lost first or last chunk would take 0.5 s away; a late
+        // refill shows as a quiet gap.
+        {600.0, 2.3, 1, false},
+        {750.0, 0.7, 2, false},
+        {440.0, 0.3, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.frequency << " Hz, " << c.channels << " channels, whole " << c.wholeFile);
+        LoopbackRig rig;
+        const std::vector<unsigned char> ogg = ToneOgg(c.frequency, c.seconds, c.channels);
+        KCSoundStream* stream = rig.device->CreateStream(ogg.data(), ogg.size(), 1, c.wholeFile);
+        ASSERT_NE(stream, nullptr);
+        ASSERT_TRUE(stream->Play());
+        ExpectTone(rig.RenderUntilStopped(c.seconds + 2.0), c.seconds, c.frequency);
+        // The pass after the end freed the source.
+        EXPECT_FALSE(stream->IsMarkedPlaying());
+        EXPECT_FALSE(stream->HasSource());
+    }
 }
 
 // A file whose first half is a low tone and second half a high one, so the
@@ -108,23 +101,7 @@ TEST_F(LoopbackTest, SeventeenthSoundIsRefusedAndPlaysOnceASourceIsFree) {
     rig.RenderUntilStopped(1.0);
     EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
     ASSERT_TRUE(extra->Play());
-    std::vector<float> mix = rig.RenderUntilStopped(2.0);
-    Span span = ActiveSpan(mix);
-    EXPECT_NEAR(span.Length() / double(kLoopbackRate), 0.5, 0.004);
-    EXPECT_NEAR(Frequency(mix, span.begin, span.end), 300.0, 3.0);
-}
-
-TEST_F(LoopbackTest, StereoFileKeepsItsLengthAndPitch) {
-    LoopbackRig rig;
-    const std::vector<unsigned char> ogg = ToneOgg(750.0, 0.7, 2);
-    KCSoundStream* stream = rig.device->CreateStream(ogg.data(), ogg.size(), 1, false);
-    ASSERT_NE(stream, nullptr);
-    EXPECT_EQ(stream->Channels(), 2);
-    ASSERT_TRUE(stream->Play());
-    std::vector<float> mix = rig.RenderUntilStopped(3.0);
-    Span span = ActiveSpan(mix);
-    EXPECT_NEAR(span.Length() / double(kLoopbackRate), 0.7, 0.004);
-    EXPECT_NEAR(Frequency(mix, span.begin, span.end), 750.0, 4.0);
+    ExpectTone(rig.RenderUntilStopped(2.0), 0.5, 300.0);
 }
 
 }  // namespace

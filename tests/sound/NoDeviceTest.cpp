@@ -21,17 +21,11 @@ namespace {
 // Before OpenAL Soft reads its configuration (its first device call).
 const bool g_NoDriver = setenv("ALSOFT_DRIVERS", "kelvane-no-such-driver", 1) == 0;
 
-class NoDeviceTest : public EngineFixture {
+class NoDeviceTest : public OpenALEngineFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(g_NoDriver);
-        EngineFixture::SetUp();
-        KEL::SetSoundBackendFactory(&KEL::CreateOpenALBackend);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        KEL::SetSoundBackendFactory(nullptr);
-        EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
+        OpenALEngineFixture::SetUp();
     }
 };
 

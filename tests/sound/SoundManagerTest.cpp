@@ -141,9 +141,7 @@ TEST_F(SoundManagerTest, EffectsPlayByNameOneSourceEach) {
     EXPECT_EQ(manager.PlaySound("click"), 1);
     EXPECT_EQ(manager.PlaySound("click"), 1);  // restarted, not layered
     EXPECT_EQ(KEL::g_SoundSourceCount.load(), 1);
-    std::vector<float> mix = rig.RenderUntilStopped(1.0);
-    Span span = ActiveSpan(mix);
-    EXPECT_NEAR(span.Length() / double(kLoopbackRate), 0.05, 0.004);
+    ExpectTone(rig.RenderUntilStopped(1.0), 0.05, 1500.0);
 
     // Muted: nothing plays, and that is no failure.
     manager.FindGroup("sounds")->SetVolume(0.0f);
@@ -176,8 +174,7 @@ TEST_F(SoundManagerTest, PlaylistPlaysTracksInNameOrderAndWraps) {
     Frames(5);  // not enabled yet: nothing is checked
     EXPECT_EQ(music->Play(), 1);
     manager.enabled = true;
-    std::vector<float> first = rig.RenderUntilStopped(2.0);
-    EXPECT_NEAR(Frequency(first, ActiveSpan(first).begin, ActiveSpan(first).end), 400.0, 5.0);  // "a"
+    ExpectTone(rig.RenderUntilStopped(2.0), 0.3, 400.0);  // "a"
 
     // The check comes every fifth frame of 0.5 s.
     Frames(4);
@@ -186,10 +183,7 @@ TEST_F(SoundManagerTest, PlaylistPlaysTracksInNameOrderAndWraps) {
     EXPECT_TRUE(Stream("music", "b")->IsMarkedPlaying());
     // Still playing: the next check leaves it alone.
     Frames(5);
-    std::vector<float> second = rig.RenderUntilStopped(2.0);
-    Span span = ActiveSpan(second);
-    EXPECT_NEAR(span.Length() / double(kLoopbackRate), 0.3, 0.004);
-    EXPECT_NEAR(Frequency(second, span.begin, span.end), 900.0, 5.0);
+    ExpectTone(rig.RenderUntilStopped(2.0), 0.3, 900.0);
 
     Frames(5);
     EXPECT_TRUE(Stream("music", "a")->IsMarkedPlaying());  // wrapped to the first
@@ -206,8 +200,7 @@ TEST_F(SoundManagerTest, OneTrackPlaylistStartsItsTrackAgain) {
     EXPECT_FALSE(track->IsMarkedPlaying());
     Frames(5);
     EXPECT_TRUE(track->IsMarkedPlaying());
-    std::vector<float> mix = rig.RenderUntilStopped(2.0);
-    EXPECT_NEAR(ActiveSpan(mix).Length() / double(kLoopbackRate), 0.3, 0.004);
+    ExpectTone(rig.RenderUntilStopped(2.0), 0.3, 400.0);
 }
 
 TEST_F(SoundManagerTest, MutedPlaylistWaitsAndStartsTheNextTrackWhenTheVolumeReturns) {
@@ -249,9 +242,7 @@ TEST_F(SoundManagerTest, PlaylistGoesOnWhenAllSixteenSourcesAreTaken) {
     EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
     Frames(5);
     EXPECT_TRUE(Stream("music", "a")->IsMarkedPlaying());
-    std::vector<float> mix = rig.RenderUntilStopped(2.0);
-    Span span = ActiveSpan(mix);
-    EXPECT_NEAR(Frequency(mix, span.begin, span.end), 400.0, 5.0);
+    ExpectTone(rig.RenderUntilStopped(2.0), 0.3, 400.0);
 }
 
 }  // namespace

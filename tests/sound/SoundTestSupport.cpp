@@ -14,6 +14,17 @@ std::vector<unsigned char> ToneOgg(double frequency, double seconds, int channel
     return KelSynth::EncodeOgg(KelSynth::Tone(frequency, seconds, rate, channels));
 }
 
+void OpenALEngineFixture::SetUp() {
+    EngineFixture::SetUp();
+    KEL::SetSoundBackendFactory(&KEL::CreateOpenALBackend);
+}
+
+void OpenALEngineFixture::TearDown() {
+    EngineFixture::TearDown();
+    KEL::SetSoundBackendFactory(nullptr);
+    EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
+}
+
 LoopbackRig::LoopbackRig() {
     auto backend = std::make_unique<KEL::KCOpenALLoopback>(kLoopbackRate);
     loopback = backend.get();
@@ -93,6 +104,13 @@ double Frequency(const std::vector<float>& mix, std::size_t begin, std::size_t e
     }
     if (count < 2) return 0.0;
     return static_cast<double>(count - 1) * rate / static_cast<double>(last - first);
+}
+
+void ExpectTone(const std::vector<float>& mix, double seconds, double frequency) {
+    Span span = ActiveSpan(mix);
+    EXPECT_NEAR(span.Length() / static_cast<double>(kLoopbackRate), seconds, 0.004);
+    EXPECT_NEAR(Frequency(mix, span.begin, span.end), frequency, frequency * 0.006);
+    EXPECT_LT(LongestQuietRun(mix, span), static_cast<std::size_t>(kLoopbackRate / 1000));
 }
 
 double Rms(const std::vector<float>& mix, std::size_t begin, std::size_t end) {

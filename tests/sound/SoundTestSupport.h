@@ -6,12 +6,20 @@
 #include <vector>
 
 #include "engine/sound/KCSoundDevice.h"
+#include "tests/support/EngineFixture.h"
 #include "engine/sound/openal/KCOpenALBackend.h"
 #include "tools/soundsynth/SoundSynth.h"
 
 namespace KELTest {
 
 constexpr int kLoopbackRate = 48000;
+
+// The engine on the OpenAL backend; the source count is back to 0 at the end.
+class OpenALEngineFixture : public EngineFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 // An Ogg Vorbis sine tone.
 std::vector<unsigned char> ToneOgg(double frequency, double seconds, int channels = 1, int rate = kLoopbackRate);
@@ -46,6 +54,8 @@ Span ActiveSpan(const std::vector<float>& mix, float fraction = 0.1f);
 std::size_t LongestQuietRun(const std::vector<float>& mix, Span span, float fraction = 0.1f);
 // Frequency from the upward zero crossings inside [begin, end).
 double Frequency(const std::vector<float>& mix, std::size_t begin, std::size_t end, int rate = kLoopbackRate);
+// The mix holds one tone of `seconds` at `frequency`, with no quiet gap.
+void ExpectTone(const std::vector<float>& mix, double seconds, double frequency);
 float Peak(const std::vector<float>& mix, std::size_t begin = 0, std::size_t end = SIZE_MAX);
 double Rms(const std::vector<float>& mix, std::size_t begin, std::size_t end);
 

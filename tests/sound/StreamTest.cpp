@@ -96,18 +96,7 @@ TEST(SoundStreamTest, WholeFileDecodesEveryFrame) {
     EXPECT_EQ(stream.Decode(0), 0);
 }
 
-class NullDriverTest : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        KEL::SetSoundBackendFactory(&KEL::CreateOpenALBackend);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        KEL::SetSoundBackendFactory(nullptr);
-        EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
-    }
-};
+using NullDriverTest = OpenALEngineFixture;
 
 TEST_F(NullDriverTest, EngineOpensTheDeviceAndTheSoundThreadPlaysStreamsToTheirEnd) {
     ::testing::internal::CaptureStderr();
