@@ -77,7 +77,10 @@ int KCSoundGroup::AcquireSounds(KISoundStreamSource& source) {
 
 int KCSoundGroup::ReleaseSounds(KISoundStreamSource& source) {
     for (auto& [name, sound] : sounds) {
-        if (sound->stream != nullptr) source.ReleaseStream(sound->stream);
+        if (sound->stream == nullptr) continue;
+        source.ReleaseStream(sound->stream);
+        // The source may free the stream now: no pointer to it is kept.
+        sound->stream = nullptr;
     }
     return 1;
 }

@@ -41,7 +41,7 @@ public:
     void PlayNext();
     // Gives every sound without a stream the stream of its file. 1.
     int AcquireSounds(KISoundStreamSource& source);
-    // Drops the stream reference of every sound (the pointers stay). 1.
+    // Drops the stream reference of every sound and forgets the stream. 1.
     int ReleaseSounds(KISoundStreamSource& source);
     // Deletes every entry (not the streams).
     void Clear();

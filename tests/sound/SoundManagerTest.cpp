@@ -147,6 +147,16 @@ TEST_F(SoundManagerTest, EffectsPlayByNameOneSourceEach) {
     manager.FindGroup("sounds")->SetVolume(0.0f);
     EXPECT_EQ(manager.PlaySound("click"), 1);
     EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
+
+    // Released sounds hold no stream any more (the source freed it), and
+    // acquiring again gives them a fresh one.
+    manager.FindGroup("sounds")->SetVolume(1.0f);
+    EXPECT_EQ(manager.FindGroup("sounds")->ReleaseSounds(*streams), 1);
+    EXPECT_EQ(streams->References("click.ogg"), 0);
+    EXPECT_EQ(manager.PlaySound("click"), -1);
+    EXPECT_EQ(manager.FindGroup("sounds")->AcquireSounds(*streams), 1);
+    EXPECT_EQ(manager.PlaySound("click"), 1);
+    ExpectTone(rig.RenderUntilStopped(1.0), 0.05, 1500.0);
 }
 
 TEST_F(SoundManagerTest, GroupVolumeIsTheGainOfItsSoundsNowAndWhenTheyStart) {
