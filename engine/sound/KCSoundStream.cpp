@@ -245,12 +245,24 @@ void KCSoundStream::SetGain(float value) {
 
 void KCSoundStream::KeepPlaying() {
     KEL::KISoundBackend* backend = Backend();
-    // A source that ran dry restarts only once both buffers hold new sound,
-    // or it would replay what it has already played.
-    if (playing && elapsed != 0.0f && !backend->IsPlaying(source) && backend->BuffersProcessed(source) == 0) {
-        backend->Play(source);
-        CheckError();
+    if (!playing || elapsed == 0.0f || backend->IsPlaying(source)) return;
+    // A source that ran dry counts every queued buffer as processed, heard
+    // or not: all of them are refilled before it plays again, or it would
+    // repeat what it has already played.
+    for (int processed = backend->BuffersProcessed(source); processed > 0; --processed) {
+        unsigned buffer = backend->UnqueueBuffer(source);
+        if (buffer != 0 && !endOfData && Decode(buffer) > 0) {
+            backend->QueueBuffer(source, buffer);
+        } else {
+            endOfData = true;
+        }
     }
+    if (backend->BuffersQueued(source) == 0) {
+        Stop();
+        return;
+    }
+    backend->Play(source);
+    CheckError();
 }
 
 void KCSoundStream::Update() {
@@ -261,7 +273,15 @@ void KCSoundStream::Update() {
         if (!backend->IsPlaying(source)) Stop();
         return;
     }
-    if (!endOfData && backend->BuffersProcessed(source) > 0) {
+    if (!backend->IsPlaying(source)) {
+        if (endOfData) {
+            // The queue has played out: the stream stops and rewinds.
+            Stop();
+            return;
+        }
+        KeepPlaying();
+    } else if (!endOfData && backend->BuffersProcessed(source) > 0) {
+        // One buffer per pass: the oldest, refilled with the next chunk.
         unsigned buffer = backend->UnqueueBuffer(source);
         if (buffer != 0 && Decode(buffer) > 0) {
             backend->QueueBuffer(source, buffer);
@@ -269,12 +289,6 @@ void KCSoundStream::Update() {
             endOfData = true;  // the end, or data that cannot be decoded
         }
     }
-    if (endOfData) {
-        // What is queued plays out first; then the stream stops and rewinds.
-        if (!backend->IsPlaying(source)) Stop();
-        return;
-    }
-    KeepPlaying();
     elapsed += KEL::g_FrameDelta.load();
 }
 

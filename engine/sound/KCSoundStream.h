@@ -51,7 +51,7 @@ public:
     // (when there is a device). Bytes decoded, 0 at the end, negative on a
     // decoding error.
     int Decode(unsigned buffer);
-    // Restarts a streamed source that ran dry while playing.
+    // Refills and restarts a streamed source that ran dry while playing.
     void KeepPlaying();
     // True (and the stream stopped) when the backend reports an error.
     bool CheckError();

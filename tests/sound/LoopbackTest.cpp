@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/platform/KCFrameTimer.h"
 #include "engine/sound/KCSoundStream.h"
 #include "tests/sound/SoundTestSupport.h"
 
@@ -78,6 +79,28 @@ TEST_F(LoopbackTest, StreamStartsFromTheBeginningAfterStopAndAfterItsEnd) {
     EXPECT_NEAR(Frequency(after, span.begin + 2400, span.begin + 24000), 400.0, 5.0);
     EXPECT_NEAR(span.Length() / double(kLoopbackRate), 1.2, 0.004);
     stream->Stop();
+}
+
+TEST_F(LoopbackTest, StreamHeldUpUntilItRanDryPlaysOnWithoutRepeating) {
+    LoopbackRig rig;
+    const std::vector<unsigned char> ogg = ToneOgg(700.0, 1.5);  // three chunks
+    KCSoundStream* stream = rig.device->CreateStream(ogg.data(), ogg.size(), 1, false);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(stream->Play());
+    KEL::g_FrameDelta = 0.01f;  // frames go by, so a dry source may be restarted
+    std::vector<float> mix = rig.Render(0.1);
+    // No passes for 1.1 s: both queued buffers play out and the source stops.
+    std::vector<float> stalled = rig.Render(1.1, false);
+    mix.insert(mix.end(), stalled.begin(), stalled.end());
+    EXPECT_TRUE(stream->IsMarkedPlaying());
+    std::vector<float> rest = rig.RenderUntilStopped(5.0);
+    mix.insert(mix.end(), rest.begin(), rest.end());
+    KEL::g_FrameDelta = 0.0f;
+
+    // The pause is heard, but every chunk once: nothing lost, nothing twice.
+    EXPECT_FALSE(stream->IsMarkedPlaying());
+    EXPECT_NEAR(AudibleSeconds(mix), 1.5, 0.01);
+    EXPECT_NEAR(Frequency(mix, 2400, 45600), 700.0, 5.0);
 }
 
 TEST_F(LoopbackTest, SeventeenthSoundIsRefusedAndPlaysOnceASourceIsFree) {

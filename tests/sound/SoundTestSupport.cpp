@@ -34,13 +34,13 @@ LoopbackRig::LoopbackRig() {
 
 LoopbackRig::~LoopbackRig() = default;
 
-std::vector<float> LoopbackRig::Render(double seconds) {
+std::vector<float> LoopbackRig::Render(double seconds, bool passes) {
     constexpr int kStep = kLoopbackRate / 100;
     std::vector<float> mix;
     std::vector<std::int16_t> frames(kStep * 2);
     const auto steps = static_cast<int>(std::lround(seconds * 100.0));
     for (int i = 0; i < steps; ++i) {
-        device->UpdateStreams();
+        if (passes) device->UpdateStreams();
         if (!loopback->RenderSamples(frames.data(), kStep)) break;
         for (int f = 0; f < kStep; ++f) mix.push_back((frames[f * 2] + frames[f * 2 + 1]) / 65536.0f);
     }
@@ -80,6 +80,16 @@ Span ActiveSpan(const std::vector<float>& mix, float fraction) {
         span.end = i + 1;
     }
     return span;
+}
+
+double AudibleSeconds(const std::vector<float>& mix, float fraction) {
+    const float threshold = Peak(mix) * fraction;
+    constexpr std::size_t kMs = kLoopbackRate / 1000;
+    std::size_t audible = 0;
+    for (std::size_t ms = 0; ms + kMs <= mix.size(); ms += kMs) {
+        if (Peak(mix, ms, ms + kMs) > threshold) ++audible;
+    }
+    return static_cast<double>(audible) / 1000.0;
 }
 
 std::size_t LongestQuietRun(const std::vector<float>& mix, Span span, float fraction) {

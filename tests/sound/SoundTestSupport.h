@@ -32,8 +32,9 @@ struct LoopbackRig {
 
     // Renders `seconds` of output in 10 ms steps, one pass over the streams
     // (what the sound thread does) before each step. Returns the mix as
-    // mono floats in -1..1.
-    std::vector<float> Render(double seconds);
+    // mono floats in -1..1. Without passes the streams are left alone, as
+    // when the sound thread is held up.
+    std::vector<float> Render(double seconds, bool passes = true);
     // Renders until no stream in the list is marked playing (at most
     // `limit` seconds, then a little more so the tail is kept).
     std::vector<float> RenderUntilStopped(double limit);
@@ -50,6 +51,9 @@ struct Span {
     std::size_t Length() const { return end - begin; }
 };
 Span ActiveSpan(const std::vector<float>& mix, float fraction = 0.1f);
+// How many samples are above `fraction` of the peak, counted in whole
+// milliseconds that hold any.
+double AudibleSeconds(const std::vector<float>& mix, float fraction = 0.1f);
 // The longest run of samples inside the span below `fraction` of the peak.
 std::size_t LongestQuietRun(const std::vector<float>& mix, Span span, float fraction = 0.1f);
 // Frequency from the upward zero crossings inside [begin, end).
