@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -58,6 +59,10 @@ KCSoundStream::~KCSoundStream() {
     Detach();
     Close();
 }
+
+void KCSoundStream::FreeBytes::operator()(unsigned char* p) const { std::free(p); }
+
+void KCSoundStream::KeepData(unsigned char* mallocBytes) { keptData.reset(mallocBytes); }
 
 KEL::KISoundBackend* KCSoundStream::Backend() const { return device != nullptr ? device->backend.get() : nullptr; }
 

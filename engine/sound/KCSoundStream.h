@@ -59,6 +59,10 @@ public:
     void SetGain(float gain);
     float Gain() const { return gain; }
 
+    // Hands the stream the bytes it was opened over (allocated with
+    // std::malloc); it frees them when it is deleted.
+    void KeepData(unsigned char* mallocBytes);
+
     // Releases every backend object and forgets the device (the device
     // calls this when it closes).
     void Detach();
@@ -77,6 +81,11 @@ private:
     void ReleaseSource();
     void Close();
 
+    struct FreeBytes {
+        void operator()(unsigned char* p) const;
+    };
+
+    std::unique_ptr<unsigned char, FreeBytes> keptData;
     std::size_t chunkSize = 0;
     std::unique_ptr<OggVorbis_File> vorbis;
     int cntBuffers = 1;

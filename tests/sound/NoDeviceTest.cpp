@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "engine/platform/KCThread.h"
-#include "engine/sound/KCSoundFileStreams.h"
+#include "engine/resources/KCResourceManager.h"
+#include "engine/sound/KCSoundResources.h"
 #include "engine/sound/KCSoundManager.h"
 #include "engine/sound/KCSoundStream.h"
 #include "tests/sound/SoundTestSupport.h"
@@ -30,6 +31,9 @@ protected:
 };
 
 TEST_F(NoDeviceTest, EngineWarnsAndRunsSilent) {
+    const std::vector<unsigned char> tone = ToneOgg(440.0, 0.1);
+    ResourcesFolder folder;
+    folder.Write("beep.ogg", std::string(tone.begin(), tone.end()));
     ::testing::internal::CaptureStderr();
     KEL::InitEngine("");
     const std::string err = ::testing::internal::GetCapturedStderr();
@@ -41,7 +45,6 @@ TEST_F(NoDeviceTest, EngineWarnsAndRunsSilent) {
     EXPECT_FALSE(device->IsOpen());
 
     // Streams are still made, but never sound.
-    const std::vector<unsigned char> tone = ToneOgg(440.0, 0.1);
     KCSoundStream* whole = device->CreateStream(tone.data(), tone.size(), 1, true);
     KCSoundStream* streamed = device->CreateStream(tone.data(), tone.size(), 1, false);
     ASSERT_NE(whole, nullptr);
@@ -62,14 +65,10 @@ TEST_F(NoDeviceTest, EngineWarnsAndRunsSilent) {
     KEL::ForgetThread(thread);
     EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
 
-    // The sound manager's calls succeed with nothing to hear.
-    std::map<std::string, std::vector<unsigned char>> files = {{"beep.ogg", tone}};
-    KCSoundFileStreams source(device, [&files](const std::string& name, std::vector<unsigned char>* bytes) {
-        auto it = files.find(name);
-        if (it == files.end()) return false;
-        *bytes = it->second;
-        return true;
-    });
+    // The sound manager's calls succeed with nothing to hear; its streams
+    // come from the engine's resource manager.
+    ASSERT_EQ(KEL::LoadRepository(""), 1);
+    KCSoundResourceStreams source(KEL::g_ResourceManager);
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(
         "<sound><group name='sounds'><s name='beep' path='beep.ogg' streamed='true'/></group>"
@@ -84,7 +83,9 @@ TEST_F(NoDeviceTest, EngineWarnsAndRunsSilent) {
     manager.interval = 0.0f;
     manager.Update();
     EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
+    EXPECT_NE(manager.FindGroup("sounds")->Find("beep")->stream, nullptr);
     for (auto& [name, group] : manager.groups) EXPECT_EQ(group->ReleaseSounds(source), 1);
+    KEL::g_ResourceManager->FreeUnused();
 
     EXPECT_EQ(device->DestroyStream(whole), 1);
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/platform/KCFrameTimer.h"
-#include "engine/sound/KCSoundFileStreams.h"
 #include "engine/sound/KCSoundManager.h"
 #include "engine/sound/KCSoundStream.h"
 #include "tests/sound/SoundTestSupport.h"
@@ -75,24 +74,20 @@ TEST(SoundListTest, GroupsAndSoundsAreReadFromTheList) {
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        std::map<std::string, std::vector<unsigned char>> files;
         files["click.ogg"] = ToneOgg(1500.0, 0.05);
         files["hum.ogg"] = ToneOgg(500.0, 1.0);
         files["track_a.ogg"] = ToneOgg(400.0, 0.3);
         files["track_b.ogg"] = ToneOgg(900.0, 0.3);
         for (int i = 0; i < 16; ++i) files["fx" + std::to_string(i) + ".ogg"] = files["click.ogg"];
-        streams = std::make_unique<KCSoundFileStreams>(
-            rig.device.get(), [this](const std::string& name, std::vector<unsigned char>* bytes) {
-                auto it = files.find(name);
-                if (it == files.end()) return false;
-                *bytes = it->second;
-                return true;
-            });
+        sounds = std::make_unique<SoundFiles>(files);
     }
 
     void TearDown() override {
-        for (auto& [name, group] : manager.groups) group->ReleaseSounds(*streams);
+        for (auto& [name, group] : manager.groups) group->ReleaseSounds(sounds->streams);
         manager.Clear();
-        streams.reset();
+        sounds.reset();
+        EXPECT_TRUE(rig.device->streams.empty());  // every stream went back through the device
         KEL::g_FrameDelta = 0.0f;
         EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
     }
@@ -101,7 +96,7 @@ protected:
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_string(list.c_str()));
         ASSERT_EQ(manager.Load(doc.first_child()), 1);
-        for (auto& [name, group] : manager.groups) group->AcquireSounds(*streams);
+        for (auto& [name, group] : manager.groups) group->AcquireSounds(sounds->streams);
     }
 
     // Frames of the game at 0.5 s each: the playlist check every fifth.
@@ -113,9 +108,8 @@ protected:
 
     KCSoundStream* Stream(const char* group, const char* name) { return manager.FindGroup(group)->Find(name)->stream; }
 
-    std::map<std::string, std::vector<unsigned char>> files;
     LoopbackRig rig;
-    std::unique_ptr<KCSoundFileStreams> streams;
+    std::unique_ptr<SoundFiles> sounds;
     KCSoundManager manager;
 };
 
@@ -136,7 +130,7 @@ TEST_F(SoundManagerTest, EffectsPlayByNameOneSourceEach) {
     EXPECT_EQ(manager.PlaySound("nothing"), -1);
     EXPECT_EQ(manager.PlaySound("lost"), -1);
     EXPECT_EQ(Stream("sounds", "lost"), nullptr);
-    EXPECT_EQ(streams->References("click.ogg"), 1);
+    EXPECT_EQ(sounds->References("click.ogg"), 1);
 
     EXPECT_EQ(manager.PlaySound("click"), 1);
     EXPECT_EQ(manager.PlaySound("click"), 1);  // restarted, not layered
@@ -148,13 +142,14 @@ TEST_F(SoundManagerTest, EffectsPlayByNameOneSourceEach) {
     EXPECT_EQ(manager.PlaySound("click"), 1);
     EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
 
-    // Released sounds hold no stream any more (the source freed it), and
-    // acquiring again gives them a fresh one.
+    // Released sounds hold no stream any more (a collection may free it),
+    // and acquiring again gives them one.
     manager.FindGroup("sounds")->SetVolume(1.0f);
-    EXPECT_EQ(manager.FindGroup("sounds")->ReleaseSounds(*streams), 1);
-    EXPECT_EQ(streams->References("click.ogg"), 0);
+    EXPECT_EQ(manager.FindGroup("sounds")->ReleaseSounds(sounds->streams), 1);
+    EXPECT_EQ(sounds->References("click.ogg"), 0);
     EXPECT_EQ(manager.PlaySound("click"), -1);
-    EXPECT_EQ(manager.FindGroup("sounds")->AcquireSounds(*streams), 1);
+    sounds->manager.FreeUnused();
+    EXPECT_EQ(manager.FindGroup("sounds")->AcquireSounds(sounds->streams), 1);
     EXPECT_EQ(manager.PlaySound("click"), 1);
     ExpectTone(rig.RenderUntilStopped(1.0), 0.05, 1500.0);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/resources/KCResource.h"
 #include "engine/sound/KCSoundStream.h"
 
 namespace KELTest {
@@ -23,6 +24,23 @@ void OpenALEngineFixture::TearDown() {
     EngineFixture::TearDown();
     KEL::SetSoundBackendFactory(nullptr);
     EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
+}
+
+SoundFiles::SoundFiles(const std::map<std::string, std::vector<unsigned char>>& files) {
+    for (const auto& [name, bytes] : files) folder.Write(name, std::string(bytes.begin(), bytes.end()));
+    KEL::g_ResourceManager = &manager;
+    EXPECT_EQ(KEL::LoadRepository(""), 1);
+    EXPECT_TRUE(KEL::RegisterSoundStreamKind());
+}
+
+SoundFiles::~SoundFiles() {
+    manager.FreeUnused();
+    if (KEL::g_ResourceManager == &manager) KEL::g_ResourceManager = nullptr;
+}
+
+int SoundFiles::References(const char* name) {
+    KCResource* record = manager.Find(name);
+    return record != nullptr && record->kind == KCResource::kKindSound ? record->refCount : 0;
 }
 
 LoopbackRig::LoopbackRig() {

@@ -2,11 +2,16 @@
 // Helpers for the sound tests: Ogg files made by the synthesizer, a loopback
 // device whose output the tests read, and measurements of that output.
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/resources/KCResourceManager.h"
 #include "engine/sound/KCSoundDevice.h"
+#include "engine/sound/KCSoundResources.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ResourcesFolder.h"
 #include "engine/sound/openal/KCOpenALBackend.h"
 #include "tools/soundsynth/SoundSynth.h"
 
@@ -23,6 +28,23 @@ protected:
 
 // An Ogg Vorbis sine tone.
 std::vector<unsigned char> ToneOgg(double frequency, double seconds, int channels = 1, int rate = kLoopbackRate);
+
+// Sound files in a temporary resources folder, mounted as the main
+// repository of a resource manager (the engine's while this lives) that
+// converts them into streams of the current sound device.
+class SoundFiles {
+public:
+    explicit SoundFiles(const std::map<std::string, std::vector<unsigned char>>& files);
+    // Frees the streams nobody references (the device must still exist).
+    ~SoundFiles();
+
+    // References counted on the named file (0 when it holds no stream).
+    int References(const char* name);
+
+    ResourcesFolder folder;
+    KCResourceManager manager;
+    KCSoundResourceStreams streams{&manager};
+};
 
 // A device on OpenAL Soft's loopback driver; nothing plays until Render
 // pulls the mix.
