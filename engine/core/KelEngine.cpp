@@ -143,7 +143,6 @@ void DrawFrame() {
     }
     CallSlot(g_OnDraw);
     g_Renderer->EndFrame();
-    g_Renderer->Present();
 }
 
 void Run() {
