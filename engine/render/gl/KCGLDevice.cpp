@@ -137,13 +137,11 @@ int KCGLDevice::Create(void* nativeWindow, int width, int height) {
     uPixel_ = glGetUniformLocation(program_, "u_pixel");
     glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
 
-    caps_ = {};
-    if (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
-        GLfloat maxAniso = 1.0f;
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
-        caps_ = {true, true, static_cast<unsigned>(maxAniso)};
-    }
+    // Textures have no mipmaps, and without them anisotropic filtering only
+    // multiplies the texture fetches (heavily on software rasterisers) for a
+    // picture that linear filtering already gives; so none is offered, and
+    // the renderer falls back to linear filtering.
+    caps_ = {false, false, 1};
     glGenSamplers(1, &sampler_);
     glBindSampler(0, sampler_);
     SetState(KE_DEVICE_STATE::MAG_FILTER, FILTER_POINT);
@@ -205,20 +203,9 @@ bool KCGLDevice::CreateBuffers(int vertices, int indices, int points) {
     indices_.assign(static_cast<std::size_t>(indices), 0);
     points_.assign(static_cast<std::size_t>(points), KS_POINT_VERTEX{});
 
-    glGenVertexArrays(1, &meshVao_);
-    glGenBuffers(1, &meshVbo_);
-    glGenBuffers(1, &meshIbo_);
-    glBindVertexArray(meshVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
-    const GLsizei stride = sizeof(KS_VERTEX);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(KS_VERTEX, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(KS_VERTEX, color)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(KS_VERTEX, u)));
+    slots_.clear();
+    for (int i = 0; i < 4; ++i) slots_.push_back(AddSlot());
+    slot_ = 0;
 
     glGenVertexArrays(1, &spriteVao_);
     glGenBuffers(1, &spriteVbo_);
@@ -242,13 +229,19 @@ bool KCGLDevice::CreateBuffers(int vertices, int indices, int points) {
 }
 
 void KCGLDevice::ReleaseBuffers() {
-    if (meshVao_) glDeleteVertexArrays(1, &meshVao_);
+    for (MeshSlot& m : slots_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        if (m.fence != nullptr) glDeleteSync(m.fence);
+    }
+    slots_.clear();
     if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
-    GLuint buffers[] = {meshVbo_, meshIbo_, spriteVbo_, spriteIbo_};
+    GLuint buffers[] = {spriteVbo_, spriteIbo_};
     for (GLuint b : buffers) {
         if (b) glDeleteBuffers(1, &b);
     }
-    meshVao_ = meshVbo_ = meshIbo_ = spriteVao_ = spriteVbo_ = spriteIbo_ = 0;
+    spriteVao_ = spriteVbo_ = spriteIbo_ = 0;
     vertices_.clear();
     indices_.clear();
     points_.clear();
@@ -305,11 +298,6 @@ void KCGLDevice::SetState(KE_DEVICE_STATE state, unsigned value) {
             (state == KE_DEVICE_STATE::MAG_FILTER ? magFilter_ : minFilter_) = value;
             glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, FilterOf(magFilter_));
             glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, FilterOf(minFilter_));
-            if (caps_.anisotropicMag) {
-                const bool aniso = magFilter_ == FILTER_ANISOTROPIC || minFilter_ == FILTER_ANISOTROPIC;
-                glSamplerParameterf(sampler_, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                                    aniso ? static_cast<float>(caps_.maxAnisotropy) : 1.0f);
-            }
             break;
         }
         case KE_DEVICE_STATE::POINT_SPRITES:
@@ -356,10 +344,52 @@ void KCGLDevice::BindTexture(KS_DEVICE_TEXTURE texture) {
     bound_ = name;
 }
 
+KCGLDevice::MeshSlot KCGLDevice::AddSlot() {
+    MeshSlot m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    const GLsizei stride = sizeof(KS_VERTEX);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(KS_VERTEX, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(KS_VERTEX, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(KS_VERTEX, u)));
+    glBindVertexArray(0);
+    return m;
+}
+
+KCGLDevice::MeshSlot& KCGLDevice::NextSlot() {
+    slot_ = (slot_ + 1) % slots_.size();
+    MeshSlot& next = slots_[slot_];
+    if (next.fence != nullptr) {
+        if (glClientWaitSync(next.fence, 0, 0) == GL_TIMEOUT_EXPIRED && slots_.size() < kMaxSlots) {
+            // Still being drawn from: a new buffer joins the ring here.
+            slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(slot_), AddSlot());
+            return slots_[slot_];
+        }
+        glDeleteSync(next.fence);
+        next.fence = nullptr;
+    }
+    return next;
+}
+
+void KCGLDevice::Fence() {
+    MeshSlot& m = slots_[slot_];
+    if (m.fence != nullptr) glDeleteSync(m.fence);
+    m.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
 void KCGLDevice::UseMeshStream(int vertexCount, int indexCount) {
     UploadMatrix();
-    glBindVertexArray(meshVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
+    MeshSlot& m = NextSlot();
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * static_cast<GLsizeiptr>(sizeof(KS_VERTEX)),
                  vertices_.data(), GL_STREAM_DRAW);
     if (indexCount > 0) {
@@ -370,20 +400,22 @@ void KCGLDevice::UseMeshStream(int vertexCount, int indexCount) {
 
 void KCGLDevice::DrawIndexed(KE_PRIMITIVE kind, int vertexCount, int primitiveCount) {
     const int indexCount = primitiveCount * VerticesPer(kind);
-    if (meshVao_ == 0 || primitiveCount <= 0 || vertexCount <= 0 ||
+    if (slots_.empty() || primitiveCount <= 0 || vertexCount <= 0 ||
         static_cast<std::size_t>(vertexCount) > vertices_.size() ||
         static_cast<std::size_t>(indexCount) > indices_.size()) {
         return;
     }
     UseMeshStream(vertexCount, indexCount);
     glDrawRangeElements(ModeOf(kind), 0, static_cast<GLuint>(vertexCount - 1), indexCount, GL_UNSIGNED_SHORT, nullptr);
+    Fence();
 }
 
 void KCGLDevice::Draw(KE_PRIMITIVE kind, int primitiveCount) {
     const int vertexCount = primitiveCount * VerticesPer(kind);
-    if (meshVao_ == 0 || primitiveCount <= 0 || static_cast<std::size_t>(vertexCount) > vertices_.size()) return;
+    if (slots_.empty() || primitiveCount <= 0 || static_cast<std::size_t>(vertexCount) > vertices_.size()) return;
     UseMeshStream(vertexCount, 0);
     glDrawArrays(ModeOf(kind), 0, vertexCount);
+    Fence();
 }
 
 void KCGLDevice::DrawPoints(int first, int count) {
@@ -508,6 +540,10 @@ std::vector<std::uint8_t> KCGLDevice::ReadBackBuffer() {
 
 void KCGLDevice::Finish() {
     if (context_ != nullptr) glFinish();
+}
+
+void KCGLDevice::MakeCurrent() {
+    if (context_ != nullptr) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
 }
 
 void KCGLDevice::SetVsync(bool on) {

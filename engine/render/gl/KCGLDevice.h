@@ -60,6 +60,8 @@ public:
     // Waits until every GL command issued so far has finished.
     void Finish();
     void SetVsync(bool on);
+    // Makes this device's context current on the calling thread.
+    void MakeCurrent();
     int Width() const { return width_; }
     int Height() const { return height_; }
 
@@ -74,6 +76,7 @@ private:
     bool MakeTarget(int width, int height);
     void UploadMatrix();
     void UseMeshStream(int vertexCount, int indexCount);
+    void Fence();
     void Release();
 
     SDL_Window* window_ = nullptr;
@@ -85,7 +88,18 @@ private:
     GLuint program_ = 0;
     GLint uMatrix_ = -1;
     GLint uPixel_ = -1;
-    GLuint meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
+    // Mesh draws take turns over a ring of buffers, so a batch never writes
+    // into storage that an earlier draw may still be reading; the ring grows
+    // while the next buffer in turn is still busy.
+    struct MeshSlot {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsync fence = nullptr;
+    };
+    static constexpr std::size_t kMaxSlots = 64;
+    std::vector<MeshSlot> slots_;
+    std::size_t slot_ = 0;
+    MeshSlot& NextSlot();
+    MeshSlot AddSlot();
     GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     GLuint sampler_ = 0;
     GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
