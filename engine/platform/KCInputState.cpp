@@ -52,6 +52,9 @@ void KCInputState::OnKeyDown(unsigned key, const std::u32string& text) {
         std::uint8_t& s = keys[key];
         if (s >= 121 && s <= 127) {
             s = 2;
+        } else if (s == 255) {
+            // Released and pressed again within one step: it is down now.
+            s = 1;
         } else {
             s = static_cast<std::uint8_t>(s + 1);
         }

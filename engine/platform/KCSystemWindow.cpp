@@ -76,6 +76,8 @@ int PumpMessages() {
     return 0;
 }
 
+int ShowCursor(bool show) { return g_SystemWindow != nullptr ? g_SystemWindow->ShowCursor(show) : 0; }
+
 }  // namespace KEL
 
 KCSystemWindow::KCSystemWindow() : backend(KEL::CreateWindowBackend()) {
@@ -98,6 +100,7 @@ void KCSystemWindow::SetMode(int w, int h, bool fs, bool f) {
     fullscreen = fs;
     fit = f;
     if (backend->HasWindow()) backend->SetMode(w, h, fs);
+    if (!fs) backend->SetCursorClip(savedClip);
     UpdateLetterbox();
 }
 
@@ -106,6 +109,7 @@ void KCSystemWindow::UpdateLetterbox() {
     if (width == desktopWidth && height == desktopHeight) {
         scale = 1.0f;
         offsetX = offsetY = 0.0f;
+        backend->SetCursorClip(savedClip);
         return;
     }
     float sx = static_cast<float>(desktopWidth) / static_cast<float>(width);
@@ -119,4 +123,14 @@ void KCSystemWindow::MapToLogical(int* x, int* y) const {
     if (!(fullscreen && fit) || scale == 0.0f) return;
     *x = static_cast<int>((static_cast<float>(*x) - offsetX) / scale);
     *y = static_cast<int>((static_cast<float>(*y) - offsetY) / scale);
+}
+
+void KCSystemWindow::SetTitle(const std::string& title) { backend->SetTitle(title); }
+
+int KCSystemWindow::ShowCursor(bool show) {
+    bool wasVisible = cursorCounter >= 0;
+    cursorCounter += show ? 1 : -1;
+    bool visible = cursorCounter >= 0;
+    if (visible != wasVisible) backend->SetCursorVisible(visible);
+    return cursorCounter;
 }

@@ -24,6 +24,10 @@ public:
     void UpdateLetterbox();
     // Maps a window position in desktop pixels to logical pixels.
     void MapToLogical(int* x, int* y) const;
+    void SetTitle(const std::string& title);
+    // Raises (show) or lowers (hide) the cursor's display counter and answers
+    // the new count; the cursor is visible while the count is 0 or more.
+    int ShowCursor(bool show);
 
     KEL::KIWindowBackend* Backend() { return backend.get(); }
     bool HasWindow() const { return backend && backend->HasWindow(); }
@@ -38,6 +42,10 @@ public:
     bool fit = false;
     int desktopWidth = 0;
     int desktopHeight = 0;
+    // The cursor confinement in force when the window was made; windowed mode
+    // and a full screen of the desktop's own size put it back.
+    bool savedClip = false;
+    int cursorCounter = 0;
 };
 
 namespace KEL {
@@ -45,4 +53,7 @@ extern int g_DesktopWidth;
 extern int g_DesktopHeight;
 // Drains the platform's event queue into input states and callbacks; always 0.
 int PumpMessages();
+// The system window's cursor counter (see KCSystemWindow::ShowCursor); 0
+// without a window.
+int ShowCursor(bool show);
 }  // namespace KEL

@@ -8,10 +8,20 @@ KC_LOADER::~KC_LOADER() {
     if (thread != nullptr && thread->IsRunning()) {
         ForgetThread(thread);  // sets the stop flag and joins
         thread = nullptr;
-    } else if (thread != nullptr && thread->handle.joinable()) {
-        thread->handle.join();
+    } else {
+        Join();  // finished: the record stays registered
     }
     if (g_LoaderScreen == this) g_LoaderScreen = nullptr;
+}
+
+void KC_LOADER::Join() {
+    if (thread != nullptr && thread->handle.joinable() && thread->handle.get_id() != std::this_thread::get_id()) {
+        thread->handle.join();
+    }
+}
+
+void KC_LOADER::Stop() {
+    if (thread != nullptr) StopThread(thread);
 }
 
 bool KC_LOADER::Start() {

@@ -19,6 +19,14 @@ public:
     // Starts threadFn(this) on a worker thread. False when it cannot start.
     virtual bool Start();
     virtual bool IsDone() const { return progress.load() >= 100; }
+    // Waits for the worker to return (the owner calls it once it sees 100);
+    // afterwards GetLoaderExitCode reports the worker's result. Nothing
+    // without a worker or on the worker itself.
+    void Join();
+    // Asks the worker to stop (its stop flag) and waits for it. A derived
+    // loader whose worker uses the derived object calls it first in its own
+    // destructor.
+    void Stop();
     virtual void Draw() = 0;
     virtual void Update() = 0;
 

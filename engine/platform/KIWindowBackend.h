@@ -7,6 +7,10 @@
 
 namespace KEL {
 
+// The class name the engine's window is registered under (on X11 its
+// WM_CLASS).
+inline constexpr char kWindowClassName[] = "KELVANE";
+
 struct KS_PLATFORM_EVENT {
     enum Kind {
         KEY_DOWN,      // key: virtual-key code; text: the characters the press typed

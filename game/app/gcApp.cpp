@@ -47,6 +47,11 @@ int Register(void*) {
     delete KEL::g_OnClose;
     KEL::g_OnClose = KS_CALLBACK::Create(&OnClose);
     if (KEL::InitEngine("") < 0) return KEL::kExitFailedStart;
+    if (!KEL::g_SystemWindow->HasWindow()) {
+        // Nothing could ever close a loop without a window.
+        KEL::Shutdown();
+        return KEL::kExitFailedStart;
+    }
     KEL::Run();
     return KEL::kExitNormal;
 }

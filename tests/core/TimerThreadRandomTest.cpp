@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,47 @@ TEST(Loader, FinishedThreadKeepsItsRecord) {
     EXPECT_EQ(KEL::g_Threads.back(), record);
     KEL::ForgetThread(record);
     EXPECT_EQ(KEL::g_Threads.size(), before);
+}
+
+// The worker may still be between "progress 100" and its return when the
+// owner sees 100: joining first makes the exit code final.
+TEST(Loader, JoinAfterDoneGivesTheResult) {
+    TestLoader loader([](void* self) -> int {
+        static_cast<TestLoader*>(self)->progress = 100;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return -112;
+    });
+    KEL::g_LoaderScreen = &loader;
+    ASSERT_TRUE(loader.Start());
+    while (!loader.IsDone()) std::this_thread::yield();
+    loader.Join();
+    EXPECT_EQ(KEL::GetLoaderExitCode(), -112);
+    loader.Join();  // a second join does nothing
+    KCThread* record = loader.thread;
+    KEL::ForgetThread(record);
+    loader.thread = nullptr;
+}
+
+// A derived loader stops its worker before its own members go away.
+TEST(Loader, StopBeforeTheDerivedPartIsDestroyed) {
+    struct OwnLoader : TestLoader {
+        OwnLoader()
+            : TestLoader([](void* self) -> int {
+                  auto* me = static_cast<OwnLoader*>(self);
+                  while (!KEL::ThreadShouldStop()) ++me->work[0];  // uses the derived part
+                  return 0;
+              }) {}
+        ~OwnLoader() override { Stop(); }
+        std::vector<int> work = std::vector<int>(1, 0);
+    };
+    std::size_t before = KEL::g_Threads.size();
+    {
+        OwnLoader loader;
+        ASSERT_TRUE(loader.Start());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }  // AddressSanitizer reports a use of the destroyed vector otherwise
+    ASSERT_EQ(KEL::g_Threads.size(), before + 1);  // it had ended by itself when the base ran
+    KEL::ForgetThread(KEL::g_Threads.back());
 }
 
 TEST(Loader, RunningThreadIsStoppedAndJoined) {

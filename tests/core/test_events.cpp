@@ -276,7 +276,8 @@ TEST(EventDispatcher, ArgumentsReachEveryClosure) {
 
     const std::string text = "open.Title";
     events.Post(kEvA, text);
-    KCProperty property{"7", false};
+    KCProperty property;
+    property.SetString("7");
     events.Post(kEvB, "money", &property);
     Cell cell{4};
     events.Post(kEvC, &cell, Tool::Cross);

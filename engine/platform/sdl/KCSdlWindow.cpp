@@ -1,0 +1,229 @@
+#include "engine/platform/sdl/KCSdlWindow.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/KelUtf8.h"
+#include "engine/platform/sdl/KelSdlKeys.h"
+
+namespace KEL {
+
+namespace {
+
+std::u32string TextOf(const char* utf8) {
+    std::wstring wide = Utf8ToWide(utf8);
+    return std::u32string(wide.begin(), wide.end());
+}
+
+}  // namespace
+
+KCSdlWindow::KCSdlWindow() {
+    // Read by SDL's video start-up: the class the desktop groups the window under.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClassName, 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClassName, 1);
+    // Closing the window is one request (the window event), not two.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        videoReady_ = true;
+    } else {
+        initError_ = SDL_GetError();
+    }
+}
+
+KCSdlWindow::~KCSdlWindow() {
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void KCSdlWindow::GetDesktopSize(int* width, int* height) {
+    *width = 0;
+    *height = 0;
+    if (!videoReady_) return;
+    int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0) {
+        *width = mode.w;
+        *height = mode.h;
+    }
+}
+
+bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bool fullscreen) {
+    if (!videoReady_) {
+        std::fprintf(stderr, "Kelvane: no window can be opened: %s\n", initError_.c_str());
+        return false;
+    }
+    if (window_ != nullptr) {
+        SetTitle(utf8Title);
+        SetMode(width, height, fullscreen);
+        return true;
+    }
+    // The render device creates its context on this window: ask for the
+    // context it needs before the window exists, or SDL recreates the window
+    // when the context arrives.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
+    if (window_ == nullptr) {
+        std::fprintf(stderr, "Kelvane: the window could not be created: %s\n", SDL_GetError());
+        return false;
+    }
+    focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    SDL_StartTextInput();
+    return true;
+}
+
+void KCSdlWindow::SetMode(int width, int height, bool fullscreen) {
+    if (window_ == nullptr) return;
+    if (fullscreen) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void KCSdlWindow::SetTitle(const std::string& utf8Title) {
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, utf8Title.c_str());
+}
+
+bool KCSdlWindow::PollEvent(KS_PLATFORM_EVENT* event) {
+    if (pendingButton_) {
+        pendingButton_ = false;
+        *event = button_;
+        return true;
+    }
+    if (!videoReady_) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        if (Translate(e, event)) return true;
+    }
+    return false;
+}
+
+bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
+    *out = KS_PLATFORM_EVENT{};
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            keyMods_ = e.key.keysym.mod;
+            unsigned key = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
+            std::u32string text;
+            if (e.type == SDL_KEYDOWN) {
+                // The characters a press types arrive as the text event right
+                // behind it; they travel with the press.
+                SDL_Event next;
+                if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                    next.type == SDL_TEXTINPUT &&
+                    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+                    text = TextOf(next.text.text);
+                }
+            }
+            if (key == 0) return false;
+            out->kind = e.type == SDL_KEYDOWN ? KS_PLATFORM_EVENT::KEY_DOWN : KS_PLATFORM_EVENT::KEY_UP;
+            out->key = key;
+            out->text = std::move(text);
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            MovePointer(e.motion.x, e.motion.y, out);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            unsigned button = VirtualButtonFromSdl(e.button.button);
+            if (button == 0) return false;
+            KS_PLATFORM_EVENT press;
+            press.kind = e.type == SDL_MOUSEBUTTONDOWN ? KS_PLATFORM_EVENT::BUTTON_DOWN : KS_PLATFORM_EVENT::BUTTON_UP;
+            press.key = button;
+            if (havePointer_ && pointerX_ == e.button.x && pointerY_ == e.button.y) {
+                *out = press;
+                return true;
+            }
+            // The pointer is where the button went: report the move first so
+            // the press acts at its own position.
+            MovePointer(e.button.x, e.button.y, out);
+            button_ = press;
+            pendingButton_ = true;
+            return true;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST: {
+                    bool gained = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    if (gained == focused_) return false;  // once per change
+                    focused_ = gained;
+                    out->kind = gained ? KS_PLATFORM_EVENT::FOCUS_GAINED : KS_PLATFORM_EVENT::FOCUS_LOST;
+                    return true;
+                }
+                case SDL_WINDOWEVENT_CLOSE:
+                    out->kind = KS_PLATFORM_EVENT::CLOSE;
+                    return true;
+                default:
+                    return false;
+            }
+        case SDL_QUIT:  // a signal or the session asking the program to end
+            out->kind = KS_PLATFORM_EVENT::CLOSE;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void KCSdlWindow::MovePointer(int x, int y, KS_PLATFORM_EVENT* out) {
+    havePointer_ = true;
+    pointerX_ = x;
+    pointerY_ = y;
+    out->kind = KS_PLATFORM_EVENT::MOUSE_MOVE;
+    out->x = x;
+    out->y = y;
+}
+
+bool KCSdlWindow::IsShiftHeld() { return (keyMods_ & KMOD_SHIFT) != 0; }
+
+bool KCSdlWindow::IsCapsLockOn() { return (keyMods_ & KMOD_CAPS) != 0; }
+
+void KCSdlWindow::ShowMessageBox(const std::string& caption, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_);
+}
+
+void KCSdlWindow::SetCursorVisible(bool visible) {
+    if (videoReady_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void KCSdlWindow::SetCursorClip(bool clipToWindow) {
+    if (window_ != nullptr) SDL_SetWindowMouseGrab(window_, clipToWindow ? SDL_TRUE : SDL_FALSE);
+}
+
+std::unique_ptr<KIWindowBackend> CreateSdlWindowBackend() { return std::make_unique<KCSdlWindow>(); }
+
+bool SdlDisplayAvailable(std::string* reason) {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && value[0] != '\0';
+    };
+    std::string why;
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    } else {
+        KCSdlWindow probe;
+        if (!probe.VideoReady()) {
+            why = probe.InitError();
+        } else {
+            // SDL falls back to drivers that draw into memory: nobody would
+            // see the window, and nobody could close it.
+            std::string driver = SDL_GetCurrentVideoDriver();
+            if (driver == "offscreen" || driver == "dummy") why = "only SDL's " + driver + " video driver is available";
+        }
+    }
+    if (why.empty()) return true;
+    if (reason != nullptr) *reason = why;
+    return false;
+}
+
+}  // namespace KEL

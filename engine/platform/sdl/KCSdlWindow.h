@@ -1,0 +1,67 @@
+#pragma once
+// The window backend on SDL2: one OpenGL-capable window (a 3.3 core context
+// is requested before it is made, so the render device attaches to it
+// without SDL recreating it), SDL's event queue turned into platform events,
+// message boxes, cursor visibility and confinement.
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/platform/KIWindowBackend.h"
+
+namespace KEL {
+
+class KCSdlWindow final : public KIWindowBackend {
+public:
+    // Starts SDL's video subsystem (see VideoReady).
+    KCSdlWindow();
+    ~KCSdlWindow() override;
+    KCSdlWindow(const KCSdlWindow&) = delete;
+    KCSdlWindow& operator=(const KCSdlWindow&) = delete;
+
+    // False when SDL found no display to open windows on; InitError says why.
+    bool VideoReady() const { return videoReady_; }
+    const std::string& InitError() const { return initError_; }
+
+    void GetDesktopSize(int* width, int* height) override;
+    bool Create(const std::string& utf8Title, int width, int height, bool fullscreen) override;
+    bool HasWindow() const override { return window_ != nullptr; }
+    void SetMode(int width, int height, bool fullscreen) override;
+    void SetTitle(const std::string& utf8Title) override;
+    bool PollEvent(KS_PLATFORM_EVENT* event) override;
+    bool IsShiftHeld() override;
+    bool IsCapsLockOn() override;
+    void ShowMessageBox(const std::string& caption, const std::string& text) override;
+    void SetCursorVisible(bool visible) override;
+    void SetCursorClip(bool clipToWindow) override;
+    // The SDL_Window*.
+    void* NativeHandle() override { return window_; }
+
+private:
+    // Turns one SDL event into a platform event; false for events the engine
+    // does not take.
+    bool Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out);
+    // Records the pointer's new position and makes `out` the move there.
+    void MovePointer(int x, int y, KS_PLATFORM_EVENT* out);
+
+    SDL_Window* window_ = nullptr;
+    bool videoReady_ = false;
+    std::string initError_;
+    Uint16 keyMods_ = 0;             // modifiers of the last key event
+    bool focused_ = false;
+    bool havePointer_ = false;
+    int pointerX_ = 0;
+    int pointerY_ = 0;
+    bool pendingButton_ = false;     // a button event waits behind its move
+    KS_PLATFORM_EVENT button_;
+};
+
+// The factory to install with SetWindowBackendFactory.
+std::unique_ptr<KIWindowBackend> CreateSdlWindowBackend();
+
+// True when SDL can open a window on a display a person sees; otherwise
+// false with the reason.
+bool SdlDisplayAvailable(std::string* reason);
+
+}  // namespace KEL
