@@ -237,16 +237,7 @@ void KCRenderer::DrawMesh(const KS_VERTEX* vertices, KS_TEXTURE* texture, const 
     if (!KEL::RenderStateEquals(s, currentState) || texture != currentTexture ||
         queuedVertices + vertexCount > vertexCapacity || queuedIndices + indexCount > kIndexCapacity || otherForm) {
         Flush();
-        if ((s & KEL::RS_TEXTURED) != 0 && texture != nullptr) {
-            KS_DEVICE_TEXTURE handle = texture->texture;
-            // An upload still queued from another thread draws as the default texture.
-            if (handle == 0 && defaultTexture != nullptr) handle = defaultTexture->texture;
-            device->BindTexture(handle);
-            currentTexture = texture;
-        } else {
-            device->BindTexture(0);
-            currentTexture = nullptr;
-        }
+        BindFor(s, texture);
         ApplyState(s);
     }
 
@@ -274,6 +265,19 @@ void KCRenderer::DrawMesh(const KS_VERTEX* vertices, KS_TEXTURE* texture, const 
         queuedIndices += indexCount;
     }
     queuedVertices += vertexCount;
+}
+
+void KCRenderer::BindFor(KS_RENDER_STATE state, KS_TEXTURE* texture) {
+    if ((state & KEL::RS_TEXTURED) != 0 && texture != nullptr) {
+        KS_DEVICE_TEXTURE handle = texture->texture;
+        // An upload still queued from another thread draws as the default texture.
+        if (handle == 0 && defaultTexture != nullptr) handle = defaultTexture->texture;
+        device->BindTexture(handle);
+        currentTexture = texture;
+    } else {
+        device->BindTexture(0);
+        currentTexture = nullptr;
+    }
 }
 
 void KCRenderer::LoadCurrentView() {
@@ -353,15 +357,7 @@ void KCRenderer::DrawPointSprites(const KS_PARTICLE* first, KS_TEXTURE* texture,
     if (state == nullptr || !buffersReady) return;
     Flush();
     ApplyState(*state);
-    if ((currentState & KEL::RS_TEXTURED) != 0 && texture != nullptr) {
-        KS_DEVICE_TEXTURE handle = texture->texture;
-        if (handle == 0 && defaultTexture != nullptr) handle = defaultTexture->texture;
-        device->BindTexture(handle);
-        currentTexture = texture;
-    } else {
-        device->BindTexture(0);
-        currentTexture = nullptr;
-    }
+    BindFor(currentState, texture);
     if (pointWritePosition >= pointCapacity) pointWritePosition = 0;
     auto lock = [&] {
         return device->LockPoints(pointWritePosition, kPointBatch,

@@ -119,6 +119,9 @@ private:
     // Makes the device object of a record now (main thread) or queues it.
     KS_TEXTURE* MakeTexture(int width, int height, std::vector<std::uint8_t> pixels);
     void LoadCurrentView();
+    // Binds the texture when the state word has the textured bit and there is
+    // one, else none; the current texture follows.
+    void BindFor(KS_RENDER_STATE state, KS_TEXTURE* texture);
 
     std::thread::id mainThread;
     std::mutex textureLock;  // guards textures, pendingUploads, pendingDeletes

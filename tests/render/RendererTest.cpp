@@ -10,7 +10,9 @@
 #include "engine/render/KCRenderer.h"
 #include "engine/render/KS_PARTICLE.h"
 #include "engine/render/recording/KCRecordingDevice.h"
+#include "engine/render/KC_MESH.h"
 #include "tests/support/TestImages.h"
+#include "tests/support/TestQuad.h"
 
 using KEL::KCRecordingDevice;
 using KEL::KE_DEVICE_STATE;
@@ -19,22 +21,9 @@ using KEL::KE_LOCK;
 namespace {
 
 constexpr KS_RENDER_STATE kQuad = KEL::RS_QUAD_DEFAULT | KEL::RS_CAMERA_A;
-const std::uint16_t kQuadIdx[6] = {0, 1, 2, 0, 2, 3};
+const std::uint16_t* const kQuadIdx = KEL::g_QuadIndices;
 
-struct Quad {
-    KS_VERTEX v[4];
-    Quad(float x, float y, float w, float h, KS_COLOR c = 0xFFFFFFFF) {
-        const float xs[4] = {x, x + w, x + w, x};
-        const float ys[4] = {y, y, y + h, y + h};
-        for (int i = 0; i < 4; ++i) {
-            v[i].x = xs[i];
-            v[i].y = ys[i];
-            v[i].color = c;
-            v[i].u = i == 1 || i == 2 ? 1.0f : 0.0f;
-            v[i].v = i >= 2 ? 1.0f : 0.0f;
-        }
-    }
-};
+using Quad = KELTest::TestQuad;
 
 class Renderer : public ::testing::Test {
 protected:

@@ -12,13 +12,14 @@
 #include "engine/platform/KCSystemWindow.h"
 #include "engine/render/KCRenderer.h"
 #include "engine/render/gl/KCGLDevice.h"
+#include "engine/render/KC_MESH.h"
 #include "tests/support/TestImages.h"
+#include "tests/support/TestQuad.h"
 
 namespace {
 
 constexpr KS_RENDER_STATE kFlat = KEL::RS_ALPHA_BLEND | (2u << KEL::RS_KIND_SHIFT) | KEL::RS_CAMERA_A;
 constexpr KS_RENDER_STATE kTexturedPoint = kFlat | KEL::RS_TEXTURED | (1u << KEL::RS_FILTER_SHIFT);
-const std::uint16_t kQuadIdx[6] = {0, 1, 2, 0, 2, 3};
 
 struct Rgba {
     int r, g, b, a;
@@ -55,18 +56,9 @@ protected:
     }
 
     void Rect(float x, float y, float w, float h, KS_COLOR color, KS_RENDER_STATE state, KS_TEXTURE* t = nullptr) {
-        KS_VERTEX v[4];
-        const float xs[4] = {x, x + w, x + w, x};
-        const float ys[4] = {y, y, y + h, y + h};
-        for (int i = 0; i < 4; ++i) {
-            v[i].x = xs[i];
-            v[i].y = ys[i];
-            v[i].color = color;
-            v[i].u = i == 1 || i == 2 ? 1.0f : 0.0f;
-            v[i].v = i >= 2 ? 1.0f : 0.0f;
-        }
+        KELTest::TestQuad q(x, y, w, h, color);
         renderer->world.SetIdentity();
-        renderer->DrawMesh(v, t, &state, 4, kQuadIdx, 6);
+        renderer->DrawMesh(q.v, t, &state, 4, KEL::g_QuadIndices, 6);
     }
 
     // Draws through the callback, presents, and reads the back buffer.
