@@ -145,7 +145,6 @@ void DrawFrame() {
     }
     CallSlot(g_OnDraw);
     g_Renderer->EndFrame();
-    g_Renderer->Present();
 }
 
 void Run() {

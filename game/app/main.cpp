@@ -1,6 +1,7 @@
 // Process entry: the engine's main runs the registered application main and
 // its result becomes the process status. The game runs in a real SDL window
-// with OpenAL sound; the engine itself stays headless and silent unless told
+// drawn through OpenGL, with OpenAL sound; the engine itself stays headless
+// and silent unless told
 // otherwise (tests).
 #include <cstdio>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/platform/KIWindowBackend.h"
 #ifdef KEL_HAVE_SDL
 #include "engine/platform/sdl/KCSdlWindow.h"
+#include "engine/render/gl/KCGLDevice.h"
 #include "engine/sound/openal/KCOpenALBackend.h"
 #endif
 
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     KEL::SetWindowBackendFactory(&KEL::CreateSdlWindowBackend);
+    KEL::SetRenderDeviceFactory(&KEL::CreateGLDevice);
     KEL::SetSoundBackendFactory(&KEL::CreateOpenALBackend);
 #endif
     return KEL::ToProcessStatus(KEL::Main(argc, argv));

@@ -1,0 +1,199 @@
+// The GL device on real pixels: a window under SDL's offscreen driver, the
+// back buffer read back after drawing through KCRenderer.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/KCSystemWindow.h"
+#include "engine/render/KCRenderer.h"
+#include "engine/render/gl/KCGLDevice.h"
+#include "engine/render/KC_MESH.h"
+#include "tests/support/TestImages.h"
+#include "tests/support/TestQuad.h"
+
+namespace {
+
+constexpr KS_RENDER_STATE kFlat = KEL::RS_ALPHA_BLEND | (2u << KEL::RS_KIND_SHIFT) | KEL::RS_CAMERA_A;
+constexpr KS_RENDER_STATE kTexturedPoint = kFlat | KEL::RS_TEXTURED | (1u << KEL::RS_FILTER_SHIFT);
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+class GLDevice : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        window = SDL_CreateWindow("test", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+    }
+    // The window and SDL stay until the process ends: closing them unloads the
+    // GL driver, and the leak checker could then no longer tell the driver's
+    // own allocations from ours.
+
+    void SetUp() override {
+        ASSERT_NE(window, nullptr);
+        KEL::SetRenderDeviceFactory(&KEL::CreateGLDevice);
+        renderer = std::make_unique<KCRenderer>();
+        const int init = renderer->Init(window, 0.1f, 0.0f);
+        KEL::SetRenderDeviceFactory(nullptr);
+        ASSERT_EQ(init, 1);
+        gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
+        gl->SetVsync(false);
+    }
+    void TearDown() override {
+        renderer.reset();
+        KEL::g_DesktopWidth = KEL::g_DesktopHeight = 0;
+    }
+
+    void Rect(float x, float y, float w, float h, KS_COLOR color, KS_RENDER_STATE state, KS_TEXTURE* t = nullptr) {
+        KELTest::TestQuad q(x, y, w, h, color);
+        renderer->world.SetIdentity();
+        renderer->DrawMesh(q.v, t, &state, 4, KEL::g_QuadIndices, 6);
+    }
+
+    // Draws through the callback, presents, and reads the back buffer.
+    template <typename F>
+    void Frame(F draw) {
+        ASSERT_EQ(renderer->BeginFrame(), 1);
+        draw();
+        renderer->Flush();
+        pixels = gl->ReadBackBuffer();
+        ASSERT_EQ(renderer->EndFrame(), 0);
+    }
+
+    Rgba At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(gl->Width()) + x) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    }
+
+    static void ExpectColor(const Rgba& got, const Rgba& want, int tolerance, const char* where) {
+        EXPECT_NEAR(got.r, want.r, tolerance) << where;
+        EXPECT_NEAR(got.g, want.g, tolerance) << where;
+        EXPECT_NEAR(got.b, want.b, tolerance) << where;
+    }
+
+    // The first and last index along a row or column where the colour matches.
+    std::pair<int, int> Span(bool row, int at, const Rgba& want) const {
+        int first = -1, last = -1;
+        const int n = row ? gl->Width() : gl->Height();
+        for (int i = 0; i < n; ++i) {
+            const Rgba p = row ? At(i, at) : At(at, i);
+            if (std::abs(p.r - want.r) <= 2 && std::abs(p.g - want.g) <= 2 && std::abs(p.b - want.b) <= 2) {
+                if (first < 0) first = i;
+                last = i;
+            }
+        }
+        return {first, last};
+    }
+
+    static SDL_Window* window;
+    std::unique_ptr<KCRenderer> renderer;
+    KEL::KCGLDevice* gl = nullptr;
+    std::vector<std::uint8_t> pixels;
+};
+
+SDL_Window* GLDevice::window = nullptr;
+
+TEST_F(GLDevice, ColouredQuadLandsOnItsPixels) {
+    Frame([&] { Rect(100, 50, 200, 100, 0xFFFF0000, kFlat); });
+    const Rgba red{255, 0, 0, 255};
+    auto [left, right] = Span(true, 100, red);
+    EXPECT_NEAR(left, 100, 1);
+    EXPECT_NEAR(right, 299, 1);
+    auto [top, bottom] = Span(false, 200, red);
+    EXPECT_NEAR(top, 50, 1);
+    EXPECT_NEAR(bottom, 149, 1);
+    ExpectColor(At(500, 500), {0x44, 0x44, 0x44, 255}, 0, "clear colour");
+}
+
+TEST_F(GLDevice, AlphaAndAdditiveBlending) {
+    Frame([&] {
+        Rect(0, 0, 400, 100, 0xFF0000FF, kFlat);                              // opaque blue
+        Rect(0, 0, 100, 100, 0x80FF0000, kFlat);                              // half red over it
+        Rect(100, 0, 100, 100, 0x8000FF00, kFlat | KEL::RS_ADDITIVE);         // half green added
+        Rect(200, 0, 100, 100, 0x80FF0000, kFlat | KEL::RS_BLEND_OFF);        // no blending at all
+        Rect(300, 0, 100, 100, 0x80FF0000, kFlat);                            // normal again after additive
+    });
+    ExpectColor(At(50, 50), {128, 0, 127, 255}, 2, "alpha");
+    ExpectColor(At(150, 50), {0, 128, 255, 255}, 2, "additive");
+    ExpectColor(At(250, 50), {255, 0, 0, 255}, 0, "opaque");
+    ExpectColor(At(350, 50), {128, 0, 127, 255}, 2, "alpha after additive");
+}
+
+TEST_F(GLDevice, PngTextureDrawsItsPixels) {
+    // A 4 x 4 image of four coloured 2 x 2 blocks, the bottom-right one half transparent.
+    std::vector<std::uint8_t> image(4 * 4 * 4);
+    const Rgba blocks[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const Rgba& c = blocks[(y / 2) * 2 + x / 2];
+            std::uint8_t* p = &image[static_cast<std::size_t>(y * 4 + x) * 4];
+            p[0] = static_cast<std::uint8_t>(c.r);
+            p[1] = static_cast<std::uint8_t>(c.g);
+            p[2] = static_cast<std::uint8_t>(c.b);
+            p[3] = static_cast<std::uint8_t>(c.a);
+        }
+    }
+    const auto png = KELTest::EncodePng(4, 4, image);
+    const auto path = std::filesystem::temp_directory_path() / "kel_gl_texture_test.png";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    KS_TEXTURE* t = renderer->LoadTexture(path.string());
+    std::filesystem::remove(path);
+    ASSERT_NE(t, renderer->defaultTexture);
+    EXPECT_EQ(t->width, 4);
+    // Each texel becomes 16 x 16 pixels over black.
+    Frame([&] {
+        Rect(0, 0, 200, 200, 0xFF000000, kFlat);
+        Rect(10, 10, 64, 64, 0xFFFFFFFF, kTexturedPoint, t);
+    });
+    ExpectColor(At(10 + 8, 10 + 8), blocks[0], 0, "top left");
+    ExpectColor(At(10 + 63, 10 + 1), blocks[1], 0, "top right");
+    ExpectColor(At(10 + 1, 10 + 63), blocks[2], 0, "bottom left");
+    ExpectColor(At(10 + 48, 10 + 48), {128, 128, 128, 255}, 2, "half transparent white over black");
+    ExpectColor(At(10 + 31, 10 + 31), blocks[0], 0, "last pixel of the first block");
+    ExpectColor(At(10 + 32, 10 + 31), blocks[1], 0, "first pixel of the next block");
+    // The default texture draws nothing.
+    Frame([&] { Rect(0, 0, 100, 100, 0xFFFFFFFF, kTexturedPoint, renderer->defaultTexture); });
+    ExpectColor(At(50, 50), {0x44, 0x44, 0x44, 255}, 0, "default texture");
+}
+
+TEST_F(GLDevice, FullScreenLetterboxBars) {
+    struct Case {
+        int desktopW, desktopH;
+        int barX, barY;  // the size of the left and top bars
+    };
+    const Case cases[] = {{1920, 1080, 240, 0}, {1280, 1024, 0, 32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.desktopW << "x" << c.desktopH);
+        KEL::g_DesktopWidth = c.desktopW;
+        KEL::g_DesktopHeight = c.desktopH;
+        renderer->SetDisplayMode(1024, 768, true, true);
+        ASSERT_EQ(gl->Width(), c.desktopW);
+        Frame([&] { Rect(0, 0, 1024, 768, 0xFFFFFFFF, kFlat); });
+        const Rgba white{255, 255, 255, 255};
+        auto [left, right] = Span(true, c.desktopH / 2, white);
+        EXPECT_NEAR(left, c.barX, 1);
+        EXPECT_NEAR(right, c.desktopW - c.barX - 1, 1);
+        auto [top, bottom] = Span(false, c.desktopW / 2, white);
+        EXPECT_NEAR(top, c.barY, 1);
+        EXPECT_NEAR(bottom, c.desktopH - c.barY - 1, 1);
+        if (c.barX > 0) ExpectColor(At(c.barX / 2, c.desktopH / 2), {0x44, 0x44, 0x44, 255}, 0, "side bar");
+        if (c.barY > 0) ExpectColor(At(c.desktopW / 2, c.barY / 2), {0x44, 0x44, 0x44, 255}, 0, "top bar");
+        renderer->SetDisplayMode(1024, 768, false, true);
+    }
+}
+
+}  // namespace
