@@ -1,8 +1,7 @@
 // Process entry: the engine's main runs the registered application main and
 // its result becomes the process status. The game runs in a real SDL window
 // drawn through OpenGL, with OpenAL sound; the engine itself stays headless
-// and silent unless told
-// otherwise (tests).
+// and silent unless told otherwise (tests).
 #include <cstdio>
 #include <string>
 
