@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/bots/KCBot.h"
+#include "engine/bots/KCBot_Animation.h"
 #include "engine/bots/KCBotList.h"
 #include "engine/bots/KCBot_Gui.h"
 #include "engine/bots/KCTimer.h"
@@ -17,6 +18,7 @@
 #include "engine/bots/KelEffects.h"
 #include "engine/core/KCPropertyMap.h"
 #include "engine/gui/KC_GUI_OBJECT.h"
+#include "engine/media/G_ANIMATION.h"
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/render/KC_MESH.h"
 
@@ -511,6 +513,48 @@ TEST_P(GuiHide, FadesOutAndHidesWhenTheFadeIsOver) {
 INSTANTIATE_TEST_SUITE_P(Times, GuiHide,
                          ::testing::Values(HideCase{0, {0, 0}, {false, false}, 2},
                                            HideCase{0.5f, {1, 0.5f, 0}, {true, true, false}, 3}));
+
+struct AnimationCase {
+    bool reverese;
+    float delay;
+    std::vector<int> frames;  // the current frame after each update; the last answers done
+};
+
+class AnimationBot : public Bots, public ::testing::WithParamInterface<AnimationCase> {};
+
+TEST_P(AnimationBot, StartsTheAnimationAndEndsWhenItStopsPlaying) {
+    const AnimationCase& c = GetParam();
+    G_ANIMATION animation;
+    animation.SetGrid(3, 1);
+    animation.SetFrameCount(3);
+    animation.fps = 8.0f;  // one step per update
+    animation.loop = false;
+    animation.reverese = c.reverese;
+    animation.delay = 5.0f;  // starting clears it
+    KCPropertyMap props;
+    props.SetFloat("delay", c.delay);
+    std::unique_ptr<KCBot_Animation> bot(KCBot_Animation::CreateFromProperties(props, &animation));
+    std::vector<int> frames;
+    int answer = 0;
+    while (answer == 0 && frames.size() < 10) {
+        answer = Update(bot.get());
+        frames.push_back(animation.currentFrame);
+    }
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_EQ(answer, MSG_RESULT_DONE);
+    EXPECT_EQ(KCBot_Animation::CreateFromProperties(KCPropertyMap(), nullptr), nullptr);
+}
+
+// Update 1 starts; each later update steps one frame; the last frame stays
+// on screen when the animation stops.
+INSTANTIATE_TEST_SUITE_P(Flags, AnimationBot,
+                         ::testing::Values(AnimationCase{true, 0, {0, 1, 2, 3}},
+                                           AnimationCase{true, 0.5f, {0, 0, 1, 2, 3}}));
+
+TEST_F(Bots, AnAnimationBotWithoutAnAnimationNeverFinishes) {
+    KCBot_Animation bot(nullptr, 0.0f);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Update(&bot), 0);
+}
 
 TEST_F(Bots, BlobGrowsThenSwingsAroundTheEndScale) {
     KCBot_Blob bot(1.0f, 0.5f, &transform, 2.0f, 0.0f, 0.0f, 1.0f, 0.0f);
