@@ -186,6 +186,7 @@ bool KCGLDevice::MakeTarget(int width, int height) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
     width_ = width;
     height_ = height;
+    depthDirty_ = true;
     glViewport(0, 0, width, height);
     glUniform2f(uPixel_, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height));
     return true;
@@ -285,6 +286,7 @@ void KCGLDevice::SetState(KE_DEVICE_STATE state, unsigned value) {
             glBlendFunc(GL_SRC_ALPHA, value ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
             break;
         case KE_DEVICE_STATE::DEPTH_TEST:
+            depthTest_ = value != 0;
             if (value) {
                 glEnable(GL_DEPTH_TEST);
             } else {
@@ -408,6 +410,7 @@ void KCGLDevice::DrawIndexed(KE_PRIMITIVE kind, int vertexCount, int primitiveCo
     UseMeshStream(vertexCount, indexCount);
     glDrawRangeElements(ModeOf(kind), 0, static_cast<GLuint>(vertexCount - 1), indexCount, GL_UNSIGNED_SHORT, nullptr);
     Fence();
+    Drew();
 }
 
 void KCGLDevice::Draw(KE_PRIMITIVE kind, int primitiveCount) {
@@ -416,6 +419,7 @@ void KCGLDevice::Draw(KE_PRIMITIVE kind, int primitiveCount) {
     UseMeshStream(vertexCount, 0);
     glDrawArrays(ModeOf(kind), 0, vertexCount);
     Fence();
+    Drew();
 }
 
 void KCGLDevice::DrawPoints(int first, int count) {
@@ -452,6 +456,7 @@ void KCGLDevice::DrawPoints(int first, int count) {
         spriteIndexCapacity_ = count;
     }
     glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+    Drew();
 }
 
 int KCGLDevice::BeginScene() {
@@ -467,8 +472,14 @@ int KCGLDevice::Clear(KS_COLOR color, float depth) {
     glDepthMask(GL_TRUE);
     glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f, static_cast<float>((color >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(color & 0xFF) / 255.0f, static_cast<float>((color >> 24) & 0xFF) / 255.0f);
-    glClearDepth(depth);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    GLbitfield mask = GL_COLOR_BUFFER_BIT;
+    if (depthDirty_ || depth != clearedDepth_) {
+        glClearDepth(depth);
+        mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+        depthDirty_ = false;
+        clearedDepth_ = depth;
+    }
+    glClear(mask);
     return 1;
 }
 

@@ -77,6 +77,7 @@ private:
     void UploadMatrix();
     void UseMeshStream(int vertexCount, int indexCount);
     void Fence();
+    void Drew() { depthDirty_ = depthDirty_ || depthTest_; }
     void Release();
 
     SDL_Window* window_ = nullptr;
@@ -116,6 +117,11 @@ private:
     bool matrixDirty_ = true;
     unsigned magFilter_ = FILTER_POINT, minFilter_ = FILTER_POINT;
     bool pointSprites_ = false;
+    // The depth buffer needs clearing only after a draw with the depth test
+    // on (or a different clear depth) since the last clear.
+    bool depthTest_ = false;
+    bool depthDirty_ = true;
+    float clearedDepth_ = 1.0f;
 };
 
 std::unique_ptr<KIRenderDevice> CreateGLDevice();
