@@ -1,8 +1,10 @@
 #pragma once
 // The OpenGL 3.3 core render device, on an SDL window: one shader pair, the
 // row-major matrix chain applied as v * M, vertex colours read as BGRA bytes,
-// filtering and wrapping on a sampler object, drawing into a framebuffer
-// object of the back buffer's size that is blitted to the window at present.
+// filtering and wrapping on a sampler object. A back buffer of the window's
+// size is the window's own; any other size (a full-screen desktop the window
+// does not cover yet, a high-density display) draws into a framebuffer object
+// that is scaled onto the window at present.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,7 +57,7 @@ public:
     bool UpdateTexture(KS_DEVICE_TEXTURE texture, const std::uint8_t* rgba, int width, int height) override;
     void DestroyTexture(KS_DEVICE_TEXTURE texture) override;
 
-    // The back buffer as RGBA8, row 0 on top.
+    // The back buffer as RGBA8, row 0 on top (before the frame is presented).
     std::vector<std::uint8_t> ReadBackBuffer();
     // Waits until every GL command issued so far has finished.
     void Finish();
@@ -105,6 +107,7 @@ private:
     GLuint sampler_ = 0;
     GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     GLuint white_ = 0;
+    GLuint target_ = 0;  // the framebuffer of this frame: 0 the window's, or fbo_
     GLuint bound_ = 0;
 
     std::vector<KS_VERTEX> vertices_;
