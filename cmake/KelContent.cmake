@@ -4,8 +4,9 @@
 
 find_program(KEL_RSVG_CONVERT rsvg-convert)
 
-# kel_content_copy(<outvar> <folder> <files...>): copies source files as they are.
-function(kel_content_copy outvar folder)
+# Runs `<command...> <src> <dst>` for each source file (the command given as a
+# list in the variable named by cmdvar, depending on the targets in depvar).
+function(_kel_content_per_file outvar folder cmdvar depvar)
   set(dir ${KEL_RESOURCES_DIR}/data/share/${folder})
   set(outputs ${${outvar}})
   foreach(src ${ARGN})
@@ -13,11 +14,29 @@ function(kel_content_copy outvar folder)
     get_filename_component(src ${src} ABSOLUTE)
     add_custom_command(OUTPUT ${dir}/${name}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-      COMMAND ${CMAKE_COMMAND} -E copy ${src} ${dir}/${name}
-      DEPENDS ${src} VERBATIM)
+      COMMAND ${${cmdvar}} ${src} ${dir}/${name}
+      DEPENDS ${src} ${${depvar}} VERBATIM)
     list(APPEND outputs ${dir}/${name})
   endforeach()
   set(${outvar} ${outputs} PARENT_SCOPE)
+endfunction()
+
+# kel_content_copy(<outvar> <folder> <files...>): copies source files as they are.
+function(kel_content_copy outvar folder)
+  set(cmd ${CMAKE_COMMAND} -E copy)
+  set(deps)
+  _kel_content_per_file(${outvar} ${folder} cmd deps ${ARGN})
+  set(${outvar} ${${outvar}} PARENT_SCOPE)
+endfunction()
+
+# kel_content_pack(<outvar> <folder> <files...>): writes source files in the
+# engine's packed form (tools/packer, kelpack). Only folder repositories may
+# hold packed files; zip entries are read as stored.
+function(kel_content_pack outvar folder)
+  set(cmd $<TARGET_FILE:kelpack>)
+  set(deps kelpack)
+  _kel_content_per_file(${outvar} ${folder} cmd deps ${ARGN})
+  set(${outvar} ${${outvar}} PARENT_SCOPE)
 endfunction()
 
 # kel_content_svg(<outvar> <svg> <folder> <name.png> [CROP <w> <h> <x> <y>]):

@@ -14,6 +14,7 @@
 #include "engine/render/KCRenderer.h"
 #include "engine/resources/KCResourceManager.h"
 #include "engine/sound/KCSoundDevice.h"
+#include "engine/sound/KCSoundResources.h"
 
 namespace KEL {
 
@@ -102,6 +103,7 @@ int InitEngine(std::string title) {
     }
 
     g_ResourceManager = new KCResourceManager;
+    RegisterSoundStreamKind();
 
     delete g_ReleaseResource;
     g_ReleaseResource = KS_CALLBACK::Create(&ReleaseResource);

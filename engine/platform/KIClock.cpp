@@ -24,6 +24,11 @@ std::atomic<KIClock*> g_Clock{&g_SystemClock};
 
 }  // namespace
 
+std::int64_t KIClock::WallSeconds() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
 KIClock* GetClock() { return g_Clock.load(std::memory_order_acquire); }
 
 void SetClock(KIClock* clock) {
@@ -33,5 +38,7 @@ void SetClock(KIClock* clock) {
 std::uint32_t TimeGetTime() { return GetClock()->NowMs(); }
 
 void Sleep(std::uint32_t ms) { GetClock()->SleepMs(ms); }
+
+std::int64_t WallSeconds() { return GetClock()->WallSeconds(); }
 
 }  // namespace KEL

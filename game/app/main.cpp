@@ -1,6 +1,7 @@
 // Process entry: the engine's main runs the registered application main and
 // its result becomes the process status. The game runs in a real SDL window
-// and draws through OpenGL; the engine itself stays headless unless told
+// drawn through OpenGL, with OpenAL sound; the engine itself stays headless
+// and silent unless told
 // otherwise (tests).
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #ifdef KEL_HAVE_SDL
 #include "engine/platform/sdl/KCSdlWindow.h"
 #include "engine/render/gl/KCGLDevice.h"
+#include "engine/sound/openal/KCOpenALBackend.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
     }
     KEL::SetWindowBackendFactory(&KEL::CreateSdlWindowBackend);
     KEL::SetRenderDeviceFactory(&KEL::CreateGLDevice);
+    KEL::SetSoundBackendFactory(&KEL::CreateOpenALBackend);
 #endif
     return KEL::ToProcessStatus(KEL::Main(argc, argv));
 }

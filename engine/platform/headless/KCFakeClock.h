@@ -1,5 +1,7 @@
 #pragma once
 // A clock for tests: time moves only when told to, and sleeping advances it.
+// The wall clock is separate: it moves only when set or advanced, and may be
+// set back.
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -18,6 +20,10 @@ public:
     void Advance(std::uint32_t ms) { now_ += ms; }
     void Set(std::uint32_t ms) { now_ = ms; }
 
+    std::int64_t WallSeconds() override { return wall_.load(); }
+    void SetWallSeconds(std::int64_t seconds) { wall_ = seconds; }
+    void AdvanceWallSeconds(std::int64_t seconds) { wall_ += seconds; }
+
     // Every sleep requested so far, in order.
     const std::vector<std::uint32_t>& Sleeps() const { return sleeps_; }
     std::uint64_t TotalSlept() const;
@@ -28,6 +34,7 @@ public:
 
 private:
     std::atomic<std::uint32_t> now_;
+    std::atomic<std::int64_t> wall_{0};
     std::vector<std::uint32_t> sleeps_;
 };
 

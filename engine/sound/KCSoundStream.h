@@ -1,0 +1,119 @@
+#pragma once
+// One sound: an Ogg Vorbis file held in memory, decoded to 16-bit PCM and
+// played through one source of the sound device, either decoded whole into
+// one buffer or streamed through two buffers that the sound thread refills.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+struct OggVorbis_File;
+class KCSoundDevice;
+namespace KEL {
+class KISoundBackend;
+}
+
+// The decoder's view of the file: the caller's bytes, never copied.
+struct KS_OGG_MEMORY {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    std::size_t position = 0;
+};
+
+class KCSoundStream {
+public:
+    static constexpr int kStreamChunk = 48000;
+    // Whole-file sounds larger than this (about 25 minutes of 44.1 kHz
+    // stereo) are refused rather than allocated.
+    static constexpr std::size_t kMaxWholeBytes = 256u << 20;
+
+    KCSoundStream();
+    ~KCSoundStream();
+    KCSoundStream(const KCSoundStream&) = delete;
+    KCSoundStream& operator=(const KCSoundStream&) = delete;
+
+    // Opens the Ogg Vorbis file in data[0, size), which must outlive the
+    // stream. wholeFile decodes it once into one buffer; otherwise it is
+    // streamed. 1, or -112 when the data is not a playable Ogg Vorbis file
+    // (not Ogg Vorbis, more than two channels, no usable length).
+    int Open(const void* data, std::size_t size, int cntBuffers, bool wholeFile);
+
+    // Starts playing from where the decoder stands. True when the stream is
+    // playing afterwards; false without a device or when no source is free.
+    bool Play();
+    // Stops, frees the source and rewinds to the start.
+    void Stop();
+    bool IsPlaying();
+    // One pass of the sound thread: refills a processed buffer, stops the
+    // stream once it has played out.
+    void Update();
+    // Decodes the next chunk into the PCM buffer and hands it to `buffer`
+    // (when there is a device). Bytes decoded, 0 at the end, negative on a
+    // decoding error.
+    int Decode(unsigned buffer);
+    // Refills and restarts a streamed source that ran dry while playing.
+    void KeepPlaying();
+    // True (and the stream stopped) when the backend reports an error.
+    bool CheckError();
+    // The gain of the source, now and whenever the stream starts playing.
+    void SetGain(float gain);
+    float Gain() const { return gain; }
+
+    // Hands the stream the bytes it was opened over (allocated with
+    // std::malloc); it frees them when it is deleted.
+    void KeepData(unsigned char* mallocBytes);
+
+    // Releases every backend object and forgets the device (the device
+    // calls this when it closes).
+    void Detach();
+
+    int Channels() const { return channels; }
+    int Rate() const { return rate; }
+    bool IsWholeFile() const { return wholeFile; }
+    // Marked playing: it holds a source and has not been stopped.
+    bool IsMarkedPlaying() const;
+    bool HasSource() const;
+    std::size_t ChunkSize() const { return chunkSize; }
+    const unsigned char* Pcm() const { return pcm.get(); }
+
+private:
+    KEL::KISoundBackend* Backend() const;
+    void ReleaseSource();
+    void Close();
+
+    struct FreeBytes {
+        void operator()(unsigned char* p) const;
+    };
+
+    std::unique_ptr<unsigned char, FreeBytes> keptData;
+    std::size_t chunkSize = 0;
+    std::unique_ptr<OggVorbis_File> vorbis;
+    int cntBuffers = 1;
+    std::unique_ptr<unsigned char[]> pcm;
+    float elapsed = 0.0f;
+    KS_OGG_MEMORY memory;
+    int channels = 0;
+    int rate = 0;
+    unsigned source = 0;
+    unsigned bufferA = 0;
+    unsigned bufferB = 0;
+    float gain = 1.0f;
+    bool wholeFile = false;
+    bool playing = false;
+    // Streaming: the decoder has reached the end; the queue plays out.
+    bool endOfData = false;
+    void* context = nullptr;
+    KCSoundDevice* device = nullptr;
+};
+
+namespace KEL {
+constexpr int kMaxSoundSources = 16;
+// Sources alive across every stream.
+extern std::atomic<int> g_SoundSourceCount;
+
+// The decoder's memory callbacks (fread/fseek/ftell over KS_OGG_MEMORY).
+std::size_t OggRead(void* ptr, std::size_t size, std::size_t count, void* source);
+int OggSeek(void* source, std::int64_t offset, int whence);
+int OggClose(void* source);
+long OggTell(void* source);
+}  // namespace KEL

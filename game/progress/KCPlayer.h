@@ -1,0 +1,63 @@
+#pragma once
+// One player's profile: name, volumes, two flags, owned items with counts and
+// the saved progress of every level and pack. Stored as a "player" element of
+// "players.xml" and in a binary form (which carries no progress).
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "engine/core/KCBinaryStream.h"
+#include "engine/core/KCPropertyMap.h"
+
+class KCPlayer {
+public:
+    KCPlayer() = default;
+    KCPlayer(const KCPlayer&) = default;
+    KCPlayer& operator=(const KCPlayer&) = default;
+    virtual ~KCPlayer() = default;
+
+    // Reads a "player" element over the current values (nothing is cleared
+    // first). Missing attributes read as 0, false or empty.
+    virtual void Load(pugi::xml_node player);
+    // Fills a "player" element: attributes, "playeritems", then "levels" and
+    // "packs" when they are not empty.
+    virtual void Save(pugi::xml_node player) const;
+    // The binary form. Read returns false when the record ended early or a
+    // length did not fit the bytes left; the profile is then incomplete and
+    // must not be used.
+    virtual bool Read(KCBinaryReader& in);
+    virtual void Write(KCBinaryWriter& out) const;
+
+    std::string GetNameUtf8() const;
+    // 0 when the player has no such item.
+    int GetItemCount(const std::string& item) const;
+    // Stores a copy of the map under the name (an existing entry is assigned).
+    void SetPackProgress(const std::string& pack, const KCPropertyMap& progress);
+    void SetLevelProgress(const std::string& level, const KCPropertyMap& progress);
+
+    std::map<std::string, std::int32_t> items;
+    std::map<std::string, KCPropertyMap> packs;
+    std::map<std::string, KCPropertyMap> levels;
+    std::wstring name;
+    float sound_volume = 50.0f;
+    float music_volume = 50.0f;
+    bool passed_tutorial = false;
+    bool game_cursor = true;
+};
+
+namespace KEL {
+
+// Attribute readers and writers shared by the profile elements.
+// Booleans are written "true"/"false" and read as true when the first
+// character is '1', 'T', 't', 'Y' or 'y'.
+bool ProfileBool(pugi::xml_attribute attribute);
+const char* ProfileBoolText(bool value);
+// printf "%g" in the C locale.
+std::string ProfileNumberText(double value);
+// A decimal number (0 when missing or not a number).
+float ProfileFloat(pugi::xml_attribute attribute);
+int ProfileInt(pugi::xml_attribute attribute);
+
+}  // namespace KEL

@@ -1,0 +1,48 @@
+#pragma once
+// The hearts of a player: the current count, and one refill entry per heart
+// lost and not yet regained. An entry is the wall-clock second (since 1970,
+// 64-bit) at which that heart's refill period began; the heart is due one
+// period later, also while the game is closed. The maximum is the owner's
+// item "life".
+#include <cstdint>
+#include <deque>
+
+#include <pugixml.hpp>
+
+#include "engine/core/KCBinaryStream.h"
+
+class gcPlayer;
+
+struct gcHealth {
+    // Takes one heart and schedules its refill one period after the newest
+    // pending one (or now). False, changing nothing, with no heart left.
+    bool LoseHeart();
+    // Gives one heart outside the timer and drops the newest pending entry.
+    // False, changing nothing, at the maximum.
+    bool GainHeart();
+    // Gives one heart whose period has passed and drops the oldest entry.
+    // False, changing nothing, at the maximum.
+    bool RefillHeart();
+    // Returns every heart that is due by the wall clock (oldest first, up to
+    // the maximum), then sets `increment` and `countdown` for the next one.
+    // Returns `increment`.
+    bool Update();
+
+    // The "health" element and the binary part.
+    void Load(pugi::xml_node health);
+    void Save(pugi::xml_node health) const;
+    bool Read(KCBinaryReader& in);
+    void Write(KCBinaryWriter& out) const;
+
+    bool increment = false;
+    std::int32_t count = 0;
+    std::int64_t period = 0;
+    double countdown = 0.0;
+    gcPlayer* owner = nullptr;
+    std::deque<std::int64_t> refills;
+
+private:
+    int Maximum() const;
+    // One heart back and the oldest entry dropped, without updating.
+    bool TakeRefill();
+};

@@ -1,0 +1,94 @@
+#include "game/progress/gcPlayer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+int Clamped(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+gcPlayer::gcPlayer() {
+    health.owner = this;
+    InitStatistics();
+}
+
+gcPlayer::gcPlayer(const gcPlayer& other)
+    : KCPlayer(other), statistic(other.statistic), health(other.health), inapp_bought(other.inapp_bought) {
+    health.owner = this;
+}
+
+gcPlayer& gcPlayer::operator=(const gcPlayer& other) {
+    KCPlayer::operator=(other);
+    statistic = other.statistic;
+    health = other.health;
+    health.owner = this;
+    inapp_bought = other.inapp_bought;
+    return *this;
+}
+
+void gcPlayer::InitStatistics() {
+    for (const char* key : {"money", "money_max", "hint_use", "without_hint_in_row_max", "without_hint_in_row",
+                            "without_error_in_row_max", "without_error_in_row", "fail_level_in_row_max",
+                            "fail_level_in_row"}) {
+        statistic.SetInt(key, 0);
+    }
+    statistic.SetFloat("level_time_min", 9999.0f);
+}
+
+void gcPlayer::Load(pugi::xml_node player) {
+    KCPlayer::Load(player);
+    inapp_bought = KEL::ProfileBool(player.attribute("inapp_bought"));
+    health.Load(player.child("health"));
+    statistic.Load(player.child("statistic"));
+}
+
+void gcPlayer::Save(pugi::xml_node player) const {
+    KCPlayer::Save(player);
+    player.append_attribute("inapp_bought").set_value(KEL::ProfileBoolText(inapp_bought));
+    health.Save(player.append_child("health"));
+    statistic.Save(player.append_child("statistic"));
+}
+
+bool gcPlayer::Read(KCBinaryReader& in) {
+    KCPlayer::Read(in);
+    in.ReadBool(inapp_bought);
+    health.Read(in);
+    return in.IsOpen();
+}
+
+void gcPlayer::Write(KCBinaryWriter& out) const {
+    KCPlayer::Write(out);
+    out.WriteBool(inapp_bought);
+    health.Write(out);
+}
+
+int gcPlayer::GetStatistic(const std::string& key) const {
+    const KCProperty* property = statistic.Find(key);
+    return property != nullptr ? property->asInt : 0;
+}
+
+void gcPlayer::RaiseMaximum(const std::string& key, int value) {
+    KCProperty* maximum = statistic.Find(key + "_max");
+    if (maximum != nullptr) maximum->SetInt(std::max(maximum->asInt, value));
+}
+
+void gcPlayer::ResetStatistic(const std::string& key) {
+    statistic.SetInt(key, 0);
+    RaiseMaximum(key, 0);
+}
+
+void gcPlayer::AddStatistic(const std::string& key, int amount) {
+    const int value = Clamped(static_cast<std::int64_t>(GetStatistic(key)) + amount);
+    statistic.SetInt(key, value);
+    RaiseMaximum(key, value);
+}
+
+void gcPlayer::SubtractStatistic(const std::string& key, int amount) {
+    statistic.SetInt(key, Clamped(static_cast<std::int64_t>(GetStatistic(key)) - amount));
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The game's player: a profile with statistics (each "_max" key the running
+// maximum of the key without that ending), the hearts and a purchase flag.
+#include <string>
+
+#include "engine/core/KCPropertyMap.h"
+#include "game/progress/KCPlayer.h"
+#include "game/progress/gcHealth.h"
+
+class gcPlayer : public KCPlayer {
+public:
+    gcPlayer();
+    // Copies everything; the copy's hearts belong to the copy.
+    gcPlayer(const gcPlayer& other);
+    gcPlayer& operator=(const gcPlayer& other);
+    ~gcPlayer() override = default;
+
+    // The profile part, then "inapp_bought", "health" and "statistic".
+    void Load(pugi::xml_node player) override;
+    void Save(pugi::xml_node player) const override;
+    // The profile part, then the purchase flag and the hearts (statistics are
+    // not part of the binary form).
+    bool Read(KCBinaryReader& in) override;
+    void Write(KCBinaryWriter& out) const override;
+
+    // The statistics with their initial values (existing keys are reset).
+    void InitStatistics();
+    // Sets the key to 0; a "_max" companion keeps the larger of its value and 0.
+    void ResetStatistic(const std::string& key);
+    // Adds to the key (held at the ends of the int range); a "_max" companion
+    // keeps the larger of its value and the new value.
+    void AddStatistic(const std::string& key, int amount);
+    // Subtracts from the key (held at the ends of the int range); the
+    // companion is left alone.
+    void SubtractStatistic(const std::string& key, int amount);
+    // The key's integer value, 0 when it does not exist.
+    int GetStatistic(const std::string& key) const;
+
+    KCPropertyMap statistic;
+    gcHealth health;
+    bool inapp_bought = false;
+
+private:
+    void RaiseMaximum(const std::string& key, int value);
+};

@@ -1,0 +1,202 @@
+// The player list (add, select, remove, the delegate) and the safety of
+// "players.xml" on disk: atomic replacement, a failing write, a process
+// killed before the rename, an unreadable file kept aside, no save before
+// the profiles loaded.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/KelAtomicFile.h"
+#include "game/progress/KCPlayerManager.h"
+#include "game/progress/gcPlayer.h"
+#include "tests/progress/ProfileSamples.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using KELTest::RecordingDelegate;
+
+std::unique_ptr<gcPlayer> Named(const std::wstring& name, int life = 5) {
+    auto player = std::make_unique<gcPlayer>();
+    player->name = name;
+    player->items["life"] = life;
+    return player;
+}
+
+TEST(PlayerManager, AddSelectRemoveAndTheDelegate) {
+    KCPlayerManager manager;
+    RecordingDelegate delegate;
+    manager.delegate = &delegate;
+
+    EXPECT_TRUE(manager.AddPlayer(Named(L"Ann")));  // the only player: selected
+    EXPECT_TRUE(manager.AddPlayer(Named(L"Bob")));
+    EXPECT_FALSE(manager.AddPlayer(Named(L"Ann", 9)));  // taken name: dropped
+    EXPECT_EQ(manager.FindPlayer(L"Ann")->GetItemCount("life"), 5);
+    EXPECT_EQ(manager.FindPlayer(L"ann"), nullptr);
+    EXPECT_EQ(manager.GetPlayerNames(), (std::vector<std::wstring>{L"Ann", L"Bob"}));
+
+    EXPECT_FALSE(manager.SelectPlayerByName(L"Nobody"));
+    EXPECT_EQ(manager.current->name, L"Ann");
+    gcPlayer stranger;
+    stranger.name = L"Bob";  // found by name, not by address
+    EXPECT_TRUE(manager.SelectPlayer(&stranger));
+    EXPECT_EQ(manager.current, manager.FindPlayer(L"Bob"));
+
+    EXPECT_TRUE(manager.RemovePlayer(L"Bob"));  // the current one: none is current, no call
+    EXPECT_EQ(manager.current, nullptr);
+    EXPECT_FALSE(manager.RemovePlayer(L"Bob"));
+    EXPECT_TRUE(manager.RemovePlayer(L"Ann"));
+    EXPECT_TRUE(manager.players.empty());
+    EXPECT_EQ(delegate.calls, (std::vector<std::wstring>{L"changed:Ann", L"changed:Bob"}));
+}
+
+TEST(PlayerManager, CopiesOfAPlayerAreIndependent) {
+    gcPlayer original = *Named(L"Ann");
+    original.health.count = 2;
+    original.health.refills = {100};
+    KCPropertyMap progress;
+    progress.SetInt("stars", 1);
+    original.SetLevelProgress("l", progress);
+
+    gcPlayer copy(original);
+    EXPECT_EQ(copy.health.owner, &copy);
+    copy.levels["l"].SetInt("stars", 3);
+    copy.health.refills.push_back(200);
+    gcPlayer assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.health.owner, &assigned);
+    EXPECT_EQ(original.levels["l"].Find("stars")->asInt, 1);
+    EXPECT_EQ(original.health.refills.size(), 1u);
+    EXPECT_EQ(assigned.levels["l"].Find("stars")->asInt, 3);
+    // The copy's entries notify through the copy's map.
+    EXPECT_EQ(assigned.levels["l"].Find("stars")->owner, &assigned.levels["l"]);
+}
+
+class SavedPlayers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(manager.Load(folder.Text()));
+        manager.AddPlayer(Named(L"Old"));
+        ASSERT_EQ(manager.Save(folder.Text()), "");
+        oldFile = folder.Read("players.xml");
+        manager.AddPlayer(Named(L"New"));
+    }
+    // Runs `body` in a child process and returns its exit status.
+    static int InChild(void (*body)(KCPlayerManager&, const std::string&), KCPlayerManager& m,
+                       const std::string& where) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            body(m, where);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    }
+
+    KELTest::TempFolder folder;
+    KCPlayerManager manager;
+    std::string oldFile;
+};
+
+TEST_F(SavedPlayers, ASaveReplacesTheFileAndLeavesNoTemporary) {
+    ASSERT_EQ(manager.Save(folder.Text()), "");
+    EXPECT_EQ(folder.Read("players.xml"), manager.SaveDocument());
+    EXPECT_FALSE(folder.Exists("players.xml.tmp"));
+    // A missing folder is created.
+    const std::string deeper = folder.Text() + "a/b/";
+    ASSERT_EQ(manager.Save(deeper), "");
+    EXPECT_TRUE(std::filesystem::exists(deeper + "players.xml"));
+}
+
+TEST_F(SavedPlayers, AFailingWriteIsReportedAndKeepsTheOldFile) {
+    // The file-size limit makes the write itself fail (EFBIG) part way.
+    const int status = InChild(
+        [](KCPlayerManager& m, const std::string& where) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{64, 64};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::_exit(m.Save(where).empty() ? 1 : 0);
+        },
+        manager, folder.Text());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save was reported as success";
+    EXPECT_EQ(folder.Read("players.xml"), oldFile);
+    EXPECT_FALSE(folder.Exists("players.xml.tmp"));
+}
+
+TEST_F(SavedPlayers, AProcessKilledBeforeTheRenameLeavesTheOldFile) {
+    const int status = InChild(
+        [](KCPlayerManager& m, const std::string& where) {
+            KEL::SetBeforeCommitHook([](const std::filesystem::path&) { ::_exit(42); });
+            m.Save(where);
+        },
+        manager, folder.Text());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 42);
+    EXPECT_EQ(folder.Read("players.xml"), oldFile);
+    // The new text was complete in the temporary file; the next save
+    // replaces both.
+    EXPECT_EQ(folder.Read("players.xml.tmp"), manager.SaveDocument());
+    KCPlayerManager reloaded;
+    ASSERT_TRUE(reloaded.Load(folder.Text()));
+    EXPECT_EQ(reloaded.GetPlayerNames(), std::vector<std::wstring>{L"Old"});
+    ASSERT_EQ(manager.Save(folder.Text()), "");
+    EXPECT_EQ(folder.Read("players.xml"), manager.SaveDocument());
+    EXPECT_FALSE(folder.Exists("players.xml.tmp"));
+}
+
+TEST(PlayersFile, AnUnreadableFileIsKeptAsideNeverOverwritten) {
+    KELTest::TempFolder folder;
+    const std::string corrupt[] = {"\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<Players current=\"A\">\n\t<player name=\"A",
+                                   "", "not xml at all"};
+    const std::string spare[] = {"players.xml.bad", "players.xml.bad.1", "players.xml.bad.2"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        folder.Write("players.xml", corrupt[i]);
+        KCPlayerManager manager;
+        RecordingDelegate delegate;
+        manager.delegate = &delegate;
+        EXPECT_FALSE(manager.Load(folder.Text()));
+        EXPECT_EQ(delegate.calls, std::vector<std::wstring>{L"loaded"});
+        EXPECT_TRUE(manager.players.empty());
+        EXPECT_FALSE(folder.Exists("players.xml"));
+        // Earlier copies are never replaced by later ones.
+        for (int j = 0; j <= i; ++j) EXPECT_EQ(folder.Read(spare[j]), corrupt[j]);
+
+        manager.AddPlayer(Named(L"Fresh"));
+        ASSERT_EQ(manager.Save(folder.Text()), "");
+        EXPECT_EQ(folder.Read(spare[i]), corrupt[i]);
+    }
+}
+
+TEST(PlayersFile, NotSavedWhenTheProfilesNeverLoaded) {
+    KELTest::TempFolder folder;
+    folder.Write("players.xml", "<Players><player name=\"Keep\"/></Players>");
+    KCPlayerManager manager;  // start-up failed before the profiles step
+    manager.AddPlayer(Named(L"Default"));
+    EXPECT_NE(manager.Save(folder.Text()), "");
+    EXPECT_EQ(folder.Read("players.xml"), "<Players><player name=\"Keep\"/></Players>");
+}
+
+TEST(PlayersFile, AFolderInPlaceOfTheFileIsReported) {
+    KELTest::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "players.xml" / "inside");
+    KCPlayerManager manager;
+    EXPECT_FALSE(manager.Load(folder.Text()));  // moved aside as unreadable
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "players.xml.bad" / "inside"));
+    std::filesystem::create_directories(folder.Path() / "players.xml");
+    manager.AddPlayer(Named(L"A"));
+    EXPECT_NE(manager.Save(folder.Text()), "");  // rename over a folder fails, loudly
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "players.xml"));
+}
+
+}  // namespace

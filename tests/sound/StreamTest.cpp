@@ -1,0 +1,165 @@
+// Streams on OpenAL Soft's null driver, the decoder's memory callbacks, and
+// data that is refused.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/KCThread.h"
+#include "engine/sound/KCSoundStream.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/sound/SoundTestSupport.h"
+
+namespace KELTest {
+namespace {
+
+TEST(OggMemoryTest, ReadsAndSeeksStayInsideTheBlock) {
+    const unsigned char bytes[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    KS_OGG_MEMORY memory{bytes, sizeof bytes, 0};
+    unsigned char out[16] = {};
+
+    EXPECT_EQ(KEL::OggRead(out, 1, 4, &memory), 4u);
+    EXPECT_EQ(out[3], 3);
+    EXPECT_EQ(KEL::OggTell(&memory), 4);
+    // Cut to what is left; items of two bytes count whole items only.
+    EXPECT_EQ(KEL::OggRead(out, 2, 8, &memory), 3u);
+    EXPECT_EQ(KEL::OggTell(&memory), 10);
+    EXPECT_EQ(KEL::OggRead(out, 1, 8, &memory), 0u);
+    EXPECT_EQ(KEL::OggRead(out, 0, 8, &memory), 0u);
+
+    const std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        std::size_t from;
+        std::int64_t offset;
+        int whence;
+        int result;
+        long position;
+    } cases[] = {
+        {5, 3, SEEK_SET, 0, 3},     {5, 2, SEEK_CUR, 0, 7},      {5, -2, SEEK_END, 0, 8},
+        {5, 11, SEEK_SET, 0, 10},   {5, -1, SEEK_SET, 0, 0},     {5, -9, SEEK_CUR, 0, 0},
+        {5, 6, SEEK_CUR, 0, 10},    {5, 4, SEEK_END, 0, 10},     {5, kMax, SEEK_CUR, 0, 10},
+        {5, kMin, SEEK_END, 0, 0},  {5, kMin, SEEK_CUR, 0, 0},   {5, 1, 7, -1, 5},
+    };
+    for (const Case& c : cases) {
+        memory.position = c.from;
+        EXPECT_EQ(KEL::OggSeek(&memory, c.offset, c.whence), c.result) << c.offset << " " << c.whence;
+        EXPECT_EQ(KEL::OggTell(&memory), c.position) << c.offset << " " << c.whence;
+    }
+    EXPECT_EQ(KEL::OggClose(&memory), 0);
+}
+
+std::vector<unsigned char> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST(SoundStreamTest, DataThatIsNotAPlayableOggVorbisFileIsRefused) {
+    KCSoundDevice device(KEL::CreateOpenALBackend());
+    ASSERT_EQ(device.Open(), 1);
+    const std::vector<unsigned char> tone = ToneOgg(440.0, 0.1);
+    std::vector<unsigned char> truncated(tone.begin(), tone.begin() + 60);
+    std::vector<unsigned char> corrupt = tone;
+    for (std::size_t i = 30; i < 200; ++i) corrupt[i] ^= 0x5a;
+    // Six channels, refused; a wave file is not Ogg at all.
+    std::vector<unsigned char> surround = KelSynth::EncodeOgg(KelSynth::Tone(440.0, 0.1, 44100, 6));
+    ASSERT_FALSE(surround.empty());
+    std::vector<unsigned char> wave = Bytes(std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
+    wave.resize(64, 0);
+
+    const std::vector<unsigned char>* refused[] = {&truncated, &corrupt, &surround, &wave};
+    for (const auto* data : refused) {
+        for (bool whole : {true, false}) {
+            KCSoundStream stream;
+            EXPECT_EQ(stream.Open(data->data(), data->size(), 1, whole), -112);
+            EXPECT_FALSE(stream.Play());
+            EXPECT_EQ(device.CreateStream(data->data(), data->size(), 1, whole), nullptr);
+        }
+    }
+    KCSoundStream empty;
+    EXPECT_EQ(empty.Open(nullptr, 0, 1, true), -112);
+    EXPECT_TRUE(device.streams.empty());
+    EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
+}
+
+TEST(SoundStreamTest, WholeFileDecodesEveryFrame) {
+    const std::vector<unsigned char> ogg = ToneOgg(440.0, 0.3, 2, 22050);
+    KCSoundStream stream;  // no device: decoding alone
+    ASSERT_EQ(stream.Open(ogg.data(), ogg.size(), 1, true), 1);
+    EXPECT_EQ(stream.Channels(), 2);
+    EXPECT_EQ(stream.Rate(), 22050);
+    // 0.3 s of 16-bit stereo, exactly.
+    EXPECT_EQ(stream.ChunkSize(), 6615u * 4);
+    EXPECT_EQ(stream.Decode(0), static_cast<int>(6615 * 4));
+    EXPECT_EQ(stream.Decode(0), 0);
+}
+
+using NullDriverTest = OpenALEngineFixture;
+
+TEST_F(NullDriverTest, EngineOpensTheDeviceAndTheSoundThreadPlaysStreamsToTheirEnd) {
+    ::testing::internal::CaptureStderr();
+    KEL::InitEngine("");  // no init callback: -108, the engine is up all the same
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("No sound device"), std::string::npos);
+    KCSoundDevice* device = KEL::g_SoundDevice;
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->IsOpen());
+
+    const std::vector<unsigned char> shortTone = ToneOgg(500.0, 0.1);
+    const std::vector<unsigned char> longTone = ToneOgg(500.0, 0.7);  // two chunks
+    KCSoundStream* whole = device->CreateStream(shortTone.data(), shortTone.size(), 1, true);
+    KCSoundStream* streamed = device->CreateStream(longTone.data(), longTone.size(), 2, false);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(streamed, nullptr);
+    EXPECT_EQ(device->streams.size(), 2u);
+
+    KCThread* thread = KEL::StartThread(&KEL::SoundThreadProc, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_TRUE(whole->Play());
+    EXPECT_TRUE(streamed->Play());
+    EXPECT_TRUE(whole->Play());  // already playing
+    EXPECT_EQ(KEL::g_SoundSourceCount.load(), 2);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((whole->IsMarkedPlaying() || streamed->IsMarkedPlaying()) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    KEL::ForgetThread(thread);
+    EXPECT_FALSE(whole->IsMarkedPlaying());
+    EXPECT_FALSE(streamed->IsMarkedPlaying());
+    EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
+
+    // Destroying stopped streams leaves the count alone; a stranger is -1.
+    EXPECT_EQ(device->DestroyStream(whole), 1);
+    EXPECT_EQ(device->DestroyStream(whole), -1);
+    EXPECT_EQ(device->DestroyStream(nullptr), -1);
+    EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
+    // The streamed one is still in the list: the device deletes it.
+}
+
+TEST_F(NullDriverTest, ClosingTheDeviceReleasesLiveSourcesAndLaterCallsAreHarmless) {
+    KCSoundDevice device;
+    ASSERT_EQ(device.Open(), 1);
+    const std::vector<unsigned char> tone = ToneOgg(500.0, 0.5);
+    KCSoundStream* listed = device.CreateStream(tone.data(), tone.size(), 1, false);
+    KCSoundStream loose;
+    ASSERT_EQ(loose.Open(tone.data(), tone.size(), 1, true), 1);
+    ASSERT_TRUE(listed->Play());
+    ASSERT_TRUE(loose.Play());
+    EXPECT_EQ(KEL::g_SoundSourceCount.load(), 2);
+
+    device.Close();
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
+    EXPECT_FALSE(listed->IsMarkedPlaying());
+    EXPECT_FALSE(listed->Play());
+    listed->Stop();
+    listed->Update();
+    listed->SetGain(0.5f);
+    EXPECT_FALSE(loose.Play());
+    EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
+    EXPECT_EQ(device.DestroyStream(listed), 1);
+}
+
+}  // namespace
+}  // namespace KELTest
