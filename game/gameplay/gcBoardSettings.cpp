@@ -135,9 +135,14 @@ bool gcBoardSettings::Load(pugi::xml_node settingsNode, std::string* error) {
     originX = cornerX - static_cast<float>(shiftX);
     originY = cornerY - static_cast<float>(shiftY);
 
-    sprites.reset();
-    pugi::xml_node root = sprites.append_child("sprites");
-    for (const char* name : kSpriteNames) root.append_copy(settingsNode.child(name));
+    // A description that names no usable texture still loads: the sprite
+    // then shows the default texture.
+    KEL::G_SPRITE* targets[] = {&blockSprite, &fillSelection, &crossSelection};
+    for (int i = 0; i < 3; ++i) {
+        KEL::G_SPRITE sprite;
+        sprite.Load(settingsNode.child(kSpriteNames[i]));
+        *targets[i] = sprite;
+    }
     return true;
 }
 

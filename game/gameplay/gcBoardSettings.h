@@ -4,11 +4,14 @@
 // them, the bonus count, and the descriptions of the board's three sprites.
 // One object serves every level of a level controller.
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include <pugixml.hpp>
 
 #include "engine/core/KCPropertyMap.h"
+#include "engine/media/G_ANIMATION.h"
+#include "engine/media/G_SPRITE.h"
 
 class gcBoardSettings {
 public:
@@ -34,9 +37,14 @@ public:
     std::uint32_t bonuses = 0;
     std::int32_t blockColumns = 0;  // derived: blocks along x (0 without blocks)
     std::int32_t blockRows = 0;
-    // Copies of the sprite descriptions "block", "selection_yes" and
-    // "selection_no" of the loaded level, in that order, under one root.
-    pugi::xml_document sprites;
+    // Drawn under every block, and over a selected cell for each tool. Their
+    // textures come with Restore, when the level screen is shown.
+    KEL::G_SPRITE blockSprite;
+    KEL::G_SPRITE fillSelection;
+    KEL::G_SPRITE crossSelection;
+    // The gameplay's effect animations by name ("square", "cross",
+    // "end_level", "hint", "money" ...).
+    std::map<std::string, KEL::G_ANIMATION> animations;
     // The gameplay's effect settings ("open_delay", "end_level_time" ...).
     KCPropertyMap settings;
 

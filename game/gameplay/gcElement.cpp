@@ -1,35 +1,10 @@
 #include "game/gameplay/gcElement.h"
 
-#include "engine/platform/KCFrameTimer.h"
+#include <utility>
 
-namespace {
+#include "engine/bots/KCBot.h"
+#include "game/gameplay/gcBoardSettings.h"
 
-// Waits `time` seconds of updates, then opens the cell. Like every delayed
-// bot it starts on its first update and counts the frame time from the next.
-class gcOpenTimer final : public KC_BASE {
-public:
-    gcOpenTimer(gcElement* cell, float time) : m_cell(cell), m_time(time) { name = "open_timer"; }
-
-    int Message(int msg, float, float, float, void*) override {
-        if (msg != MSG_UPDATE) return 0;
-        if (!m_started) {
-            m_started = true;
-            return 0;
-        }
-        m_elapsed += KEL::g_FrameDelta.load();
-        if (m_time > m_elapsed) return 0;
-        m_cell->FinishOpen();
-        return MSG_RESULT_DONE;
-    }
-
-private:
-    gcElement* m_cell;
-    float m_time;
-    float m_elapsed = 0.0f;
-    bool m_started = false;
-};
-
-}  // namespace
 
 gcElement::gcElement(std::int32_t column_, std::int32_t row_, GEElement::Type type_, float centreX, float centreY,
                      std::int32_t width, std::int32_t height)
@@ -49,13 +24,25 @@ bool gcElement::Open(GEElement::Type tool, void* owner, OpenCallback callback, f
     if (opened || IsBusy()) return false;
     pendingOwner = owner;
     pendingCallback = callback;
-    botQueue.push_back(new gcOpenTimer(this, delay));
+    // The timer starts on its first update and counts from the next.
+    auto* timer = new KEL::KCBot_Tick(delay, 0.0f);
+    timer->completionUser = this;
+    timer->completionFn = [](void* cell) {
+        static_cast<gcElement*>(cell)->FinishOpen();
+        return 0;
+    };
+    botQueue.push_back(timer);
     correct = type == tool;
     return true;
 }
 
 void gcElement::FinishOpen() {
     opened = true;
+    if (type == GEElement::FILLED) {
+        square.Start();
+    } else if (type == GEElement::EMPTY) {
+        cross.Start();
+    }
     if (pendingCallback != nullptr) pendingCallback(pendingOwner, this, correct);
 }
 
@@ -72,4 +59,42 @@ void gcElement::StepBots() {
         }
     }
     delete bot;
+}
+
+namespace {
+
+// A copy of the board's visual carried by the cell.
+template <class Visual>
+void CarryCopy(Visual& target, const Visual& source, KS_TRANSFORM3* parent) {
+    target = source;
+    if (target.mesh.transform != nullptr) target.mesh.transform->parent = parent;
+}
+
+}  // namespace
+
+void gcElement::AttachVisuals(const gcBoardSettings& board) {
+    for (auto [name, target] : {std::pair{"square", &square}, std::pair{"cross", &cross}}) {
+        const auto found = board.animations.find(name);
+        CarryCopy(*target, found != board.animations.end() ? found->second : KEL::G_ANIMATION(), &transform);
+    }
+    CarryCopy(fillSelection, board.fillSelection, &transform);
+    CarryCopy(crossSelection, board.crossSelection, &transform);
+}
+
+void gcElement::ReleaseVisuals() {
+    for (KEL::G_SPRITE* visual : {static_cast<KEL::G_SPRITE*>(&square), static_cast<KEL::G_SPRITE*>(&cross),
+                                  &fillSelection, &crossSelection, static_cast<KEL::G_SPRITE*>(&effect)}) {
+        visual->Release();
+    }
+}
+
+void gcElement::PlayEffect(const KEL::G_ANIMATION& animation) {
+    CarryCopy(effect, animation, &transform);
+    effect.Start();
+}
+
+void gcElement::UpdateAnimations() {
+    square.Update();
+    cross.Update();
+    effect.Update();
 }

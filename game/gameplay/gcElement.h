@@ -5,8 +5,12 @@
 #include <deque>
 
 #include "engine/bots/KC_BASE.h"
+#include "engine/media/G_ANIMATION.h"
+#include "engine/media/G_SPRITE.h"
 #include "engine/render/KS_TRANSFORM3.h"
 #include "game/gameplay/GEElement.h"
+
+class gcBoardSettings;
 
 class gcElement {
 public:
@@ -33,6 +37,11 @@ public:
     bool opened = false;
     bool correct = false;  // the tool of the latest open equals the type
     Rect rect;
+    KEL::G_SPRITE fillSelection;   // over the cell while selected with the fill tool
+    KEL::G_SPRITE crossSelection;  // ... with the cross tool
+    KEL::G_ANIMATION square;       // the opened filled cell
+    KEL::G_ANIMATION cross;        // the opened cell of another type
+    KEL::G_ANIMATION effect;       // set by the effect bots
 
     gcElement(std::int32_t column, std::int32_t row, GEElement::Type type, float centreX, float centreY,
               std::int32_t width, std::int32_t height);
@@ -48,8 +57,18 @@ public:
     // and the callback is told. Refused (false, nothing changes) when the
     // cell is opened or busy.
     bool Open(GEElement::Type tool, void* owner, OpenCallback callback, float delay);
-    // Completes a scheduled reveal: opened, then the pending callback.
+    // Completes a scheduled reveal: opened, the square (filled) or cross
+    // (empty) animation started, then the pending callback.
     void FinishOpen();
+    // Takes copies of the board's "square" and "cross" animations and its
+    // two selection sprites, all carried by the cell's transform.
+    void AttachVisuals(const gcBoardSettings& board);
+    // Drops the textures of the cell's sprites and animations.
+    void ReleaseVisuals();
+    // Plays a copy of the animation on the cell.
+    void PlayEffect(const KEL::G_ANIMATION& animation);
+    // Advances the square, cross and effect animations by one frame.
+    void UpdateAnimations();
     // One step of the bot queue: the front bot gets MSG_UPDATE and is
     // deleted when it answers MSG_RESULT_DONE.
     void StepBots();

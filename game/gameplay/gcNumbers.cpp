@@ -8,10 +8,12 @@
 void gcNumber::Cross() {
     if (crossed) return;
     crossed = true;
+    crossing.Start();
 }
 
 void gcNumber::Uncross() {
     crossed = false;
+    crossing.playing = false;
 }
 
 bool gcNumber::ContainsCell(std::int32_t column, std::int32_t row) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/gListener.h"
+#include "engine/media/G_ANIMATION.h"
 #include "game/gameplay/gcElement.h"
 
 class KCEventDispatcher;
@@ -17,9 +18,13 @@ struct gcNumber {
     std::int32_t endColumn = 0;
     std::int32_t endRow = 0;
     std::int32_t length = 0;  // filled cells of the run; 0 for an empty line's run
+    // Plays from the crossing on; its look comes from the clue panel.
+    KEL::G_ANIMATION crossing;
     bool crossed = false;
 
+    // Crosses the run and starts the animation; nothing when crossed already.
     void Cross();
+    // Un-crosses the run and stops the animation where it is.
     void Uncross();
     bool ContainsCell(std::int32_t column, std::int32_t row) const;
 };

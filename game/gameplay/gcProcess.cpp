@@ -75,9 +75,52 @@ void gcProcess::Update() {
     // A listener may clear the level during a step: the list is read afresh
     // each time.
     const CellList& all = m_lists[kAllCells];
-    for (std::size_t i = 0; i < all.size(); ++i) all[i]->StepBots();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        gcElement* cell = all[i];
+        cell->StepBots();
+        // The step's events may have cleared the level.
+        if (i < all.size() && all[i] == cell) cell->UpdateAnimations();
+    }
     --m_updateDepth;
     DeleteBuried();
+}
+
+void gcProcess::Draw() {
+    DrawCells();
+    DrawSelection();
+    m_effectBots.Draw();
+}
+
+void gcProcess::DrawCells() {
+    const CellList& all = m_lists[kAllCells];
+    for (gcElement* cell : all) {
+        if (cell->opened && cell->IsFilled()) cell->square.Draw();
+    }
+    for (gcElement* cell : all) {
+        if (cell->opened && !cell->IsFilled()) cell->cross.Draw();
+    }
+    for (gcElement* cell : all) {
+        if (cell->effect.playing) cell->effect.Draw();
+    }
+}
+
+void gcProcess::DrawSelection() {
+    for (gcElement* cell : m_lists[kSelection]) {
+        if (m_currentTool == GEElement::FILLED) {
+            cell->fillSelection.Draw();
+        } else if (m_currentTool == GEElement::EMPTY) {
+            cell->crossSelection.Draw();
+        }
+    }
+}
+
+void gcProcess::Show() {
+    if (m_board == nullptr) return;
+    for (gcElement* cell : m_lists[kAllCells]) cell->AttachVisuals(*m_board);
+}
+
+void gcProcess::Hide() {
+    for (gcElement* cell : m_lists[kAllCells]) cell->ReleaseVisuals();
 }
 
 bool gcProcess::BuildCells(pugi::xml_node elements) {

@@ -53,8 +53,17 @@ public:
     // until the outermost one returns.
     void Clear();
     // One frame of the running level: effect bots, then every cell's bot
-    // queue.
+    // queue and animations.
     void Update();
+    // The opened cells' animations, the effects playing on cells, the
+    // selection marks, then the effect bots.
+    void Draw();
+    void DrawCells();
+    void DrawSelection();
+    // The level screen is shown: every cell takes its visuals from the
+    // board. Hidden: the cells drop their textures.
+    void Show();
+    void Hide();
 
     // Creates and places one cell per element child; false when the element
     // is missing or holds fewer children than the grid has cells (extra

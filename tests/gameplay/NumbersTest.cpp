@@ -168,11 +168,19 @@ TEST_F(NumbersTest, EmptyColumnZeroRunUncrossedByAnyOfItsCells) {
     ASSERT_TRUE(Load({"#.", "#."}));
     Reveal({1, 0}, {1, 1}, GEElement::EMPTY);
     EXPECT_EQ(ColumnCrossing(1), "x");
+    gcNumber* zero = process.Numbers().ColumnRuns()[1][0];
+    EXPECT_TRUE(zero->crossing.playing);
+    // Crossed again by a later evaluation: the animation is not restarted.
+    zero->crossing.playing = false;
+    process.Numbers().Evaluate(0, 1);
+    EXPECT_FALSE(zero->crossing.playing);
+    zero->crossing.playing = true;
     Reveal({0, 0}, {0, 0}, GEElement::FILLED);
     ASSERT_TRUE(process.Undo());  // (0,0): column 1 keeps its crossing
     EXPECT_EQ(ColumnCrossing(1), "x");
     ASSERT_TRUE(process.Undo());
     EXPECT_EQ(ColumnCrossing(1), "-");
+    EXPECT_FALSE(zero->crossing.playing);
     // Revealing again crosses again.
     Reveal({1, 0}, {1, 1}, GEElement::EMPTY);
     EXPECT_EQ(ColumnCrossing(1), "x");
