@@ -568,6 +568,15 @@ TEST_F(Bots, BlobGrowsThenSwingsAroundTheEndScale) {
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(scales[i], expected[i], 1e-5f) << i;
     EXPECT_EQ(answer, MSG_RESULT_DONE);
     EXPECT_EQ(callbacks, 1);
+
+    // Looping: past the duration the pulse starts over instead of ending.
+    KCBot_Blob looping(0.25f, 0.5f, &transform, 1.0f, 0.0f, 0.5f, 1.0f, 0.0f);
+    looping.loop = true;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Update(&looping), 0);
+    EXPECT_EQ(transform.scale.x, 0.5f);  // update 4 started over
+    EXPECT_FALSE(looping.grown);
+    looping.Message(MSG_FINISH, 0, 0, 0, nullptr);  // ignored while looping
+    EXPECT_EQ(Update(&looping), 0);
 }
 
 TEST_F(Bots, CreatorsReadTheirKeysAndSkipAMissingWidget) {
