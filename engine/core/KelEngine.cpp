@@ -6,6 +6,7 @@
 
 #include "engine/core/KCPropertyMap.h"
 #include "engine/core/KelRandom.h"
+#include "engine/media/KCTextureResources.h"
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/platform/KCInputState.h"
 #include "engine/platform/KCSystemWindow.h"
@@ -104,6 +105,7 @@ int InitEngine(std::string title) {
 
     g_ResourceManager = new KCResourceManager;
     RegisterSoundStreamKind();
+    RegisterTextureKind();
 
     delete g_ReleaseResource;
     g_ReleaseResource = KS_CALLBACK::Create(&ReleaseResource);
