@@ -1,6 +1,6 @@
 #include "engine/media/G_PARTICLES.h"
 
-#include "engine/media/KelMediaTextures.h"
+#include "engine/media/KCTextureResources.h"
 
 namespace KEL {
 
@@ -20,13 +20,13 @@ bool G_PARTICLES::Load(const pugi::xml_node& node) {
 
 void G_PARTICLES::Restore() {
     if (system.texture != DefaultTexture() || textureName.empty()) return;
-    system.SetTexture(AcquireTexture(textureName.c_str()));
+    system.SetTexture(AcquireTexture(textureName));
 }
 
 void G_PARTICLES::Release() {
-    KS_TEXTURE* t = system.texture;
-    DropTexture(&t);
-    system.SetTexture(t);
+    if (!IsRealTexture(system.texture)) return;
+    ReleaseTexture(system.texture);
+    system.SetTexture(DefaultTexture());
 }
 
 }  // namespace KEL

@@ -3,7 +3,7 @@
 #include "engine/core/KelEngine.h"
 #include "engine/core/KelText.h"
 #include "engine/media/KCFont.h"
-#include "engine/media/KelMediaTextures.h"
+#include "engine/media/KCTextureResources.h"
 #include "engine/resources/KCResourceManager.h"
 
 KCFontLibrary::~KCFontLibrary() {
@@ -40,7 +40,11 @@ bool KCFontLibrary::LoadFonts(const pugi::xml_node& node) {
 }
 
 void KCFontLibrary::ReleaseTextures() {
-    for (auto& [name, font] : fonts) KEL::DropTexture(&font->texture);
+    for (auto& [name, font] : fonts) {
+        if (!KEL::IsRealTexture(font->texture)) continue;
+        KEL::ReleaseTexture(font->texture);
+        font->texture = KEL::DefaultTexture();
+    }
     KEL::FreeUnusedResources();
 }
 

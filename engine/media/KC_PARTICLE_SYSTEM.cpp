@@ -8,7 +8,7 @@
 #include "engine/core/KelEngine.h"
 #include "engine/core/KelRandom.h"
 #include "engine/core/KelText.h"
-#include "engine/media/KelMediaTextures.h"
+#include "engine/media/KCTextureResources.h"
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/render/KCRenderer.h"
 #include "engine/render/KS_TRANSFORM3.h"
