@@ -1,6 +1,7 @@
 #include "engine/media/KCFont.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/render/KC_MESH.h"
 
@@ -106,11 +107,12 @@ const KS_GLYPH* KCFont::FindGlyph(unsigned code) const {
 
 int KCFont::GetLineWidth(const wchar_t* line) const {
     if (!loaded || line == nullptr) return 0;
-    int width = 0;
+    // Summed wide and clamped, so absurd advances cannot overflow.
+    long long width = 0;
     for (const wchar_t* c = line; *c != L'\0' && *c != L'\n'; ++c) {
-        if (const KS_GLYPH* g = FindGlyph(static_cast<unsigned>(*c))) width += static_cast<int>(g->xadvance);
+        if (const KS_GLYPH* g = FindGlyph(static_cast<unsigned>(*c))) width += g->xadvance;
     }
-    return width;
+    return static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max()));
 }
 
 void KCFont::DrawText(float x, float y, const wchar_t* chars, int n) {

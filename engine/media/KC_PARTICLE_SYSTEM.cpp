@@ -86,7 +86,7 @@ void KC_PARTICLE_SYSTEM::SetTexture(KS_TEXTURE* tex) {
 
 void KC_PARTICLE_SYSTEM::SetFrequency(float perSecond) {
     frequency = perSecond;
-    interval = 1.0f / perSecond;
+    interval = perSecond != 0.0f ? 1.0f / perSecond : std::numeric_limits<float>::infinity();
 }
 
 void KC_PARTICLE_SYSTEM::CopySettings(const KC_PARTICLE_SYSTEM& o) {
