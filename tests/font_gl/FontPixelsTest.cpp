@@ -21,6 +21,7 @@
 #include "engine/render/gl/KCGLDevice.h"
 #include "engine/resources/KCResourceKinds.h"
 #include "engine/resources/KCResourceManager.h"
+#include "tests/support/OffscreenGL.h"
 #include "tests/support/ResourcesFolder.h"
 #include "tests/support/TestImages.h"
 
@@ -37,19 +38,8 @@ std::string ReadFile(const fs::path& path) {
 
 class FontPixels : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window = SDL_CreateWindow("fonts", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-    }
-    // The window and SDL stay until the process ends (closing them unloads
-    // the GL driver under the leak checker).
-
     void SetUp() override {
+        window = KELTest::OffscreenGLWindow();
         ASSERT_NE(window, nullptr);
         // The baked fonts as the data set holds them.
         const fs::path baked = fs::path(KEL_RESOURCES_DIR) / "data/share/font";
@@ -57,13 +47,9 @@ protected:
         for (const auto& entry : fs::directory_iterator(baked)) {
             folder.Write("data/share/font/" + entry.path().filename().string(), ReadFile(entry.path()));
         }
-        KEL::SetRenderDeviceFactory(&KEL::CreateGLDevice);
-        renderer = std::make_unique<KCRenderer>();
-        const int init = renderer->Init(window, 0.1f, 0.0f);
-        KEL::SetRenderDeviceFactory(nullptr);
-        ASSERT_EQ(init, 1);
+        renderer = KELTest::MakeGLRenderer(window);
+        ASSERT_NE(renderer, nullptr);
         gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
-        gl->SetVsync(false);
         ASSERT_TRUE(KEL::RegisterTextureKind());
         KEL::g_ResourceManager = &manager;
         ASSERT_EQ(KEL::LoadRepository("data/share/font"), 1);
@@ -93,7 +79,7 @@ protected:
         out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
-    static SDL_Window* window;
+    SDL_Window* window = nullptr;
     KELTest::ResourcesFolder folder;
     std::unique_ptr<KCRenderer> renderer;
     KEL::KCGLDevice* gl = nullptr;
@@ -101,8 +87,6 @@ protected:
     KCFontLibrary library;
     std::vector<std::uint8_t> pixels;
 };
-
-SDL_Window* FontPixels::window = nullptr;
 
 TEST_F(FontPixels, LineOfBakedTextIsEachGlyphsCoverage) {
     KCFont* font = library.Find("regular_20");

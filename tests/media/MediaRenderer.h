@@ -1,34 +1,27 @@
 #pragma once
-// A renderer on the recording device with a frame begun and the log cleared,
-// for tests of what the media objects hand to the renderer.
-#include <gtest/gtest.h>
-
+// The media fixture with a frame begun and the draw log cleared, for tests
+// of what the media objects hand to the renderer.
 #include <vector>
 
-#include "engine/render/KCRenderer.h"
-#include "engine/render/recording/KCRecordingDevice.h"
+#include "tests/media/MediaFixture.h"
 
 namespace KELTest {
 
-class MediaRenderer : public ::testing::Test {
+class MediaRenderer : public MediaFixture {
 protected:
     void SetUp() override {
-        ASSERT_EQ(renderer.Init(nullptr, 0.1f, 0.0f), 1);
-        device = static_cast<KEL::KCRecordingDevice*>(renderer.Device());
+        MediaFixture::SetUp();
         ASSERT_EQ(renderer.BeginFrame(), 1);
-        device->draws.clear();
+        dev->draws.clear();
     }
 
     // The draws recorded since the last call (the batch flushed first).
     std::vector<KEL::KS_RECORDED_DRAW> TakeDraws() {
         renderer.Flush();
         std::vector<KEL::KS_RECORDED_DRAW> out;
-        out.swap(device->draws);
+        out.swap(dev->draws);
         return out;
     }
-
-    KCRenderer renderer;
-    KEL::KCRecordingDevice* device = nullptr;
 };
 
 }  // namespace KELTest
