@@ -64,11 +64,8 @@ protected:
 
     template <typename F>
     void Frame(F draw) {
-        ASSERT_EQ(renderer->BeginFrame(), 1);
-        draw();
-        renderer->Flush();
-        pixels = gl->ReadBackBuffer();
-        ASSERT_EQ(renderer->EndFrame(), 0);
+        pixels = KELTest::ReadFrame(*renderer, draw);
+        ASSERT_FALSE(pixels.empty());
     }
     int Red(int x, int y) const { return pixels[(static_cast<std::size_t>(y) * gl->Width() + x) * 4]; }
 

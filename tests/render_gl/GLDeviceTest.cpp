@@ -49,11 +49,8 @@ protected:
     // Draws through the callback, presents, and reads the back buffer.
     template <typename F>
     void Frame(F draw) {
-        ASSERT_EQ(renderer->BeginFrame(), 1);
-        draw();
-        renderer->Flush();
-        pixels = gl->ReadBackBuffer();
-        ASSERT_EQ(renderer->EndFrame(), 0);
+        pixels = KELTest::ReadFrame(*renderer, draw);
+        ASSERT_FALSE(pixels.empty());
     }
 
     Rgba At(int x, int y) const {

@@ -7,7 +7,9 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/render/KCRenderer.h"
 #include "engine/render/gl/KCGLDevice.h"
@@ -43,6 +45,22 @@ inline std::unique_ptr<KCRenderer> MakeGLRenderer(SDL_Window* window) {
     if (init != 1) return nullptr;
     static_cast<KEL::KCGLDevice*>(renderer->Device())->SetVsync(false);
     return renderer;
+}
+
+// Draws one frame through the callback and reads the back buffer (RGBA8,
+// row 0 on top) before presenting; empty when no frame could begin.
+template <typename F>
+std::vector<std::uint8_t> ReadFrame(KCRenderer& renderer, F draw) {
+    std::vector<std::uint8_t> pixels;
+    if (renderer.BeginFrame() != 1) {
+        ADD_FAILURE() << "no frame";
+        return pixels;
+    }
+    draw();
+    renderer.Flush();
+    pixels = static_cast<KEL::KCGLDevice*>(renderer.Device())->ReadBackBuffer();
+    EXPECT_EQ(renderer.EndFrame(), 0);
+    return pixels;
 }
 
 }  // namespace KELTest

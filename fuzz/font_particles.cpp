@@ -13,6 +13,7 @@
 #include "engine/media/KC_PARTICLE_SYSTEM.h"
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/render/KCRenderer.h"
+#include "engine/render/recording/KCRecordingDevice.h"
 
 namespace {
 
@@ -32,6 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!doc.load_buffer(data, size)) return 0;
     KCRenderer& r = Renderer();
     if (r.BeginFrame() != 1) std::abort();
+    // The recording device keeps what it is given; only the last input's.
+    auto* device = static_cast<KEL::KCRecordingDevice*>(r.Device());
+    device->verbose = false;
+    device->captureData = false;
+    device->draws.clear();
+    device->locks.clear();
+    device->log.clear();
 
     KCFont font;
     KS_TEXTURE texture{0, 64, 64};
