@@ -81,7 +81,11 @@ bool KCFont::Load(const pugi::xml_document* document, KS_TEXTURE* tex, int capac
         if (k.type() != pugi::node_element) continue;
         auto it = glyphs.find(UnsignedAttr(k, "second"));
         if (it == glyphs.end()) continue;
-        it->second->kernings[UnsignedAttr(k, "first")] += IntAttr(k, "amount");
+        // Repeated pairs add up, held to the int range.
+        int& amount = it->second->kernings[UnsignedAttr(k, "first")];
+        const long long sum = static_cast<long long>(amount) + IntAttr(k, "amount");
+        amount = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                        std::numeric_limits<int>::max()));
     }
     Reserve(capacity);
     loaded = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,17 @@ TEST_F(Font, DescriptionFieldsGlyphsAndKernings) {
     EXPECT_EQ(font.indices[6 * 600 + 5], 4 * 600 + 3);
 
     EXPECT_EQ(font.GetLineWidth(L"WV?A\nWWW"), 92);
+
+    // A pair given again adds to it, held to the int range.
+    pugi::xml_document twice;
+    ASSERT_TRUE(twice.load_string(R"(<font><chars><char id="1"/><char id="2"/></chars><kernings>
+        <kerning first="1" second="2" amount="-2"/><kerning first="1" second="2" amount="-3"/>
+        <kerning first="2" second="1" amount="-2147483648"/><kerning first="2" second="1" amount="-9"/>
+      </kernings></font>)"));
+    KCFont summed;
+    ASSERT_TRUE(summed.Load(&twice, texture, 4));
+    EXPECT_EQ(summed.FindGlyph(2)->kernings.at(1), -5);
+    EXPECT_EQ(summed.FindGlyph(1)->kernings.at(2), std::numeric_limits<int>::min());
     font.colour = 0x80102030;
     font.alignment = 0;
     EXPECT_TRUE(Quads().empty());
