@@ -3,6 +3,7 @@
 // manager that converts textures, installed as the engine's.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,18 @@ protected:
         const auto png = EncodePng(w, h, px);
         folder.Write(name, std::string(png.begin(), png.end()));
     }
+#ifdef KEL_RESOURCES_DIR
+    // Copies a repository of the built data set ("gui" is data/share/gui)
+    // into the resources folder and mounts it.
+    void MountDataSet(const std::string& repository) {
+        const std::string name = "data/share/" + repository;
+        std::filesystem::create_directories(folder.Path(name));
+        std::filesystem::copy(std::string(KEL_RESOURCES_DIR) + "/" + name, folder.Path(name),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(manager.LoadRepository(name.c_str()), 1) << name;
+    }
+#endif
     // Mounts what was written so far.
     void Mount() { manager.LoadMainRepository(); }
     int RefCount(const std::string& name) {
