@@ -18,6 +18,18 @@
 
 namespace KELTest {
 
+#ifdef KEL_RESOURCES_DIR
+// Copies a repository of the built data set ("gui" is data/share/gui) into
+// the resources folder; its name for mounting.
+inline std::string CopyDataSet(const ResourcesFolder& folder, const std::string& repository) {
+    const std::string name = "data/share/" + repository;
+    std::filesystem::create_directories(folder.Path(name));
+    std::filesystem::copy(std::string(KEL_RESOURCES_DIR) + "/" + name, folder.Path(name),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    return name;
+}
+#endif
+
 class MediaFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,15 +54,8 @@ protected:
         folder.Write(name, std::string(png.begin(), png.end()));
     }
 #ifdef KEL_RESOURCES_DIR
-    // Copies a repository of the built data set ("gui" is data/share/gui)
-    // into the resources folder and mounts it.
     void MountDataSet(const std::string& repository) {
-        const std::string name = "data/share/" + repository;
-        std::filesystem::create_directories(folder.Path(name));
-        std::filesystem::copy(std::string(KEL_RESOURCES_DIR) + "/" + name, folder.Path(name),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        ASSERT_EQ(manager.LoadRepository(name.c_str()), 1) << name;
+        ASSERT_EQ(manager.LoadRepository(CopyDataSet(folder, repository).c_str()), 1) << repository;
     }
 #endif
     // Mounts what was written so far.
