@@ -5,8 +5,6 @@
 // nine_part_panel.png in the test's working folder.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +12,8 @@
 
 #include "engine/media/G_SPRITE9.h"
 #include "engine/render/KelImage.h"
-#include "engine/render/gl/KCGLDevice.h"
 #include "tests/media/MediaFixture.h"
+#include "tests/support/GLTestWindow.h"
 
 namespace {
 
@@ -29,25 +27,12 @@ class NinePartPanelPixels : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         outputFolder = std::filesystem::current_path();  // before a resources folder becomes current
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window = SDL_CreateWindow("test", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
     }
-    // The window stays until the process ends (the GL driver stays loaded for
-    // the leak checker).
 
     void SetUp() override {
-        KEL::SetRenderDeviceFactory(&KEL::CreateGLDevice);
-        renderer = std::make_unique<KCRenderer>();
-        const int init = renderer->Init(window, 0.1f, 0.0f);
-        KEL::SetRenderDeviceFactory(nullptr);
-        ASSERT_EQ(init, 1);
+        renderer = KELTest::MakeGLRenderer();
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
         gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
-        gl->SetVsync(false);
         ASSERT_TRUE(KEL::RegisterTextureKind());
         previousManager = KEL::g_ResourceManager;
         KEL::g_ResourceManager = &manager;
@@ -97,7 +82,6 @@ protected:
     }
     static bool IsClear(const Rgb& c) { return c.r == 0x44 && c.g == 0x44 && c.b == 0x44; }
 
-    static SDL_Window* window;
     static std::filesystem::path outputFolder;
     KELTest::ResourcesFolder folder;
     std::unique_ptr<KCRenderer> renderer;
@@ -108,7 +92,6 @@ protected:
     std::vector<std::uint8_t> pixels;
 };
 
-SDL_Window* NinePartPanelPixels::window = nullptr;
 std::filesystem::path NinePartPanelPixels::outputFolder;
 
 TEST_F(NinePartPanelPixels, CornersStayCrispAtTwoSizes) {

@@ -13,6 +13,7 @@
 #include "engine/render/KCRenderer.h"
 #include "engine/render/gl/KCGLDevice.h"
 #include "engine/render/KC_MESH.h"
+#include "tests/support/GLTestWindow.h"
 #include "tests/support/TestImages.h"
 #include "tests/support/TestQuad.h"
 
@@ -28,27 +29,15 @@ struct Rgba {
 class GLDevice : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window = SDL_CreateWindow("test", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        window = KELTest::GLTestWindow();
         ASSERT_NE(window, nullptr) << SDL_GetError();
     }
-    // The window and SDL stay until the process ends: closing them unloads the
-    // GL driver, and the leak checker could then no longer tell the driver's
-    // own allocations from ours.
 
     void SetUp() override {
         ASSERT_NE(window, nullptr);
-        KEL::SetRenderDeviceFactory(&KEL::CreateGLDevice);
-        renderer = std::make_unique<KCRenderer>();
-        const int init = renderer->Init(window, 0.1f, 0.0f);
-        KEL::SetRenderDeviceFactory(nullptr);
-        ASSERT_EQ(init, 1);
+        renderer = KELTest::MakeGLRenderer();
+        ASSERT_NE(renderer, nullptr);
         gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
-        gl->SetVsync(false);
     }
     void TearDown() override {
         renderer.reset();
