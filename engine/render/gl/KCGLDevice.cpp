@@ -186,6 +186,8 @@ bool KCGLDevice::MakeTarget(int width, int height) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
     width_ = width;
     height_ = height;
+    depthDirty_ = true;
+    target_ = fbo_;
     glViewport(0, 0, width, height);
     glUniform2f(uPixel_, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height));
     return true;
@@ -285,6 +287,7 @@ void KCGLDevice::SetState(KE_DEVICE_STATE state, unsigned value) {
             glBlendFunc(GL_SRC_ALPHA, value ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
             break;
         case KE_DEVICE_STATE::DEPTH_TEST:
+            depthTest_ = value != 0;
             if (value) {
                 glEnable(GL_DEPTH_TEST);
             } else {
@@ -408,6 +411,7 @@ void KCGLDevice::DrawIndexed(KE_PRIMITIVE kind, int vertexCount, int primitiveCo
     UseMeshStream(vertexCount, indexCount);
     glDrawRangeElements(ModeOf(kind), 0, static_cast<GLuint>(vertexCount - 1), indexCount, GL_UNSIGNED_SHORT, nullptr);
     Fence();
+    Drew();
 }
 
 void KCGLDevice::Draw(KE_PRIMITIVE kind, int primitiveCount) {
@@ -416,6 +420,7 @@ void KCGLDevice::Draw(KE_PRIMITIVE kind, int primitiveCount) {
     UseMeshStream(vertexCount, 0);
     glDrawArrays(ModeOf(kind), 0, vertexCount);
     Fence();
+    Drew();
 }
 
 void KCGLDevice::DrawPoints(int first, int count) {
@@ -452,36 +457,51 @@ void KCGLDevice::DrawPoints(int first, int count) {
         spriteIndexCapacity_ = count;
     }
     glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+    Drew();
 }
 
 int KCGLDevice::BeginScene() {
     if (context_ == nullptr) return 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    // A back buffer of the window's size is the window's own: no copy at
+    // present. Any other size draws into the framebuffer object.
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    const GLuint target = dw == width_ && dh == height_ ? 0 : fbo_;
+    if (target != target_) depthDirty_ = true;
+    target_ = target;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, width_, height_);
     return 1;
 }
 
 int KCGLDevice::Clear(KS_COLOR color, float depth) {
     if (context_ == nullptr) return -1;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glDepthMask(GL_TRUE);
     glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f, static_cast<float>((color >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(color & 0xFF) / 255.0f, static_cast<float>((color >> 24) & 0xFF) / 255.0f);
-    glClearDepth(depth);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    GLbitfield mask = GL_COLOR_BUFFER_BIT;
+    if (depthDirty_ || depth != clearedDepth_) {
+        glClearDepth(depth);
+        mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+        depthDirty_ = false;
+        clearedDepth_ = depth;
+    }
+    glClear(mask);
     return 1;
 }
 
 void KCGLDevice::Present() {
     if (context_ == nullptr) return;
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
-                      dw == width_ && dh == height_ ? GL_NEAREST : GL_LINEAR);
+    if (target_ != 0) {
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     SDL_GL_SwapWindow(window_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
 KS_DEVICE_TEXTURE KCGLDevice::CreateTexture(int width, int height) {
@@ -522,7 +542,8 @@ void KCGLDevice::DestroyTexture(KS_DEVICE_TEXTURE texture) {
 std::vector<std::uint8_t> KCGLDevice::ReadBackBuffer() {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
     if (context_ == nullptr) return pixels;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+    if (target_ == 0) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL's rows run bottom-up.

@@ -1,8 +1,10 @@
 #pragma once
 // The OpenGL 3.3 core render device, on an SDL window: one shader pair, the
 // row-major matrix chain applied as v * M, vertex colours read as BGRA bytes,
-// filtering and wrapping on a sampler object, drawing into a framebuffer
-// object of the back buffer's size that is blitted to the window at present.
+// filtering and wrapping on a sampler object. A back buffer of the window's
+// size is the window's own; any other size (a full-screen desktop the window
+// does not cover yet, a high-density display) draws into a framebuffer object
+// that is scaled onto the window at present.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,7 +57,7 @@ public:
     bool UpdateTexture(KS_DEVICE_TEXTURE texture, const std::uint8_t* rgba, int width, int height) override;
     void DestroyTexture(KS_DEVICE_TEXTURE texture) override;
 
-    // The back buffer as RGBA8, row 0 on top.
+    // The back buffer as RGBA8, row 0 on top (before the frame is presented).
     std::vector<std::uint8_t> ReadBackBuffer();
     // Waits until every GL command issued so far has finished.
     void Finish();
@@ -77,6 +79,7 @@ private:
     void UploadMatrix();
     void UseMeshStream(int vertexCount, int indexCount);
     void Fence();
+    void Drew() { depthDirty_ = depthDirty_ || depthTest_; }
     void Release();
 
     SDL_Window* window_ = nullptr;
@@ -104,6 +107,7 @@ private:
     GLuint sampler_ = 0;
     GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     GLuint white_ = 0;
+    GLuint target_ = 0;  // the framebuffer of this frame: 0 the window's, or fbo_
     GLuint bound_ = 0;
 
     std::vector<KS_VERTEX> vertices_;
@@ -116,6 +120,11 @@ private:
     bool matrixDirty_ = true;
     unsigned magFilter_ = FILTER_POINT, minFilter_ = FILTER_POINT;
     bool pointSprites_ = false;
+    // The depth buffer needs clearing only after a draw with the depth test
+    // on (or a different clear depth) since the last clear.
+    bool depthTest_ = false;
+    bool depthDirty_ = true;
+    float clearedDepth_ = 1.0f;
 };
 
 std::unique_ptr<KIRenderDevice> CreateGLDevice();
