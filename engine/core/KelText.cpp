@@ -1,5 +1,6 @@
 #include "engine/core/KelText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -279,6 +280,32 @@ int StringToPlatform(const std::string& name) {
         case 'a': return 3;
         default: return 0;
     }
+}
+
+void CubicBezier(KS_VECTOR3* out, const KS_VECTOR3& p0, const KS_VECTOR3& p1, const KS_VECTOR3& p2,
+                 const KS_VECTOR3& p3, float t) {
+    if (t == 0.0f) {
+        *out = p0;
+        return;
+    }
+    if (t == 1.0f) {
+        *out = p3;
+        return;
+    }
+    const float u = 1.0f - t;
+    const float w0 = u * u * u, w1 = 3.0f * t * u * u, w2 = 3.0f * t * t * u, w3 = t * t * t;
+    out->x = w0 * p0.x + w1 * p1.x + w2 * p2.x + w3 * p3.x;
+    out->y = w0 * p0.y + w1 * p1.y + w2 * p2.y + w3 * p3.y;
+    out->z = w0 * p0.z + w1 * p1.z + w2 * p2.z + w3 * p3.z;
+}
+
+float AngleBetween(const KS_VECTOR2* a, const KS_VECTOR2* b) {
+    constexpr float kTwoPi = 6.28318530717958647692f;
+    const float d = std::sqrt(a->x * a->x + a->y * a->y) * std::sqrt(b->x * b->x + b->y * b->y);
+    if (d == 0.0f) return kTwoPi;
+    const float cosine = std::clamp((a->x * b->x + a->y * b->y) / d, -1.0f, 1.0f);
+    const float f = std::acos(cosine);
+    return a->x * b->y - a->y * b->x > 0.0f ? f : kTwoPi - f;
 }
 
 }  // namespace KEL

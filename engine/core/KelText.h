@@ -1,6 +1,7 @@
 #pragma once
 // Text and number conversions, splitting, the space-separated number lists of
-// the engine's XML formats, and the hot-spot and platform name tables.
+// the engine's XML formats, the hot-spot and platform name tables, a cubic
+// Bezier point and a vector angle.
 // Numbers are read and written in the C locale, always in decimal.
 #include <array>
 #include <deque>
@@ -68,5 +69,15 @@ std::vector<std::array<int, 2>> ParsePointList(const std::string& text);
 int StringToHotSpot(const std::string& name);
 // Platform code by the first character: O 1, I 2, A 3 (either case), else 0.
 int StringToPlatform(const std::string& name);
+
+// The cubic Bezier point of p0..p3 at t: exactly p0 at t = 0 and exactly p3
+// at t = 1; other values of t (also outside 0..1) follow the polynomial.
+void CubicBezier(KS_VECTOR3* out, const KS_VECTOR3& p0, const KS_VECTOR3& p1, const KS_VECTOR3& p2,
+                 const KS_VECTOR3& p3, float t);
+// The angle from a to b in (0, 2 pi]: acos of the normalised dot product
+// (clamped to -1..1, so rounding never yields NaN) when the cross product is
+// positive, else 2 pi minus it. Vectors pointing the same way give 2 pi,
+// opposite ones pi; a zero vector gives 2 pi.
+float AngleBetween(const KS_VECTOR2* a, const KS_VECTOR2* b);
 
 }  // namespace KEL

@@ -83,3 +83,22 @@ void KS_TRANSFORM3_AUTO::ReadXml(const pugi::xml_node& node) {
         position.y = 768.0f * auto_y;
     }
 }
+
+namespace KEL {
+
+void WorldToLocal(float* x, float* y, const KS_TRANSFORM3* t) {
+    const KS_TRANSFORM3 w = t->GetWorld();
+    const float dx = *x - w.position.x;
+    const float dy = *y - w.position.y;
+    if (w.rotation.z != 0.0f) {
+        const float a = -w.rotation.z;
+        const float c = std::cos(a), s = std::sin(a);
+        *x = dx * c - dy * s + w.pivot.x;
+        *y = dx * s + dy * c + w.pivot.y;
+    } else {
+        *x = dx + w.pivot.x;
+        *y = dy + w.pivot.y;
+    }
+}
+
+}  // namespace KEL

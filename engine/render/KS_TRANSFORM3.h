@@ -42,3 +42,12 @@ struct KS_TRANSFORM3_AUTO : KS_TRANSFORM3 {
     // attributes as screen fractions.
     void ReadXml(const pugi::xml_node& node);
 };
+
+namespace KEL {
+
+// Maps a screen point into the local frame of a transform (with its parents):
+// the world position is taken off, the world z rotation undone and the pivot
+// added back. The world scale is not undone.
+void WorldToLocal(float* x, float* y, const KS_TRANSFORM3* t);
+
+}  // namespace KEL

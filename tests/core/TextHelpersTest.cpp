@@ -277,4 +277,40 @@ TEST(FormatTime, MinutesAndHours) {
     for (const auto& c : cases) EXPECT_EQ(KEL::FormatTime(c.seconds), c.expected) << c.seconds;
 }
 
+TEST(GeometryHelpers, AngleBetweenTurnsCounterClockwiseAndNeverGivesNaN) {
+    constexpr float kPi = 3.14159265f;
+    struct Case {
+        KS_VECTOR2 a, b;
+        float angle;
+    };
+    const Case cases[] = {
+        {{1, 0}, {0, 1}, kPi / 2},
+        {{0, 1}, {1, 0}, 3 * kPi / 2},
+        {{1, 0}, {-1, 0}, kPi},
+        {{0, 0}, {1, 0}, 2 * kPi},
+        // Same direction: the rounded cosine may pass 1; it is clamped.
+        {{0.4f, 0.7f}, {1.2f, 2.1f}, 2 * kPi},
+        {{1e-3f, 3e-3f}, {-2e-3f, -6e-3f}, kPi},
+    };
+    for (const Case& c : cases) {
+        const float angle = KEL::AngleBetween(&c.a, &c.b);
+        EXPECT_FALSE(std::isnan(angle));
+        EXPECT_NEAR(angle, c.angle, 1e-3f) << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
+    }
+}
+
+TEST(GeometryHelpers, CubicBezierIsExactAtItsEnds) {
+    const KS_VECTOR3 p0{0.1f, 0.2f, 0.3f}, p1{5, 7, 1}, p2{-3, 2, 9}, p3{1.7f, -2.9f, 0.7f};
+    KS_VECTOR3 out;
+    KEL::CubicBezier(&out, p0, p1, p2, p3, 0.0f);
+    EXPECT_EQ((std::array{out.x, out.y, out.z}), (std::array{p0.x, p0.y, p0.z}));
+    KEL::CubicBezier(&out, p0, p1, p2, p3, 1.0f);
+    EXPECT_EQ((std::array{out.x, out.y, out.z}), (std::array{p3.x, p3.y, p3.z}));
+    // t = 0.5: (p0 + 3 p1 + 3 p2 + p3) / 8
+    KEL::CubicBezier(&out, p0, p1, p2, p3, 0.5f);
+    EXPECT_FLOAT_EQ(out.x, (0.1f + 15 - 9 + 1.7f) / 8);
+    EXPECT_FLOAT_EQ(out.z, (0.3f + 3 + 27 + 0.7f) / 8);
+}
+
 }  // namespace
+

@@ -51,6 +51,34 @@ TEST(Transform, WorldCombinesTheParentChain) {
     ExpectVec(skip.position, 10, 0, 7);
 }
 
+TEST(Transform, WorldToLocalUndoesWorldPositionAndRotationNotScale) {
+    struct Case {
+        KS_VECTOR3 position, pivot;
+        float rotation, scale;
+        bool withParent;  // a parent at (100, 0)
+        float x, y, localX, localY;
+    };
+    const Case cases[] = {
+        {{10, 20, 0}, {2, 3, 0}, 0, 1, false, 15, 25, 7, 8},
+        {{10, 0, 0}, {0, 0, 0}, std::numbers::pi_v<float> / 2, 1, false, 10, 5, 5, 0},
+        {{10, 0, 0}, {0, 0, 0}, 0, 2, true, 111, 0, 1, 0},
+    };
+    KS_TRANSFORM3 parent;
+    parent.position = {100, 0, 0};
+    for (const Case& c : cases) {
+        KS_TRANSFORM3 t;
+        t.position = c.position;
+        t.pivot = c.pivot;
+        t.rotation.z = c.rotation;
+        t.scale = {c.scale, c.scale, 1};
+        if (c.withParent) t.parent = &parent;
+        float x = c.x, y = c.y;
+        KEL::WorldToLocal(&x, &y, &t);
+        EXPECT_NEAR(x, c.localX, 1e-4f);
+        EXPECT_NEAR(y, c.localY, 1e-4f);
+    }
+}
+
 TEST(Transform, TextFormAndXml) {
     KS_TRANSFORM3 t;
     t.ParseText("1 2 3 4 5 6 7 8 9 10 11");
