@@ -84,16 +84,7 @@ void G_SPRITE::ResetVertices() {
     mesh.SetColor(0xFFFFFFFFu);
 }
 
-void G_SPRITE::MoveVertices() {
-    vertexArray[0].x = 0.0f;
-    vertexArray[0].y = 0.0f;
-    vertexArray[1].x = width;
-    vertexArray[1].y = 0.0f;
-    vertexArray[2].x = width;
-    vertexArray[2].y = height;
-    vertexArray[3].x = 0.0f;
-    vertexArray[3].y = height;
-}
+void G_SPRITE::MoveVertices() { LayOutQuad(vertexArray, width, height); }
 
 bool G_SPRITE::Load(const pugi::xml_node& node) {
     if (!node) return false;

@@ -64,15 +64,7 @@ int KCQuad::SetTexture(KS_TEXTURE* t) {
     return 1;
 }
 
-void KCQuad::SetSize(float width, float height) {
-    vertexArray[0].x = vertexArray[0].y = 0.0f;
-    vertexArray[1].x = width;
-    vertexArray[1].y = 0.0f;
-    vertexArray[2].x = width;
-    vertexArray[2].y = height;
-    vertexArray[3].x = 0.0f;
-    vertexArray[3].y = height;
-}
+void KCQuad::SetSize(float width, float height) { KEL::LayOutQuad(vertexArray, width, height); }
 
 int KCQuad::SetRegion(const KS_TEXTURE_REGION* region, KS_TRANSFORM3* transformToUse) {
     if (region == nullptr || region->texture == nullptr) return -1;

@@ -159,7 +159,10 @@ void KCRenderer::UpdateProjection() {
     const float w = static_cast<float>(logicalWidth);
     const float h = static_cast<float>(logicalHeight);
     if (farPlane == 0.0f) farPlane = (h + 1.0f) / std::tan(pi / 8.0f);
-    projection = letterbox * KS_MATRIX4::PerspectiveFovLH(pi / 4.0f, (w + 1.0f) / (h + 1.0f), 0.1f, farPlane);
+    // The cameras see exactly h units at the screen plane; an aspect of w / h
+    // makes that w units across, so logical pixels land on device pixels and
+    // textures drawn at their size are not filtered across texels.
+    projection = letterbox * KS_MATRIX4::PerspectiveFovLH(pi / 4.0f, w / h, 0.1f, farPlane);
     if (cameraA == nullptr) {
         cameraA = new KCCamera(logicalWidth, logicalHeight);
     } else {

@@ -11,6 +11,16 @@ namespace KEL {
 
 const std::uint16_t g_QuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
+void LayOutQuad(KS_VERTEX* v, float width, float height) {
+    v[0].x = v[0].y = 0.0f;
+    v[1].x = width;
+    v[1].y = 0.0f;
+    v[2].x = width;
+    v[2].y = height;
+    v[3].x = 0.0f;
+    v[3].y = height;
+}
+
 namespace {
 void Submit(KCRenderer* r, const KC_MESH& mesh) {
     r->DrawMesh(mesh.vertices, mesh.texture, &mesh.state, mesh.vertexCount, mesh.indices, mesh.indexCount);

@@ -25,6 +25,9 @@ namespace KEL {
 // The two triangles of a quad over vertices 0 top-left, 1 top-right,
 // 2 bottom-right, 3 bottom-left.
 extern const std::uint16_t g_QuadIndices[6];
+// Places the four vertices of a quad: 0 at (0, 0), 1 at (width, 0),
+// 2 at (width, height), 3 at (0, height).
+void LayOutQuad(KS_VERTEX* vertices, float width, float height);
 
 // World matrix := identity, then the world transform of the mesh's transform
 // with its parents (none without one), then the renderer draws the mesh.

@@ -161,6 +161,19 @@ TEST_F(Animations, EndRulesForEveryFlagCombination) {
         EXPECT_EQ(Play(a, 12), c.shown);
         EXPECT_EQ(a.playing, c.playing);
     }
+    // Running backwards past frame 0 without ping_pong, the index wraps to the
+    // last frame rather than going negative.
+    for (bool loop : {true, false}) {
+        G_ANIMATION a;
+        a.SetGrid(4, 1);
+        a.SetFrameCount(4);
+        a.loop = loop;
+        a.Start();
+        a.direction = -1;
+        EXPECT_EQ(Play(a, 6), "032103") << loop;
+        EXPECT_TRUE(a.playing);
+        EXPECT_GE(a.currentFrame, -1);
+    }
 }
 
 TEST_F(Animations, CopiesKeepTheFrameButNotTheDelay) {

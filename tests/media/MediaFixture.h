@@ -3,6 +3,7 @@
 // manager that converts textures, installed as the engine's.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,18 @@
 #include "tests/support/TestImages.h"
 
 namespace KELTest {
+
+#ifdef KEL_RESOURCES_DIR
+// Copies a repository of the built data set ("gui" is data/share/gui) into
+// the resources folder; its name for mounting.
+inline std::string CopyDataSet(const ResourcesFolder& folder, const std::string& repository) {
+    const std::string name = "data/share/" + repository;
+    std::filesystem::create_directories(folder.Path(name));
+    std::filesystem::copy(std::string(KEL_RESOURCES_DIR) + "/" + name, folder.Path(name),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    return name;
+}
+#endif
 
 class MediaFixture : public ::testing::Test {
 protected:
@@ -40,6 +53,11 @@ protected:
         const auto png = EncodePng(w, h, px);
         folder.Write(name, std::string(png.begin(), png.end()));
     }
+#ifdef KEL_RESOURCES_DIR
+    void MountDataSet(const std::string& repository) {
+        ASSERT_EQ(manager.LoadRepository(CopyDataSet(folder, repository).c_str()), 1) << repository;
+    }
+#endif
     // Mounts what was written so far.
     void Mount() { manager.LoadMainRepository(); }
     int RefCount(const std::string& name) {

@@ -178,6 +178,17 @@ protected:
         const KS_TRANSFORM3* t = frame.pieces[p].mesh.transform;
         return {t->position.x - t->pivot.x, t->position.y - t->pivot.y};
     }
+    // Draws the frame in a frame of its own: the vertices that reached the device.
+    int DrawnVertices() {
+        EXPECT_EQ(renderer.BeginFrame(), 1);
+        dev->draws.clear();
+        frame.Draw();
+        renderer.Flush();
+        int vertices = 0;
+        for (const auto& d : dev->draws) vertices += d.vertexCount;
+        renderer.EndFrame();
+        return vertices;
+    }
     G_SPRITE9 frame;
 };
 
@@ -221,14 +232,7 @@ TEST_F(NinePart, CornersAndEdgesSurroundTheStretchedMiddle) {
 
     // Drawn through the frame's own transform: nine meshes at the frame's place.
     frame.transform.position = {200, 100, 0};
-    ASSERT_EQ(renderer.BeginFrame(), 1);
-    dev->draws.clear();
-    frame.Draw();
-    renderer.Flush();
-    int vertices = 0;
-    for (const auto& d : dev->draws) vertices += d.vertexCount;
-    EXPECT_EQ(vertices, 36);
-    renderer.EndFrame();
+    EXPECT_EQ(DrawnVertices(), 36);
 
     frame.Release();
     EXPECT_EQ(RefCount("corner.png"), 0);
@@ -244,14 +248,7 @@ TEST_F(NinePart, WithoutMiddleAndEdgesTheCornersMeetAtTheCentre) {
     EXPECT_FLOAT_EQ(TopLeft(G_SPRITE9::UR).x, 0.0f);
     EXPECT_FLOAT_EQ(TopLeft(G_SPRITE9::DR).y, 0.0f);
     // Pieces without a texture are not drawn.
-    ASSERT_EQ(renderer.BeginFrame(), 1);
-    dev->draws.clear();
-    frame.Draw();
-    renderer.Flush();
-    int vertices = 0;
-    for (const auto& d : dev->draws) vertices += d.vertexCount;
-    EXPECT_EQ(vertices, 16);
-    renderer.EndFrame();
+    EXPECT_EQ(DrawnVertices(), 16);
     frame.Release();
 }
 

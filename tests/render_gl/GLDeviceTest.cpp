@@ -13,6 +13,7 @@
 #include "engine/render/KCRenderer.h"
 #include "engine/render/gl/KCGLDevice.h"
 #include "engine/render/KC_MESH.h"
+#include "tests/support/OffscreenGL.h"
 #include "tests/support/TestImages.h"
 #include "tests/support/TestQuad.h"
 
@@ -27,28 +28,12 @@ struct Rgba {
 
 class GLDevice : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window = SDL_CreateWindow("test", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-    }
-    // The window and SDL stay until the process ends: closing them unloads the
-    // GL driver, and the leak checker could then no longer tell the driver's
-    // own allocations from ours.
-
     void SetUp() override {
+        window = KELTest::OffscreenGLWindow();
         ASSERT_NE(window, nullptr);
-        KEL::SetRenderDeviceFactory(&KEL::CreateGLDevice);
-        renderer = std::make_unique<KCRenderer>();
-        const int init = renderer->Init(window, 0.1f, 0.0f);
-        KEL::SetRenderDeviceFactory(nullptr);
-        ASSERT_EQ(init, 1);
+        renderer = KELTest::MakeGLRenderer(window);
+        ASSERT_NE(renderer, nullptr);
         gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
-        gl->SetVsync(false);
     }
     void TearDown() override {
         renderer.reset();
@@ -64,11 +49,8 @@ protected:
     // Draws through the callback, presents, and reads the back buffer.
     template <typename F>
     void Frame(F draw) {
-        ASSERT_EQ(renderer->BeginFrame(), 1);
-        draw();
-        renderer->Flush();
-        pixels = gl->ReadBackBuffer();
-        ASSERT_EQ(renderer->EndFrame(), 0);
+        pixels = KELTest::ReadFrame(*renderer, draw);
+        ASSERT_FALSE(pixels.empty());
     }
 
     Rgba At(int x, int y) const {
@@ -96,13 +78,11 @@ protected:
         return {first, last};
     }
 
-    static SDL_Window* window;
+    SDL_Window* window = nullptr;
     std::unique_ptr<KCRenderer> renderer;
     KEL::KCGLDevice* gl = nullptr;
     std::vector<std::uint8_t> pixels;
 };
-
-SDL_Window* GLDevice::window = nullptr;
 
 TEST_F(GLDevice, ColouredQuadLandsOnItsPixels) {
     Frame([&] { Rect(100, 50, 200, 100, 0xFFFF0000, kFlat); });
