@@ -12,6 +12,7 @@
 #include "engine/core/KCPropertyMap.h"
 #include "engine/media/G_ANIMATION.h"
 #include "engine/media/G_SPRITE.h"
+#include "engine/media/KCFontLibrary.h"
 
 class gcBoardSettings {
 public:
@@ -47,6 +48,8 @@ public:
     std::map<std::string, KEL::G_ANIMATION> animations;
     // The gameplay's effect settings ("open_delay", "end_level_time" ...).
     KCPropertyMap settings;
+    // Draws the running numbers over a selection of two or more cells.
+    KS_FONT_STYLE selectedFont;
 
     // Reads a level's "settings" element. Refused (false, nothing changed,
     // `error` says why) when an attribute or sprite child is missing, a cell

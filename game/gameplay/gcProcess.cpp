@@ -5,6 +5,7 @@
 
 #include "engine/core/KCEventDispatcher.h"
 #include "engine/core/KelText.h"
+#include "engine/media/KCFont.h"
 #include "engine/platform/KCInputState.h"
 #include "game/gameplay/gcCommand_Open.h"
 #include "game/gameplay/gcGameEvents.h"
@@ -105,12 +106,21 @@ void gcProcess::DrawCells() {
 }
 
 void gcProcess::DrawSelection() {
-    for (gcElement* cell : m_lists[kSelection]) {
+    const CellList& selection = m_lists[kSelection];
+    for (gcElement* cell : selection) {
         if (m_currentTool == GEElement::FILLED) {
             cell->fillSelection.Draw();
         } else if (m_currentTool == GEElement::EMPTY) {
             cell->crossSelection.Draw();
         }
+    }
+    KCFont* font = m_board != nullptr ? m_board->selectedFont.font : nullptr;
+    if (selection.size() < 2 || font == nullptr) return;
+    font->colour = m_board->selectedFont.colour;
+    font->alignment = m_board->selectedFont.hotSpot;
+    int n = 0;
+    for (const gcElement* cell : selection) {
+        font->Print(cell->transform.position.x, cell->transform.position.y, L"%i", ++n);
     }
 }
 

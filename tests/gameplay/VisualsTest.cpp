@@ -3,6 +3,7 @@
 // passes, and their textures dropped when the screen hides.
 #include <gtest/gtest.h>
 
+#include "engine/media/KCFont.h"
 #include "tests/gameplay/PuzzleFixture.h"
 #include "tests/media/MediaFixture.h"
 
@@ -124,4 +125,56 @@ TEST_F(VisualsTest, RevealStartsTheAnimationAndDrawingFollowsThePasses) {
     renderer.EndFrame();
     EXPECT_EQ(dev->draws.size(), 1u);  // the effect only
     process.Hide();
+}
+
+// Over a selection of two or more cells each cell shows its place in the
+// drag, centred on the cell, in the selected-count font's colour.
+TEST_F(VisualsTest, SelectionOfSeveralCellsIsNumbered) {
+    pugi::xml_document description;
+    ASSERT_TRUE(description.load_string(R"(<font><common lineHeight="10" base="8" scaleW="32" scaleH="32"/><chars>
+        <char id="49" x="0" y="0" width="6" height="10" xadvance="6"/>
+        <char id="50" x="6" y="0" width="8" height="10" xadvance="8"/></chars></font>)"));
+    KCFont font;
+    KS_TEXTURE* texture = renderer.CreateTexture(32, 32);
+    ASSERT_TRUE(font.Load(&description, texture, 16));
+    board.selectedFont.font = &font;
+    board.selectedFont.colour = 0xFF112233u;
+    board.selectedFont.hotSpot = 4;
+    process.Show();
+    process.OnLevelStarted();
+
+    auto fontQuads = [&] {
+        std::vector<KS_VERTEX> corners;
+        for (const KEL::KS_RECORDED_DRAW& draw : dev->draws) {
+            if (draw.texture != texture->texture) continue;
+            for (std::size_t i = 0; i + 3 < draw.vertices.size(); i += 4) corners.push_back(draw.vertices[i + 2]);
+        }
+        return corners;
+    };
+    auto drawFrame = [&] {
+        EXPECT_EQ(renderer.BeginFrame(), 1);
+        dev->draws.clear();
+        process.Draw();
+        renderer.EndFrame();
+    };
+    ASSERT_TRUE(process.BeginSelectionAt(GEElement::FILLED, {0, 1}, false));
+    drawFrame();
+    EXPECT_TRUE(fontQuads().empty());  // one cell: no number
+
+    ASSERT_TRUE(process.ExtendSelection(GEElement::FILLED, {1, 1}, false));
+    drawFrame();
+    const std::vector<KS_VERTEX> corners = fontQuads();
+    ASSERT_EQ(corners.size(), 2u);
+    // "1" is 6 wide and "2" 8 wide, both 10 high, centred on their cells:
+    // the bottom-right corner sits half a glyph right of and below the centre.
+    const gcElement* first = process.GetCell(0, 1);
+    const gcElement* second = process.GetCell(1, 1);
+    EXPECT_FLOAT_EQ(corners[0].x, first->transform.position.x + 3.0f);
+    EXPECT_FLOAT_EQ(corners[0].y, first->transform.position.y + 5.0f);
+    EXPECT_FLOAT_EQ(corners[1].x, second->transform.position.x + 4.0f);
+    EXPECT_EQ(corners[0].color, 0xFF112233u);
+    process.CancelSelection(true);
+    process.Hide();
+    board.selectedFont.font = nullptr;
+    renderer.ReleaseTexture(texture);
 }
