@@ -247,6 +247,7 @@ TEST_F(LevelToolRun, RefusesWithOneLineAndWritesNothing) {
          "out.xml: cannot write the level file"},
         {{"--cell", "0", Write("ok.txt", "#\n"), level}, "leveltool: --cell needs one or two positive"},
         {{"--position", "5", Write("ok.txt", "#\n"), level}, "leveltool: --position needs two numbers X,Y"},
+        {{"--shift", "-2,120", Write("ok.txt", "#\n"), level}, "leveltool: --shift must be less than a block's"},
         {{"--colour", "red", Write("ok.txt", "#\n"), level}, "leveltool: unknown option --colour"},
         {{Write("ok.txt", "#\n"), "--cell"}, "leveltool: --cell needs a value"},
         {{Write("ok.txt", "#\n")}, "leveltool: expected a picture and an output file"},

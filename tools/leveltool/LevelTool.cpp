@@ -143,6 +143,12 @@ Arguments ParseArguments(std::span<const std::string> arguments) {
             throw LevelError("leveltool: unknown option " + option + "; " + kUsage);
         }
     }
+    // The game refuses a block shift that moves a block onto or before the
+    // one in front of it.
+    if (layout.shiftX >= layout.cellWidth * layout.blockColumns ||
+        layout.shiftY >= layout.cellHeight * layout.blockRows) {
+        throw LevelError("leveltool: --shift must be less than a block's size in pixels");
+    }
     if (!parsed.help && parsed.files.size() != 2) {
         throw LevelError(std::string("leveltool: expected a picture and an output file; ") + kUsage);
     }

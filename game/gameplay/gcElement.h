@@ -1,0 +1,75 @@
+#pragma once
+// One cell of the board: where it is, what it is, whether it was opened and
+// with which result, and the queue of bots that delays its opening.
+#include <cstdint>
+#include <deque>
+
+#include "engine/bots/KC_BASE.h"
+#include "engine/media/G_ANIMATION.h"
+#include "engine/media/G_SPRITE.h"
+#include "engine/render/KS_TRANSFORM3.h"
+#include "game/gameplay/GEElement.h"
+
+class gcBoardSettings;
+
+class gcElement {
+public:
+    // Told when a scheduled open completes: (owner, cell, correct).
+    using OpenCallback = void (*)(void* owner, gcElement* cell, bool correct);
+
+    struct Rect {
+        float left = 0.0f;
+        float top = 0.0f;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+    };
+
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    GEElement::Type type = GEElement::EMPTY;
+    KS_TRANSFORM3 transform;  // position: the cell's centre
+    void* pendingOwner = nullptr;
+    OpenCallback pendingCallback = nullptr;
+    // Run front to back, one step per process update; owned.
+    std::deque<KC_BASE*> botQueue;
+    bool blocked = false;
+    bool bonus = false;
+    bool opened = false;
+    bool correct = false;  // the tool of the latest open equals the type
+    Rect rect;
+    KEL::G_SPRITE fillSelection;   // over the cell while selected with the fill tool
+    KEL::G_SPRITE crossSelection;  // ... with the cross tool
+    KEL::G_ANIMATION square;       // the opened filled cell
+    KEL::G_ANIMATION cross;        // the opened cell of another type
+    KEL::G_ANIMATION effect;       // set by the effect bots
+
+    gcElement(std::int32_t column, std::int32_t row, GEElement::Type type, float centreX, float centreY,
+              std::int32_t width, std::int32_t height);
+    gcElement(const gcElement&) = delete;
+    gcElement& operator=(const gcElement&) = delete;
+    ~gcElement();
+
+    bool IsFilled() const { return type == GEElement::FILLED; }
+    // Bots are waiting in the queue.
+    bool IsBusy() const { return !botQueue.empty(); }
+
+    // Schedules the reveal: after `delay` seconds of updates FinishOpen runs
+    // and the callback is told. Refused (false, nothing changes) when the
+    // cell is opened or busy.
+    bool Open(GEElement::Type tool, void* owner, OpenCallback callback, float delay);
+    // Completes a scheduled reveal: opened, the square (filled) or cross
+    // (empty) animation started, then the pending callback.
+    void FinishOpen();
+    // Takes copies of the board's "square" and "cross" animations and its
+    // two selection sprites, all carried by the cell's transform.
+    void AttachVisuals(const gcBoardSettings& board);
+    // Drops the textures of the cell's sprites and animations.
+    void ReleaseVisuals();
+    // Plays a copy of the animation on the cell.
+    void PlayEffect(const KEL::G_ANIMATION& animation);
+    // Advances the square, cross and effect animations by one frame.
+    void UpdateAnimations();
+    // One step of the bot queue: the front bot gets MSG_UPDATE and is
+    // deleted when it answers MSG_RESULT_DONE.
+    void StepBots();
+};

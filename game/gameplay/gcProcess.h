@@ -1,0 +1,131 @@
+#pragma once
+// The puzzle process of the loaded level: owns the cells and the cell lists,
+// turns pointer drags into a straight selection, wraps a released selection
+// into an undoable open command and keeps the command history, and holds the
+// clue model. It raises the game events; the rules listen to them.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "engine/bots/KCBotList.h"
+#include "engine/core/KCCommandList.h"
+#include "engine/core/gListener.h"
+#include "game/gameplay/GEElement.h"
+#include "game/gameplay/gcBoardSettings.h"
+#include "game/gameplay/gcElement.h"
+#include "game/gameplay/gcNumbers.h"
+
+class KCEventDispatcher;
+
+// A cell's place on the grid.
+struct gcCellPoint {
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    bool operator==(const gcCellPoint&) const = default;
+};
+
+class gcProcess : public KEL::gListener {
+public:
+    using CellList = std::vector<gcElement*>;
+
+    // Cell list ids.
+    static constexpr int kAllCells = 0;       // row-major; owns the cells
+    static constexpr int kFilledCells = 1;    // row-major
+    static constexpr int kOpenedFilled = 2;   // in the order they were opened
+    static constexpr int kSelection = 3;      // first selected cell first
+
+    // The clue model registers with the dispatcher before the process, so
+    // it sees every cell event first.
+    gcProcess(KCEventDispatcher& dispatcher, gcBoardSettings* board);
+    gcProcess(const gcProcess&) = delete;
+    gcProcess& operator=(const gcProcess&) = delete;
+    virtual ~gcProcess();
+
+    // Builds the level from its "gElements" element with the board settings
+    // already loaded: cells, bonus cells, clue runs. On failure nothing of
+    // the level is left.
+    bool Load(pugi::xml_node elements);
+    // Removes the level: cells, lists, clues, history, effect bots. Called
+    // from inside an event or an update, the cells and commands stay alive
+    // until the outermost one returns.
+    void Clear();
+    // One frame of the running level: effect bots, then every cell's bot
+    // queue and animations.
+    void Update();
+    // The opened cells' animations, the effects playing on cells, the
+    // selection marks, then the effect bots.
+    void Draw();
+    void DrawCells();
+    void DrawSelection();
+    // The level screen is shown: every cell takes its visuals from the
+    // board. Hidden: the cells drop their textures.
+    void Show();
+    void Hide();
+
+    // Creates and places one cell per element child; false when the element
+    // is missing or holds fewer children than the grid has cells (extra
+    // children are ignored).
+    bool BuildCells(pugi::xml_node elements);
+    // Marks up to the board's bonus count of filled cells, picked at random.
+    void MarkBonuses();
+    gcElement* GetCell(std::int32_t column, std::int32_t row) const;
+    gcElement* GetCell(gcCellPoint point) const { return GetCell(point.column, point.row); }
+    // The cell drawn under a design-space point, or null.
+    gcElement* CellAt(float x, float y) const;
+    // The cell under the pointer, or null.
+    gcElement* CellUnderPointer() const;
+
+    // Selection. See the .cpp for the rules of each step.
+    bool BeginSelection(GEElement::Type tool);
+    bool BeginSelectionAt(GEElement::Type tool, gcCellPoint point, bool allowBlocked);
+    bool MoveSelection(GEElement::Type tool);
+    bool ExtendSelection(GEElement::Type tool, gcCellPoint point, bool allowBlocked);
+    bool CancelSelection(bool forced);
+    bool ApplySelection(GEElement::Type tool, bool allowBlocked);
+    // The straight run of cells from a to b along the longer axis (a tie is
+    // horizontal), both ends included.
+    CellList StraightPath(gcCellPoint a, gcCellPoint b) const;
+    static gcCellPoint UnitStep(gcCellPoint a, gcCellPoint* b);
+
+    // Opens one cell with the fill tool through the history (the hint).
+    bool OpenCell(gcCellPoint point);
+    // Undoes the newest finished open command.
+    bool Undo();
+    // Opened filled cells over filled cells; 1 or more means solved.
+    float GetProgress() const;
+
+    // Listeners.
+    void OnLevelStarted();
+    void OnCellOpened(gcElement* cell);
+    void OnOpenUndone(const CellList* cells);
+
+    CellList& List(int id) { return m_lists[id]; }
+    const CellList& List(int id) const { return m_lists.at(id); }
+    gcNumbers& Numbers() { return m_numbers; }
+    KCCommandList& History() { return *m_history; }
+    KCBotList& EffectBots() { return m_effectBots; }
+    GEElement::Type CurrentTool() const { return m_currentTool; }
+    bool IsSelecting() const { return m_selecting; }
+
+private:
+    bool IsBusy() const;
+    void DeleteBuried();
+    void AddOpenCommand(const CellList& cells, GEElement::Type tool, float delayStep);
+
+    KCEventDispatcher& m_dispatcher;
+    GEElement::Type m_currentTool = GEElement::FILLED;
+    std::map<int, CellList> m_lists;
+    gcNumbers m_numbers;
+    std::unique_ptr<KCCommandList> m_history;
+    gcBoardSettings* m_board;
+    KCBotList m_effectBots;
+    bool m_selecting = false;
+
+    int m_updateDepth = 0;
+    // Cleared while in use: deleted when no update or dispatch runs.
+    CellList m_buriedCells;
+    std::vector<std::unique_ptr<KCCommandList>> m_buriedHistories;
+};
