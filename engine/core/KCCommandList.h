@@ -36,6 +36,14 @@ public:
     // Deletes every command of the history.
     void Clear();
 
+    // While held (nesting), commands undone or cleared are deleted only when
+    // the last hold ends: an owner holds the list while code of its commands
+    // may still be running (a command's event listener undoing it).
+    void Hold() { ++m_busy; }
+    void Unhold() {
+        if (--m_busy == 0) DeleteRetired();
+    }
+
     // Oldest first.
     const std::list<KICommandBase*>& History() const { return m_history; }
     void SetDelegate(KICommandListDelegate* delegate) { m_delegate = delegate; }

@@ -1,5 +1,6 @@
 #include "game/gameplay/gcElement.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "engine/bots/KCBot.h"
@@ -97,4 +98,12 @@ void gcElement::UpdateAnimations() {
     square.Update();
     cross.Update();
     effect.Update();
+}
+
+void gcShuffleCells(std::vector<gcElement*>& cells) {
+    // Fisher-Yates over the C runtime's generator.
+    for (std::size_t i = cells.size(); i > 1; --i) {
+        const std::size_t j = static_cast<std::size_t>(std::rand()) % i;
+        std::swap(cells[i - 1], cells[j]);
+    }
 }

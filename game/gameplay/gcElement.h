@@ -3,6 +3,7 @@
 // with which result, and the queue of bots that delays its opening.
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "engine/bots/KC_BASE.h"
 #include "engine/media/G_ANIMATION.h"
@@ -73,3 +74,7 @@ public:
     // deleted when it answers MSG_RESULT_DONE.
     void StepBots();
 };
+
+// Puts the cells in random order with the C runtime's rand() (never seeded
+// by the game), the way bonus cells and the random effect pick theirs.
+void gcShuffleCells(std::vector<gcElement*>& cells);

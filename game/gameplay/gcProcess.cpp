@@ -4,14 +4,18 @@
 #include <cstdlib>
 
 #include "engine/core/KCEventDispatcher.h"
+#include "engine/core/KelEngine.h"
 #include "engine/core/KelText.h"
+#include "engine/resources/KCResourceManager.h"
 #include "engine/media/KCFont.h"
 #include "engine/platform/KCInputState.h"
+#include "game/gameplay/gcBot_Elements.h"
 #include "game/gameplay/gcCommand_Open.h"
 #include "game/gameplay/gcGameEvents.h"
 
-gcProcess::gcProcess(KCEventDispatcher& dispatcher, gcBoardSettings* board)
-    : m_dispatcher(dispatcher), m_numbers(dispatcher), m_history(std::make_unique<KCCommandList>()), m_board(board) {
+gcProcess::gcProcess(KCEventDispatcher& dispatcher, gcBoardSettings* board, const gcGameplayLinks& links)
+    : m_dispatcher(dispatcher), m_numbers(dispatcher), m_links(links), m_history(std::make_unique<KCCommandList>()),
+      m_board(board) {
     for (int id : {kAllCells, kFilledCells, kOpenedFilled, kSelection}) m_lists[id];
     Slot(EV_LEVEL_STARTED) = KEL::MakeClosure<&gcProcess::OnLevelStarted>(this);
     Slot(EV_CELL_RIGHT) = KEL::MakeClosure<&gcProcess::OnCellOpened>(this);
@@ -43,13 +47,32 @@ void gcProcess::DeleteBuried() {
 
 bool gcProcess::Load(pugi::xml_node elements) {
     Clear();
-    if (!BuildCells(elements)) {
+    if (!LoadNumbers() || !BuildCells(elements)) {
         Clear();
         return false;
     }
     MarkBonuses();
     m_numbers.BuildRuns(m_lists[kAllCells], m_board->columns, m_board->rows);
+    if (m_panelsLoaded) {
+        m_rowPanel.Layout(&m_numbers.RowRuns());
+        m_columnPanel.Layout(&m_numbers.ColumnRuns());
+    }
     return true;
+}
+
+bool gcProcess::LoadNumbers() {
+    m_panelsLoaded = false;
+    if (m_links.documents == nullptr || m_board == nullptr) return true;
+    pugi::xml_document* document = AcquireGameplayDocument(*m_links.documents, "numbers");
+    const pugi::xml_node root = GameplayDocumentRoot(document);
+    const gcBoardSettings& board = *m_board;
+    const bool loaded =
+        m_rowPanel.Load(root.child("numbersLeft"), board.shiftY, board.cellHeight, board.rows, board.blockHeight) &&
+        m_columnPanel.Load(root.child("numbersUp"), board.shiftX, board.cellWidth, board.columns, board.blockWidth);
+    for (gcNumbersPanel* panel : {&m_rowPanel, &m_columnPanel}) panel->SetBoardCorner(board.cornerX, board.cornerY);
+    KEL::g_ResourceManager->ReleaseXml(document);
+    m_panelsLoaded = loaded;
+    return loaded;
 }
 
 void gcProcess::Clear() {
@@ -64,6 +87,8 @@ void gcProcess::Clear() {
         for (gcElement* cell : all) delete cell;
     }
     for (auto& entry : m_lists) entry.second.clear();
+    m_rowPanel.Layout(nullptr);
+    m_columnPanel.Layout(nullptr);
     m_numbers.Clear();
     m_effectBots.Clear();
     m_selecting = false;
@@ -72,6 +97,12 @@ void gcProcess::Clear() {
 void gcProcess::Update() {
     DeleteBuried();
     ++m_updateDepth;
+    // A listener of a reveal may undo the very command that reports it: the
+    // command is deleted when the update ends.
+    KCCommandList* history = m_history.get();
+    history->Hold();
+    m_rowPanel.Update();
+    m_columnPanel.Update();
     m_effectBots.Tick();
     // A listener may clear the level during a step: the list is read afresh
     // each time.
@@ -82,6 +113,7 @@ void gcProcess::Update() {
         // The step's events may have cleared the level.
         if (i < all.size() && all[i] == cell) cell->UpdateAnimations();
     }
+    history->Unhold();
     --m_updateDepth;
     DeleteBuried();
 }
@@ -89,7 +121,15 @@ void gcProcess::Update() {
 void gcProcess::Draw() {
     DrawCells();
     DrawSelection();
+    DrawNumbers();
     m_effectBots.Draw();
+}
+
+void gcProcess::DrawNumbers() {
+    if (m_rowPanel.font != nullptr && m_rowPanel.HasRuns()) m_rowPanel.DrawRows();
+    if (m_columnPanel.font != nullptr && m_columnPanel.HasRuns()) m_columnPanel.DrawColumns();
+    m_rowPanel.DrawCrossings();
+    m_columnPanel.DrawCrossings();
 }
 
 void gcProcess::DrawCells() {
@@ -127,10 +167,14 @@ void gcProcess::DrawSelection() {
 void gcProcess::Show() {
     if (m_board == nullptr) return;
     for (gcElement* cell : m_lists[kAllCells]) cell->AttachVisuals(*m_board);
+    m_rowPanel.ResolveFont(m_links.fonts);
+    m_columnPanel.ResolveFont(m_links.fonts);
 }
 
 void gcProcess::Hide() {
     for (gcElement* cell : m_lists[kAllCells]) cell->ReleaseVisuals();
+    m_rowPanel.font = nullptr;
+    m_columnPanel.font = nullptr;
 }
 
 bool gcProcess::BuildCells(pugi::xml_node elements) {
@@ -177,11 +221,7 @@ bool gcProcess::BuildCells(pugi::xml_node elements) {
 void gcProcess::MarkBonuses() {
     CellList order = m_lists[kFilledCells];
     if (order.empty() || m_board == nullptr) return;
-    // Fisher-Yates over the C runtime's generator.
-    for (std::size_t i = order.size() - 1; i > 0; --i) {
-        const std::size_t j = static_cast<std::size_t>(std::rand()) % (i + 1);
-        std::swap(order[i], order[j]);
-    }
+    gcShuffleCells(order);
     const std::size_t count = std::min<std::size_t>(m_board->bonuses, order.size());
     for (std::size_t i = 0; i < count; ++i) order[i]->bonus = true;
 }
@@ -351,4 +391,148 @@ void gcProcess::OnOpenUndone(const CellList* cells) {
         auto it = std::find(opened.begin(), opened.end(), cell);
         if (it != opened.end()) opened.erase(it);
     }
+}
+
+// ---- scripted commands ----
+
+namespace {
+
+// The token at i, or empty text past the end.
+const std::string& TokenAt(const gcProcess::Tokens& tokens, std::size_t i) {
+    static const std::string empty;
+    return i < tokens.size() ? tokens[i] : empty;
+}
+
+float NumberToken(const gcProcess::Tokens& tokens, std::size_t i) {
+    float value = 0.0f;
+    KEL::ParseFloat(&value, TokenAt(tokens, i));
+    return value;
+}
+
+}  // namespace
+
+GEElement::Type gcProcess::ParseTool(const std::string& text) {
+    return text == "cross" ? GEElement::EMPTY : GEElement::FILLED;
+}
+
+int gcProcess::ParseKind(const std::string& text) {
+    if (text == "line") return kEffectLine;
+    if (text == "cell") return kEffectCell;
+    return kEffectRandom;
+}
+
+int gcProcess::ParseTarget(const std::string& text) {
+    if (text == "filled") return kFilledCells;
+    if (text == "filled_and_opened") return kOpenedFilled;
+    if (text == "selected") return kSelection;
+    if (text == "cell") return kExplicitCells;
+    return kAllCells;
+}
+
+gcCellPoint gcProcess::ParsePoint(const std::string& text) {
+    int pair[2] = {0, 0};
+    KEL::ParseIntPair(pair, text.c_str());
+    return {pair[0], pair[1]};
+}
+
+void gcProcess::ExecuteScript(const Tokens& tokens) {
+    const std::string& command = TokenAt(tokens, 0);
+    if (command == "effect_start") {
+        ScriptEffectStart(tokens);
+    } else if (command == "effect_end") {
+        // Every bot ends as it would finish (drags reach their end, a fill
+        // opens), then all of them go.
+        m_effectBots.SendMessage(MSG_FINISH, 0.0f, 0.0f, 0.0f, nullptr, 0);
+        m_effectBots.Clear();
+    } else if (command == "fill" || command == "selection") {
+        const gcCellPoint a = ParsePoint(TokenAt(tokens, 1));
+        const gcCellPoint b = ParsePoint(TokenAt(tokens, 2));
+        const float time = NumberToken(tokens, 3);
+        const float delay = NumberToken(tokens, 4);
+        const GEElement::Type tool = tokens.size() == 6 ? ParseTool(tokens[5]) : GEElement::FILLED;
+        if (command == "fill") {
+            AddEffectBot(new gcBot_ElementsFill(a, b, time, delay, this, tool));
+        } else {
+            AddEffectBot(new gcBot_ElementsSelection(a, b, time, delay, this, tool));
+        }
+    } else if (command == "make_bonus") {
+        if (gcElement* cell = GetCell(ParsePoint(TokenAt(tokens, 1)))) cell->bonus = true;
+    } else if (command == "undo") {
+        Undo();
+    } else if (command == "block") {
+        std::vector<gcCellPoint> points;
+        for (const auto& pair : KEL::ParsePointList(TokenAt(tokens, 1))) points.push_back({pair[0], pair[1]});
+        BlockCells(KEL::StringToBool(TokenAt(tokens, 2)), points, tokens.size() > 3 ? tokens[3] : std::string());
+    } else if (command == "is_block") {
+        BlockAll(KEL::StringToBool(TokenAt(tokens, 1)), tokens.size() > 2 ? tokens[2] : std::string());
+    } else if (command == "reset_selection") {
+        CancelSelection(true);
+    }
+}
+
+void gcProcess::ScriptEffectStart(const Tokens& tokens) {
+    const int kind = ParseKind(TokenAt(tokens, 1));
+    const int target = ParseTarget(TokenAt(tokens, 2));
+    std::size_t next = 3;
+    CellList cells;
+    if (target == kExplicitCells) {
+        for (const auto& pair : KEL::ParsePointList(TokenAt(tokens, next))) {
+            if (gcElement* cell = GetCell(pair[0], pair[1])) cells.push_back(cell);
+        }
+        ++next;
+    }
+    const float time = NumberToken(tokens, next);
+    const float delay = NumberToken(tokens, next + 1);
+    next += 2;
+    float third = 0.0f;
+    if (kind == kEffectRandom || kind == kEffectCell) third = NumberToken(tokens, next++);
+    StartEffect(kind, target, cells, time, delay, third, TokenAt(tokens, next));
+}
+
+const KEL::G_ANIMATION* gcProcess::FindAnimation(const std::string& name) const {
+    if (m_board == nullptr) return nullptr;
+    const auto found = m_board->animations.find(name);
+    return found != m_board->animations.end() ? &found->second : nullptr;
+}
+
+void gcProcess::AddEffectBot(KC_BASE* bot) {
+    bot->owner = &m_effectBots;
+    m_effectBots.objects.push_back(bot);
+}
+
+void gcProcess::StartEffect(int kind, int target, const CellList& cells, float time, float delay, float third,
+                            const std::string& animation) {
+    const KEL::G_ANIMATION* look = FindAnimation(animation);
+    if (look == nullptr) return;
+    const bool explicitList = target == kExplicitCells;
+    const auto list = m_lists.find(target);
+    if (!explicitList && list == m_lists.end()) return;
+    const CellList& source = explicitList ? cells : list->second;
+    if (kind == kEffectRandom && !explicitList) {
+        AddEffectBot(new gcBot_ElementsEffect_Random(time, delay, third, &list->second, look));
+        return;
+    }
+    if (source.empty()) return;
+    switch (kind) {
+        case kEffectLine: AddEffectBot(new gcBot_ElementsEffect_Line(source, look, time, delay)); break;
+        case kEffectRandom: AddEffectBot(new gcBot_ElementsEffect_Random(time, delay, third, source, look)); break;
+        case kEffectCell: AddEffectBot(new gcBot_ElementsEffect_Cell(time, delay, third, source, *look)); break;
+        default: break;
+    }
+}
+
+void gcProcess::BlockCells(bool flag, const std::vector<gcCellPoint>& points, const std::string& animation) {
+    CellList blocked;
+    for (const gcCellPoint point : points) {
+        gcElement* cell = GetCell(point);
+        if (cell == nullptr) continue;
+        cell->blocked = flag;
+        blocked.push_back(cell);
+    }
+    if (!animation.empty()) StartEffect(kEffectCell, kExplicitCells, blocked, 1.0f, 0.0f, 0.0f, animation);
+}
+
+void gcProcess::BlockAll(bool flag, const std::string& animation) {
+    for (gcElement* cell : m_lists[kAllCells]) cell->blocked = flag;
+    if (!animation.empty()) StartEffect(kEffectCell, kExplicitCells, m_lists[kAllCells], 1.0f, 0.0f, 0.0f, animation);
 }

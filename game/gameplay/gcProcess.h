@@ -2,9 +2,13 @@
 // The puzzle process of the loaded level: owns the cells and the cell lists,
 // turns pointer drags into a straight selection, wraps a released selection
 // into an undoable open command and keeps the command history, and holds the
-// clue model. It raises the game events; the rules listen to them.
+// clue model with its two number panels and the scripted effect bots. It
+// raises the game events; the rules listen to them. The scripts of the
+// tutorial and the level start reach it through ExecuteScript.
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -16,7 +20,9 @@
 #include "game/gameplay/GEElement.h"
 #include "game/gameplay/gcBoardSettings.h"
 #include "game/gameplay/gcElement.h"
+#include "game/gameplay/gcGameplayLinks.h"
 #include "game/gameplay/gcNumbers.h"
+#include "game/gameplay/gcNumbersPanel.h"
 
 class KCEventDispatcher;
 
@@ -37,31 +43,50 @@ public:
     static constexpr int kOpenedFilled = 2;   // in the order they were opened
     static constexpr int kSelection = 3;      // first selected cell first
 
+    // Kinds of the scripted effects.
+    static constexpr int kEffectLine = 0;
+    static constexpr int kEffectRandom = 1;
+    static constexpr int kEffectCell = 2;
+    // The explicit cell list target of a scripted effect.
+    static constexpr int kExplicitCells = 4;
+
+    using Tokens = std::deque<std::string>;
+
     // The clue model registers with the dispatcher before the process, so
-    // it sees every cell event first.
-    gcProcess(KCEventDispatcher& dispatcher, gcBoardSettings* board);
+    // it sees every cell event first. Without a documents link the level
+    // loads without clue panels; without a font link the panels draw no
+    // numbers.
+    gcProcess(KCEventDispatcher& dispatcher, gcBoardSettings* board, const gcGameplayLinks& links = {});
     gcProcess(const gcProcess&) = delete;
     gcProcess& operator=(const gcProcess&) = delete;
     virtual ~gcProcess();
 
     // Builds the level from its "gElements" element with the board settings
-    // already loaded: cells, bonus cells, clue runs. On failure nothing of
-    // the level is left.
+    // already loaded: clue panels (the "numbers" document), cells, bonus
+    // cells, clue runs and the panels' layout. On failure nothing of the
+    // level is left.
     bool Load(pugi::xml_node elements);
+    // Loads both clue panels from the gameplay document "numbers" (the
+    // fatal load error "gameplay.numbers" when it is missing); false when a
+    // panel fails. Nothing without a documents link.
+    bool LoadNumbers();
     // Removes the level: cells, lists, clues, history, effect bots. Called
     // from inside an event or an update, the cells and commands stay alive
     // until the outermost one returns.
     void Clear();
-    // One frame of the running level: effect bots, then every cell's bot
-    // queue and animations.
+    // One frame of the running level: the clue panels, the effect bots, then
+    // every cell's bot queue and animations.
     void Update();
     // The opened cells' animations, the effects playing on cells, the
-    // selection marks, then the effect bots.
+    // selection marks, the clue numbers with their crossings above them,
+    // then the effect bots.
     void Draw();
+    void DrawNumbers();
     void DrawCells();
     void DrawSelection();
     // The level screen is shown: every cell takes its visuals from the
-    // board. Hidden: the cells drop their textures.
+    // board, the panels find their font. Hidden: the cells drop their
+    // textures and the panels their fonts.
     void Show();
     void Hide();
 
@@ -97,6 +122,29 @@ public:
     // Opened filled cells over filled cells; 1 or more means solved.
     float GetProgress() const;
 
+    // Scripted commands (the tokens after "process"); an unknown command
+    // does nothing and missing tokens read as empty text.
+    void ExecuteScript(const Tokens& tokens);
+    void ScriptEffectStart(const Tokens& tokens);
+    // Starts an effect bot among the effect bots. Nothing for an unknown
+    // kind, an animation the board lacks or an empty cell list (a random
+    // effect over a process list reads it at every round and may start
+    // empty).
+    void StartEffect(int kind, int target, const CellList& cells, float time, float delay, float third,
+                     const std::string& animation);
+    // Sets the cells' blocked flag (points off the grid are skipped); with
+    // an animation name it plays once on them.
+    void BlockCells(bool flag, const std::vector<gcCellPoint>& points, const std::string& animation);
+    void BlockAll(bool flag, const std::string& animation);
+    // "cross" is the cross tool, anything else the fill tool.
+    static GEElement::Type ParseTool(const std::string& text);
+    // "line" 0, "random" 1, "cell" 2, anything else 1.
+    static int ParseKind(const std::string& text);
+    // "all" 0, "filled" 1, "filled_and_opened" 2, "selected" 3, "cell" 4,
+    // anything else 0.
+    static int ParseTarget(const std::string& text);
+    static gcCellPoint ParsePoint(const std::string& text);
+
     // Listeners.
     void OnLevelStarted();
     void OnCellOpened(gcElement* cell);
@@ -107,6 +155,9 @@ public:
     gcNumbers& Numbers() { return m_numbers; }
     KCCommandList& History() { return *m_history; }
     KCBotList& EffectBots() { return m_effectBots; }
+    gcNumbersPanel& RowPanel() { return m_rowPanel; }
+    gcNumbersPanel& ColumnPanel() { return m_columnPanel; }
+    const gcGameplayLinks& Links() const { return m_links; }
     GEElement::Type CurrentTool() const { return m_currentTool; }
     bool IsSelecting() const { return m_selecting; }
 
@@ -114,11 +165,17 @@ private:
     bool IsBusy() const;
     void DeleteBuried();
     void AddOpenCommand(const CellList& cells, GEElement::Type tool, float delayStep);
+    const KEL::G_ANIMATION* FindAnimation(const std::string& name) const;
+    void AddEffectBot(KC_BASE* bot);
 
     KCEventDispatcher& m_dispatcher;
     GEElement::Type m_currentTool = GEElement::FILLED;
     std::map<int, CellList> m_lists;
     gcNumbers m_numbers;
+    gcNumbersPanel m_rowPanel{1};
+    gcNumbersPanel m_columnPanel{0};
+    gcGameplayLinks m_links;
+    bool m_panelsLoaded = false;
     std::unique_ptr<KCCommandList> m_history;
     gcBoardSettings* m_board;
     KCBotList m_effectBots;
