@@ -1,7 +1,10 @@
 // Level files: any document loads or is refused without fault; a loaded
 // level is whole (every cell, found again by the hit test at its centre),
 // and opening it row by row crosses every clue, undoing it all
-// un-crosses every clue.
+// un-crosses every clue. Then the level is loaded again and the text of the
+// document's "script" element runs against it: one process command per line,
+// its tokens joined by "::" as the tutorial sends them, a few updates after
+// each; the lists stay consistent and "effect_end" leaves no bot.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include "engine/core/KCEventDispatcher.h"
+#include "engine/core/KelText.h"
 #include "engine/platform/KCFrameTimer.h"
 #include "game/gameplay/gcBoardSettings.h"
 #include "game/gameplay/gcProcess.h"
@@ -31,6 +35,35 @@ bool AllCrossed(const gcNumbers& numbers, bool crossed) {
     return true;
 }
 
+// The opened filled cells are filled cells of the level, each once, and the
+// selection holds cells of the level.
+void CheckLists(gcProcess& process) {
+    const auto& filled = process.List(gcProcess::kFilledCells);
+    const auto& opened = process.List(gcProcess::kOpenedFilled);
+    Check(opened.size() <= filled.size());
+    for (const gcElement* cell : opened) {
+        Check(cell->IsFilled() && process.GetCell(cell->column, cell->row) == cell);
+    }
+    for (const gcElement* cell : process.List(gcProcess::kSelection)) {
+        Check(process.GetCell(cell->column, cell->row) == cell);
+    }
+}
+
+void RunScript(gcProcess& process, const char* script) {
+    int lines = 0;
+    for (const std::string& line : KEL::Split(script, '\n', true)) {
+        if (++lines > 64) break;
+        process.ExecuteScript(KEL::SplitByString(line, "::", true));
+        for (int i = 0; i < 3; ++i) process.Update();
+        CheckLists(process);
+    }
+    process.ExecuteScript({"effect_end"});
+    Check(process.EffectBots().objects.empty());
+    process.Update();
+    process.Update();
+    CheckLists(process);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,6 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KCEventDispatcher dispatcher;
     gcBoardSettings board;
     gcProcess process(dispatcher, &board);
+    for (const char* name : {"square", "cross", "end_level", "hint"}) {
+        KEL::G_ANIMATION& animation = board.animations[name];
+        animation.SetFrameCount(3);
+        animation.fps = 10.0f;
+        animation.loop = false;
+    }
     if (!board.Load(root.child("settings"))) return 0;
     if (!process.Load(root.child("gElements"))) {
         Check(process.List(gcProcess::kAllCells).empty());
@@ -82,5 +121,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(AllCrossed(process.Numbers(), false));
     Check(process.List(gcProcess::kOpenedFilled).empty());
     process.Clear();
+
+    if (const pugi::xml_node script = root.child("script")) {
+        if (!process.Load(root.child("gElements"))) return 0;
+        process.OnLevelStarted();
+        KEL::g_FrameDelta = 0.1f;
+        RunScript(process, script.text().as_string());
+        KEL::g_FrameDelta = 0.0f;
+        process.Clear();
+    }
     return 0;
 }
