@@ -33,6 +33,7 @@ bool gcElement::Open(GEElement::Type tool, void* owner, OpenCallback callback, f
         return 0;
     };
     botQueue.push_back(timer);
+    Wake(kAwakeBots | kAwakeAnimations);
     correct = type == tool;
     return true;
 }
@@ -92,6 +93,7 @@ void gcElement::ReleaseVisuals() {
 void gcElement::PlayEffect(const KEL::G_ANIMATION& animation) {
     CarryCopy(effect, animation, &transform);
     effect.Start();
+    Wake(kAwakeAnimations);
 }
 
 void gcElement::UpdateAnimations() {

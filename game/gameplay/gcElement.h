@@ -43,6 +43,11 @@ public:
     KEL::G_ANIMATION square;       // the opened filled cell
     KEL::G_ANIMATION cross;        // the opened cell of another type
     KEL::G_ANIMATION effect;       // set by the effect bots
+    // The process's mark of what the cell's updates have to do (the bits
+    // below); null for a cell outside a process.
+    static constexpr std::uint8_t kAwakeBots = 1;
+    static constexpr std::uint8_t kAwakeAnimations = 2;
+    std::uint8_t* awake = nullptr;
 
     gcElement(std::int32_t column, std::int32_t row, GEElement::Type type, float centreX, float centreY,
               std::int32_t width, std::int32_t height);
@@ -73,6 +78,16 @@ public:
     // One step of the bot queue: the front bot gets MSG_UPDATE and is
     // deleted when it answers MSG_RESULT_DONE.
     void StepBots();
+    // What an update of the cell still has to do: its queued bots, its
+    // playing animations (kAwake... bits; 0: the update would do nothing).
+    std::uint8_t Work() const {
+        return static_cast<std::uint8_t>((botQueue.empty() ? 0 : kAwakeBots) |
+                                         (square.playing || cross.playing || effect.playing ? kAwakeAnimations : 0));
+    }
+    // Marks work for the process's updates.
+    void Wake(std::uint8_t work) {
+        if (awake != nullptr) *awake |= work;
+    }
 };
 
 // Puts the cells in random order with the C runtime's rand() (never seeded

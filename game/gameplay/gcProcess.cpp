@@ -8,6 +8,7 @@
 #include "engine/core/KelText.h"
 #include "engine/resources/KCResourceManager.h"
 #include "engine/media/KCFont.h"
+#include "engine/platform/KCFrameTimer.h"
 #include "engine/platform/KCInputState.h"
 #include "game/gameplay/gcBot_Elements.h"
 #include "game/gameplay/gcCommand_Open.h"
@@ -78,6 +79,8 @@ bool gcProcess::LoadNumbers() {
 void gcProcess::Clear() {
     DeleteBuried();
     CellList& all = m_lists[kAllCells];
+    for (gcElement* cell : all) cell->awake = nullptr;
+    m_awake.clear();
     if (IsBusy()) {
         m_buriedCells.insert(m_buriedCells.end(), all.begin(), all.end());
         m_buriedHistories.push_back(std::move(m_history));
@@ -106,12 +109,20 @@ void gcProcess::Update() {
     m_effectBots.Tick();
     // A listener may clear the level during a step: the list is read afresh
     // each time.
+    // Cells without work are skipped: their step and their animations'
+    // update would do nothing (animations do not move in a frame of no time).
+    const bool animate = KEL::g_FrameDelta.load(std::memory_order_relaxed) != 0.0f;
+    const std::uint8_t visit = animate ? gcElement::kAwakeBots | gcElement::kAwakeAnimations : gcElement::kAwakeBots;
     const CellList& all = m_lists[kAllCells];
     for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i >= m_awake.size() || (m_awake[i] & visit) == 0) continue;
         gcElement* cell = all[i];
         cell->StepBots();
         // The step's events may have cleared the level.
-        if (i < all.size() && all[i] == cell) cell->UpdateAnimations();
+        if (i < all.size() && all[i] == cell) {
+            if (animate) cell->UpdateAnimations();
+            if (i < m_awake.size()) m_awake[i] = cell->Work();
+        }
     }
     history->Unhold();
     --m_updateDepth;
@@ -215,6 +226,10 @@ bool gcProcess::BuildCells(pugi::xml_node elements) {
             y += static_cast<float>(board.cellHeight);
         }
     }
+    // Every cell is looked at by the next update, which lets the idle ones
+    // sleep.
+    m_awake.assign(all.size(), gcElement::kAwakeBots | gcElement::kAwakeAnimations);
+    for (std::size_t i = 0; i < all.size(); ++i) all[i]->awake = &m_awake[i];
     return true;
 }
 

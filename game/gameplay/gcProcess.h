@@ -171,6 +171,9 @@ private:
     KCEventDispatcher& m_dispatcher;
     GEElement::Type m_currentTool = GEElement::FILLED;
     std::map<int, CellList> m_lists;
+    // One mark per cell of the level (same index): the cell may have work in
+    // an update. Idle cells are skipped, as their update would do nothing.
+    std::vector<std::uint8_t> m_awake;
     gcNumbers m_numbers;
     gcNumbersPanel m_rowPanel{1};
     gcNumbersPanel m_columnPanel{0};
