@@ -45,11 +45,24 @@ TEST(ContentBuildTest, ArtIsRenderedAtItsSizes) {
         {"data/share/gui panel_mid.png", 16, 16}, {"data/share/gui panel_rt.png", 24, 16},
         {"data/share/gui panel_dl.png", 24, 24}, {"data/share/gui panel_dn.png", 16, 24},
         {"data/share/gui panel_dr.png", 24, 24},
-        {"data/share/gameplay block.png", 160, 160},
-        {"data/share/gameplay selection_yes.png", 32, 32},
-        {"data/share/gameplay selection_no.png", 32, 32},
-        {"data/share/gameplay cell_square.png", 128, 64},
-        {"data/share/gameplay cell_cross.png", 128, 64},
+        // The board at the levels' cell size of 24: a block of 5 x 5 cells
+        // with its 2-pixel gaps, one cell, 4 x 2 frames of a cell.
+        {"data/share/gameplay block.png", 124, 124},
+        {"data/share/gameplay selection_yes.png", 24, 24},
+        {"data/share/gameplay selection_no.png", 24, 24},
+        {"data/share/gameplay cell_square.png", 96, 48},
+        {"data/share/gameplay cell_cross.png", 96, 48},
+        {"data/share/gameplay cell_shine.png", 96, 48},
+        {"data/share/gameplay coin.png", 96, 24},
+        {"data/share/gameplay hint_star.png", 128, 32},
+        {"data/share/gameplay frame_ul.png", 4, 4}, {"data/share/gameplay frame_up.png", 4, 4},
+        {"data/share/gameplay frame_dr.png", 4, 4},
+        {"data/share/gameplay ear.png", 8, 8},
+        {"data/share/gameplay stick.png", 2, 206}, {"data/share/gameplay stick_block.png", 2, 206},
+        {"data/share/gameplay highlight_h.png", 4, 24}, {"data/share/gameplay highlight_v.png", 24, 4},
+        {"data/share/gameplay mistake.png", 128, 32}, {"data/share/gameplay mistake_lock.png", 32, 32},
+        {"data/share/gameplay mistakes_panel.png", 128, 176},
+        {"data/share/gameplay strike.png", 20, 20},
         {"data/share/particles dot.png", 32, 32},
     };
     for (const Case& c : cases) {
@@ -68,15 +81,18 @@ TEST(ContentBuildTest, ArtIsOpaqueOrSeeThroughWhereItMustBe) {
     };
     const Probe probes[] = {
         {"data/share/gameplay block.png", 0, 0, 255, 255},         // the tile covers its block
-        {"data/share/gameplay block.png", 159, 159, 255, 255},
-        {"data/share/gameplay selection_yes.png", 16, 16, 1, 254},  // the cell shows through
-        {"data/share/gameplay selection_no.png", 16, 16, 1, 254},
-        {"data/share/gameplay selection_no.png", 16, 4, 0, 0},
-        {"data/share/gameplay cell_square.png", 16, 16, 255, 255},  // centre of the first frame
-        {"data/share/gameplay cell_square.png", 120, 56, 255, 255}, // last frame: nearly the cell
-        {"data/share/gameplay cell_square.png", 112 - 12, 16, 0, 0},// fourth frame: still growing
-        {"data/share/gameplay cell_cross.png", 24, 8, 0, 0},        // first frame: one stroke begun
-        {"data/share/gameplay cell_cross.png", 120, 40, 255, 255},  // last frame: both strokes
+        {"data/share/gameplay block.png", 123, 123, 255, 255},
+        {"data/share/gameplay selection_yes.png", 12, 12, 1, 254},  // the cell shows through
+        {"data/share/gameplay selection_no.png", 12, 12, 1, 254},
+        {"data/share/gameplay selection_no.png", 0, 0, 0, 0},
+        {"data/share/gameplay cell_square.png", 12, 12, 255, 255},  // centre of the first frame
+        {"data/share/gameplay cell_square.png", 90, 42, 255, 255},  // last frame: nearly the cell
+        {"data/share/gameplay cell_square.png", 75, 12, 0, 0},      // fourth frame: still growing
+        {"data/share/gameplay cell_cross.png", 18, 6, 0, 0},        // first frame: one stroke begun
+        {"data/share/gameplay cell_cross.png", 84, 36, 255, 255},   // last frame: both strokes
+        {"data/share/gameplay frame_up.png", 2, 2, 255, 255},       // the frame line is solid
+        {"data/share/gameplay highlight_h.png", 2, 12, 1, 80},      // the bands are faint
+        {"data/share/gameplay mistakes_panel.png", 64, 88, 255, 255},
         {"data/share/particles dot.png", 16, 16, 250, 255},         // soft round dot
         {"data/share/particles dot.png", 0, 0, 0, 0},
         {"data/share/gui button.png", 100, 28, 255, 255},           // every frame has a body
@@ -136,7 +152,7 @@ TEST(ContentBuildTest, FontListNamesFontsWhoseAtlasesMatchTheirDescriptions) {
         ASSERT_TRUE(f.attribute("name") && f.attribute("texture") && f.attribute("xml"));
         ExpectFontMatchesAtlas(f.attribute("xml").value(), f.attribute("texture").value(), true);
     }
-    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(listed, 4);
     ExpectFontMatchesAtlas("data/share/font gui_16.xml", "data/share/font gui_16.png", false);
 }
 
@@ -166,10 +182,43 @@ TEST(ContentBuildTest, DescriptionsNameTexturesThatExist) {
         int columns = 0;
         int rows = 0;
         ASSERT_EQ(std::sscanf(anim.attribute("grid").value(), "%d %d", &columns, &rows), 2);
-        EXPECT_EQ(image.width, columns * 32);
-        EXPECT_EQ(image.height, rows * 32);
+        EXPECT_EQ(image.width, columns * 24);
+        EXPECT_EQ(image.height, rows * 24);
         EXPECT_EQ(anim.attribute("frames").as_int(), columns * rows);
     }
+}
+
+// Every picture the gameplay documents name exists; the cell animations of
+// "effects" have frames of one cell.
+TEST(ContentBuildTest, GameplayDocumentsNamePicturesThatExist) {
+    for (const char* name : {"effects", "numbers", "ambient"}) {
+        SCOPED_TRACE(name);
+        pugi::xml_document doc;
+        const pugi::xml_node root = LoadResourceXml(doc, std::string("data/share/gameplay ") + name + ".xml");
+        ASSERT_TRUE(root);
+        int named = 0;
+        for (pugi::xpath_node found : root.select_nodes("descendant-or-self::*/@*")) {
+            const std::string value = found.attribute().value();
+            if (value.rfind("data/share/", 0) != 0) continue;
+            ++named;
+            EXPECT_TRUE(std::filesystem::exists(ResourcePath(value))) << value;
+        }
+        EXPECT_GT(named, 0);
+    }
+    pugi::xml_document effects;
+    const pugi::xml_node animations = LoadResourceXml(effects, "data/share/gameplay effects.xml").child("animations");
+    for (const char* name : {"square", "cross", "end_level"}) {
+        SCOPED_TRACE(name);
+        const pugi::xml_node a = animations.find_child_by_attribute("name", name);
+        ASSERT_TRUE(a);
+        const PngImage image = LoadResourceImage(a.attribute("TEXTURE").value());
+        int columns = 0;
+        int rows = 0;
+        ASSERT_EQ(std::sscanf(a.child("ANIMATION").attribute("grid").value(), "%d %d", &columns, &rows), 2);
+        EXPECT_EQ(image.width / columns, 24);
+        EXPECT_EQ(image.height / rows, 24);
+    }
+    for (const char* name : {"hint", "money"}) EXPECT_TRUE(animations.find_child_by_attribute("name", name)) << name;
 }
 
 }  // namespace

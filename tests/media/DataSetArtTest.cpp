@@ -25,9 +25,9 @@ TEST_F(DataSetArt, CellRevealAnimationsPlayEightFramesOnceCentredOnTheCell) {
         ASSERT_TRUE(a.Load(node));
         a.Restore();
         ASSERT_TRUE(a.HasTexture());
-        EXPECT_EQ(a.width, 32.0f);
-        EXPECT_EQ(a.height, 32.0f);
-        EXPECT_FLOAT_EQ(a.mesh.transform->pivot.x, 16.0f);
+        EXPECT_EQ(a.width, 24.0f);
+        EXPECT_EQ(a.height, 24.0f);
+        EXPECT_FLOAT_EQ(a.mesh.transform->pivot.x, 12.0f);
         EXPECT_EQ(a.frameCount, 8);
         a.Start();
         KEL::g_FrameDelta = 1.0f / 20.0f;  // 24 fps: a step every frame
@@ -57,7 +57,7 @@ TEST_F(DataSetArt, BoardSpritesAndThePanelTakeTheirTextures) {
         const char* name;
         float size, pivot;
     };
-    for (const Expect& e : {Expect{"block", 160, 0}, Expect{"selection_yes", 32, 16}, Expect{"selection_no", 32, 16}}) {
+    for (const Expect& e : {Expect{"block", 124, 0}, Expect{"selection_yes", 24, 12}, Expect{"selection_no", 24, 12}}) {
         SCOPED_TRACE(e.name);
         G_SPRITE s(board->document_element().child(e.name));
         s.Restore();
