@@ -44,10 +44,10 @@ void gcNumbersPanel::Release() {
 }
 
 void gcNumbersPanel::Layout(const std::vector<gcNumbers::Runs>* runs) {
-    crossing.Restore();
     m_runs = runs;
     m_positions.clear();
     if (runs == nullptr) return;
+    crossing.Restore();
     m_positions.resize(runs->size());
     const float across = vertical != 0 ? std::trunc(boardTop + firstShift.y) : std::trunc(boardLeft + firstShift.x);
     const float nearest =
