@@ -14,11 +14,6 @@ KS_VECTOR2 GG_EFFECT_BONUS::s_endPosition{};
 float GG_EFFECT_BONUS::s_motionTime = 1.0f;
 KS_VECTOR2 GG_EFFECT_BONUS::s_endOffset{};
 
-namespace {
-// Far away from the screen until it is placed on something.
-constexpr float kOutOfView = -500.0f;
-}  // namespace
-
 void gcPlaceParticles(KEL::G_PARTICLES& particles, float x, float y) {
     KEL::KC_PARTICLE_SYSTEM_EX& s = particles.system;
     if (s.areaRight != 0.0f) {
@@ -32,6 +27,11 @@ void gcPlaceParticles(KEL::G_PARTICLES& particles, float x, float y) {
         s.areaLeft = x;
         s.areaTop = y;
     }
+}
+
+void gcPlaceParticlesOn(KEL::G_PARTICLES& particles, const KEL::G_ANIMATION& animation) {
+    const KS_VECTOR3 at = animation.mesh.transform != nullptr ? animation.mesh.transform->position : KS_VECTOR3{};
+    gcPlaceParticles(particles, at.x + animation.width * 0.5f, at.y + animation.height * 0.5f);
 }
 
 GG_EFFECT_BONUS::GG_EFFECT_BONUS(const GG_EFFECT_BONUS& other)
@@ -69,7 +69,7 @@ bool GG_EFFECT_BONUS::Load(const pugi::xml_node& node, const KEL::G_ANIMATION& m
     }
     if (const pugi::xml_node particles = node.child("particles_follow")) {
         follow.Load(particles);
-        gcPlaceParticles(follow, kOutOfView, kOutOfView);
+        gcPlaceParticles(follow, kParticlesOutOfView, kParticlesOutOfView);
     }
     return true;
 }
@@ -90,8 +90,7 @@ void GG_EFFECT_BONUS::Update() {
 }
 
 void GG_EFFECT_BONUS::FollowAnimation() {
-    const KS_VECTOR3 at = animation.mesh.transform != nullptr ? animation.mesh.transform->position : KS_VECTOR3{};
-    gcPlaceParticles(follow, at.x + animation.width * 0.5f, at.y + animation.height * 0.5f);
+    gcPlaceParticlesOn(follow, animation);
     follow.system.emitting = true;
 }
 
@@ -105,9 +104,7 @@ void GG_EFFECT_BONUS::SetValue(int amount) {
 
 void GG_EFFECT_BONUS::Draw() {
     if (!textShown) {
-        const KS_VECTOR3 at =
-            animation.mesh.transform != nullptr ? animation.mesh.transform->position : KS_VECTOR3{};
-        gcPlaceParticles(follow, at.x + animation.width * 0.5f, at.y + animation.height * 0.5f);
+        gcPlaceParticlesOn(follow, animation);
         follow.system.Draw();
         animation.Draw();
         return;

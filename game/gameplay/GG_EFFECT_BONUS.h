@@ -19,6 +19,10 @@ class KCStringTable;
 // Centres a particle emitter's area on (x, y); live particles stay where
 // they are.
 void gcPlaceParticles(KEL::G_PARTICLES& particles, float x, float y);
+// The same on an animation: its position plus half its size.
+void gcPlaceParticlesOn(KEL::G_PARTICLES& particles, const KEL::G_ANIMATION& animation);
+// Where emitters wait until they are placed on something: off the screen.
+inline constexpr float kParticlesOutOfView = -500.0f;
 
 class GG_EFFECT_BONUS {
 public:

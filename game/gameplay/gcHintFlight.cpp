@@ -5,15 +5,6 @@
 #include "game/gameplay/GG_EFFECT_BONUS.h"
 #include "game/gameplay/gcElement.h"
 
-namespace {
-constexpr float kOutOfView = -500.0f;
-
-KS_VECTOR3 CentreOf(const KEL::G_ANIMATION& hint) {
-    const KS_VECTOR3 at = hint.mesh.transform != nullptr ? hint.mesh.transform->position : KS_VECTOR3{};
-    return {at.x + hint.width * 0.5f, at.y + hint.height * 0.5f, 0.0f};
-}
-}  // namespace
-
 void gcHintFlight::Load(const pugi::xml_node& node) {
     if (!node) return;
     deflection1 = KEL::StringToInt(node.attribute("deflection1").as_string());
@@ -55,15 +46,14 @@ gcHintFlight::Flight* gcHintFlight::Start(KEL::G_ANIMATION& hint, gcElement* cel
     auto* flight = new Flight;
     flight->AddStage(cell, owner, arrived);
     flight->AddBot(new KEL::KC_BOT_MOVE_CUBEBEZIER(&place, p1, p2, KS_VECTOR3{c.x, c.y, 0.0f}, 0.0f, speed, 0.0f));
-    gcPlaceParticles(follow, kOutOfView, kOutOfView);
+    gcPlaceParticles(follow, kParticlesOutOfView, kParticlesOutOfView);
     follow.system.emitting = true;
     hint.Start();
     return flight;
 }
 
 void gcHintFlight::Arrive(KEL::G_ANIMATION& hint) {
-    const KS_VECTOR3 at = CentreOf(hint);
-    gcPlaceParticles(finish, at.x, at.y);
+    gcPlaceParticlesOn(finish, hint);
     finish.system.emitting = true;
     finish.system.emissionTimeLeft = kBurstTime;
     follow.system.emitting = false;
@@ -80,7 +70,6 @@ void gcHintFlight::Draw(KEL::G_ANIMATION& hint) {
     if (!hint.playing) return;
     hint.Draw();
     finish.system.Draw();
-    const KS_VECTOR3 at = CentreOf(hint);
-    gcPlaceParticles(follow, at.x, at.y);
+    gcPlaceParticlesOn(follow, hint);
     follow.system.Draw();
 }

@@ -12,6 +12,7 @@
 #include "engine/bots/KC_BOT_SLEEP.h"
 #include "engine/bots/KelEffects.h"
 #include "game/gameplay/GG_EFFECT_BONUS.h"
+#include "game/gameplay/gcHintFlight.h"
 #include "game/gameplay/gcBot_Elements.h"
 #include "game/gameplay/gcBot_Message.h"
 #include "tests/gameplay/PuzzleFixture.h"
@@ -416,4 +417,88 @@ TEST(BonusReward, AmountIsFormattedFromTheText) {
     GG_EFFECT_BONUS::Flight* flight = copy.StartFlight(100.0f, 200.0f, nullptr, nullptr, nullptr);
     EXPECT_EQ(flight->StageCount(), 3u);
     delete flight;
+}
+
+// The hint flies from the animation's first place to the cell's centre and
+// then calls its arrival with the cell; later flights leave from the same
+// first place; the arrival hides the animation.
+TEST_F(EffectsTest, HintFliesToTheCellAndArrives) {
+    ASSERT_TRUE(Load({"#...", "...#"}));
+    gcHintFlight flight;
+    flight.speed = 400.0f;
+    flight.deflection1 = -50;
+    KEL::G_ANIMATION star = Animation(4, 10.0f);
+    star.mesh.transform->position = KS_VECTOR3{900.0f, 600.0f, 0.0f};
+    gcHintFlight::SetVisible(star, false);
+    struct Arrivals {
+        std::vector<gcElement*> cells;
+        static void Arrived(void* self, gcElement* cell) { static_cast<Arrivals*>(self)->cells.push_back(cell); }
+    } arrivals;
+    for (gcElement* target : {Cell(3, 1), Cell(0, 0)}) {
+        std::vector<G_EFFECT_BASE*> effects{flight.Start(star, target, &arrivals, &Arrivals::Arrived)};
+        EXPECT_EQ(star.vertexArray[0].color, 0xFFFFFFFFu);
+        EXPECT_TRUE(star.playing);
+        // From the first place every time.
+        EXPECT_FLOAT_EQ(star.mesh.transform->position.x, 900.0f);
+        KEL::g_FrameDelta = 1.0f / 30.0f;
+        int frames = 0;
+        while (!effects.empty() && frames < 300) {
+            KEL::UpdateEffects(effects);
+            ++frames;
+        }
+        ASSERT_TRUE(effects.empty());
+        EXPECT_EQ(arrivals.cells.back(), target);
+        EXPECT_NEAR(star.mesh.transform->position.x, target->transform.position.x, 0.5f);
+        EXPECT_NEAR(star.mesh.transform->position.y, target->transform.position.y, 0.5f);
+        // About 700 pixels at 400 a second.
+        EXPECT_GT(frames, 30);
+        flight.Arrive(star);
+        EXPECT_EQ(star.vertexArray[0].color & 0xFF000000u, 0u);
+        EXPECT_TRUE(flight.finish.system.emitting == false || flight.finish.system.emissionTimeLeft > 0.0f);
+        EXPECT_FALSE(flight.follow.system.emitting);
+    }
+    EXPECT_EQ(arrivals.cells.size(), 2u);
+}
+
+// The bonus reward: one play of its animation on the cell, the flight to the
+// shared end, then the amount drifts and fades; each stage ends with its
+// callback.
+TEST_F(EffectsTest, BonusRewardStagesEndInTurn) {
+    GG_EFFECT_BONUS::s_endPosition = {50.0f, 190.0f};
+    GG_EFFECT_BONUS::s_speed = 1000.0f;
+    GG_EFFECT_BONUS::s_motionTime = 0.5f;
+    GG_EFFECT_BONUS::s_endOffset = {0.0f, -30.0f};
+    GG_EFFECT_BONUS reward;
+    reward.animation = Animation(4, 8.0f);  // half a second
+    reward.text = L"+%i";
+    reward.style.colour = 0xFFC98A12u;
+    struct Log {
+        std::vector<std::string> lines;
+        static void Arrived(void* self, GG_EFFECT_BONUS* r) {
+            r->SetValue(5);
+            static_cast<Log*>(self)->lines.push_back("arrived");
+        }
+        static void Done(void* self, GG_EFFECT_BONUS*) { static_cast<Log*>(self)->lines.push_back("done"); }
+    } log;
+    std::vector<G_EFFECT_BASE*> effects{reward.StartFlight(300.0f, 400.0f, &log, &Log::Arrived, &Log::Done)};
+    EXPECT_TRUE(reward.animation.playing);
+    KEL::g_FrameDelta = 0.05f;
+    float t = 0.0f;
+    float arrivedAt = 0.0f;
+    while (!effects.empty() && t < 10.0f) {
+        KEL::UpdateEffects(effects);
+        t += 0.05f;
+        if (arrivedAt == 0.0f && !log.lines.empty()) arrivedAt = t;
+        if (t < 0.45f) EXPECT_FALSE(reward.follow.system.emitting);
+    }
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"arrived", "done"}));
+    EXPECT_GT(arrivedAt, 0.5f);
+    EXPECT_EQ(reward.text, L"+5");
+    EXPECT_NEAR(reward.animation.mesh.transform->position.x, 50.0f, 0.5f);
+    EXPECT_LT(reward.textTransform.position.y, -20.0f);  // drifted by the end offset
+    EXPECT_EQ(reward.style.colour & 0xFF000000u, 0u);  // faded out
+    GG_EFFECT_BONUS::s_endPosition = {};
+    GG_EFFECT_BONUS::s_speed = 1.0f;
+    GG_EFFECT_BONUS::s_motionTime = 1.0f;
+    GG_EFFECT_BONUS::s_endOffset = {};
 }
