@@ -147,6 +147,16 @@ TEST_F(EffectsTest, SweepCrossesTheBoardInFiveSeconds) {
     EXPECT_LT(at(5, 5), at(9, 8));
     EXPECT_FLOAT_EQ(at(3, 4), at(4, 3));
 
+    // With a start delay the line slides only after it: nothing plays in the
+    // first second, the sweep ends one duration later.
+    ASSERT_TRUE(Load(std::vector<std::string>(5, "#....")));
+    process.ExecuteScript({"effect_start", "line", "all", "1", "1", "square"});
+    const float firstPlay = RunUntil([&] { return PlayingEffects() > 0; });
+    EXPECT_GE(firstPlay, 1.0f);
+    const float end = firstPlay + RunUntil([&] { return process.EffectBots().objects.empty(); });
+    EXPECT_GE(end, 2.0f);
+    EXPECT_LT(end, 2.3f);
+
     ASSERT_TRUE(Load({"#"}));
     process.ExecuteScript({"effect_start", "line", "all", "1", "0", "square"});
     RunUntil([&] { return process.EffectBots().objects.empty(); });
