@@ -55,7 +55,6 @@ void gcErrorPanel::Release() {
     sprite.Release();
     spriteLock.Release();
     background.Release();
-    for (auto& marker : m_markers) marker->Release();
 }
 
 KS_VECTOR2 gcErrorPanel::GetSlotPosition(int k) const {

@@ -30,7 +30,8 @@ public:
     // children "sprite" and "sprite_lock" are required, "background" is
     // optional. False when a required item is missing.
     bool Load(const pugi::xml_node& node);
-    // Takes the animations' textures; the slot size becomes the marker's.
+    // Takes the three animations' textures; the slot size becomes the
+    // marker's. Shown markers keep their own until they are deleted.
     void Restore();
     void Release();
     // Steps the background and the markers, then the front pending tick
