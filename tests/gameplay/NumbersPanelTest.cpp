@@ -95,3 +95,20 @@ TEST_F(NumbersPanelTest, CrossedRunsTakeTheCrossingColourAndAnimation) {
     EXPECT_FALSE(hidden.empty());
     view->Release();
 }
+
+// A "numbers" document whose column panel fails fails the level's cells too:
+// nothing of the level is left.
+TEST_F(NumbersPanelTest, AFailedPanelFailsTheLevel) {
+    std::string xml = NumbersXml();
+    xml.replace(xml.find("<numbersUp font=\"digits\""), 24, "<numbersUp fnt=\"digits\"");
+    folder.Write("numbers_broken.xml", xml);
+    manager.LoadMainRepository();
+    documents.SetString("numbers", "numbers_broken.xml");
+    EXPECT_FALSE(LoadLevel({"#.", ".#"}));
+    EXPECT_TRUE(process->List(gcProcess::kAllCells).empty());
+    EXPECT_TRUE(process->Numbers().RowRuns().empty());
+    EXPECT_FALSE(process->RowPanel().HasRuns());
+    documents.SetString("numbers", "numbers.xml");
+    EXPECT_TRUE(LoadLevel({"#.", ".#"}));
+    EXPECT_EQ(process->List(gcProcess::kAllCells).size(), 4u);
+}
