@@ -19,6 +19,7 @@ void KCAppSettings::SetDefaults() {
     updateLimit = 0;
     drawAccumulator = updateAccumulator = 0.0f;
     drawCount = updateCount = 0;
+    updatedSinceDraw = false;
     timer = KCFrameTimer(nullptr);
 }
 

@@ -34,5 +34,9 @@ public:
     KCFrameTimer timer;
     int drawCount = 0;
     int updateCount = 0;
+    // Set by an update step that ran, cleared by the draw step that follows:
+    // only such a pass advances the draw accumulator, so a frame is never
+    // drawn twice without an update between.
+    bool updatedSinceDraw = false;
     KCThread* soundThread = nullptr;
 };

@@ -118,6 +118,7 @@ int InitEngine(std::string title) {
 int UpdateFrame() {
     KCAppSettings* app = g_AppSettings;
     if (!app->ThrottleUpdate()) return 0;
+    app->updatedSinceDraw = true;
     app->updateCount += 1;
     if (app->updateAccumulator >= 1.0f) {
         app->updateRate = app->updateCount;
@@ -133,7 +134,12 @@ int UpdateFrame() {
 
 void DrawFrame() {
     KCAppSettings* app = g_AppSettings;
-    app->drawAccumulator += g_FrameDelta.load();
+    // The accumulator runs on the time of the update steps: a pass whose
+    // update was throttled adds nothing, so it cannot make a frame due.
+    if (app->updatedSinceDraw) {
+        app->drawAccumulator += g_FrameDelta.load();
+        app->updatedSinceDraw = false;
+    }
     if (app->drawLimit != 0) {
         float due = static_cast<float>(app->drawCount + 1) * (1.0f / static_cast<float>(app->drawLimit));
         if (due > app->drawAccumulator) return;

@@ -1,6 +1,7 @@
 #include "engine/platform/KCZipArchive.h"
 
 #include <minizip/unzip.h>
+#include <zlib.h>
 
 #include <algorithm>
 
@@ -13,6 +14,42 @@ unzFile Handle(void* p) { return static_cast<unzFile>(p); }
 // Entries grow in steps of at most this much, so a header that lies about
 // the size costs no more memory than the data that really arrives.
 constexpr size_t kReadChunk = 1 << 20;
+
+// A 32-bit size field of this value means the true size is in the entry's
+// zip64 extra field.
+constexpr ZPOS64_T kZip64Marker = 0xFFFFFFFFu;
+constexpr unsigned kZip64FieldId = 0x0001;
+constexpr int kMethodStored = 0;
+constexpr int kMethodDeflated = 8;
+
+unsigned Read16(const unsigned char* p) { return static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8; }
+
+ZPOS64_T Read64(const unsigned char* p) {
+    ZPOS64_T v = 0;
+    for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+    return v;
+}
+
+// The uncompressed size from the zip64 field of a central extra field, where
+// it comes first when present: tools such as `zip -fz` mark the 32-bit size
+// and give the true one there, and the linked minizip does not apply it.
+// False when the extra field has no zip64 field or it is too short.
+bool Zip64UncompressedSize(const std::vector<unsigned char>& extra, ZPOS64_T* size) {
+    size_t at = 0;
+    while (at + 4 <= extra.size()) {
+        unsigned id = Read16(&extra[at]);
+        size_t length = Read16(&extra[at + 2]);
+        at += 4;
+        if (length > extra.size() - at) return false;
+        if (id == kZip64FieldId) {
+            if (length < 8) return false;
+            *size = Read64(&extra[at]);
+            return true;
+        }
+        at += length;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -79,11 +116,24 @@ int KCZipArchive::ReadEntry(const std::string& name, const std::string& password
 
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(z, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return KEL::kFileCannotOpen;
+    ZPOS64_T size = info.uncompressed_size;
+    if (size == kZip64Marker) {
+        std::vector<unsigned char> extra(info.size_file_extra);
+        if (!extra.empty() &&
+            unzGetCurrentFileInfo64(z, &info, nullptr, 0, extra.data(), static_cast<uLong>(extra.size()), nullptr,
+                                    0) == UNZ_OK) {
+            Zip64UncompressedSize(extra, &size);  // without one the marker stays, over the cap
+        }
+    }
+    // minizip hands out the data of other methods (bzip2, ...) unexpanded:
+    // those bytes are not the file.
+    if (info.compression_method != kMethodStored && info.compression_method != kMethodDeflated) {
+        return KEL::kFileShortRead;
+    }
     bool opened = !password.empty() && unzOpenCurrentFile3(z, nullptr, nullptr, 0, password.c_str()) == UNZ_OK;
     if (!opened) opened = unzOpenCurrentFile3(z, nullptr, nullptr, 0, nullptr) == UNZ_OK;
     if (!opened) return KEL::kFileCannotOpen;
 
-    const ZPOS64_T size = info.uncompressed_size;
     if (size > KEL::kMaxFileSize) {
         unzCloseCurrentFile(z);
         return KEL::kFileShortRead;
@@ -101,9 +151,16 @@ int KCZipArchive::ReadEntry(const std::string& name, const std::string& password
         total += static_cast<size_t>(got);
     }
     out.resize(total);
-    // Closing checks the CRC once the whole entry was read.
+    // Closing checks the CRC only when minizip's own idea of the size was
+    // reached, which a zip64 size it left unapplied never is: the CRC is
+    // checked here as well.
     int closed = unzCloseCurrentFile(z);
-    if (failed || total != size || closed != UNZ_OK) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (size_t at = 0; at < total; at += kReadChunk) {
+        size_t n = std::min(kReadChunk, total - at);
+        crc = crc32(crc, out.data() + at, static_cast<uInt>(n));
+    }
+    if (failed || total != size || closed != UNZ_OK || crc != info.crc) {
         out.clear();
         out.shrink_to_fit();
         return KEL::kFileShortRead;

@@ -3,6 +3,7 @@
 // drawn through OpenGL, with OpenAL sound; the engine itself stays headless
 // and silent unless told otherwise (tests).
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/core/KelEngine.h"
@@ -15,8 +16,11 @@
 
 int main(int argc, char** argv) {
 #ifdef KEL_HAVE_SDL
+    // The display stays held until the game has ended: its window cannot
+    // open on a windowless driver, which no player could see or close.
     std::string reason;
-    if (!KEL::SdlDisplayAvailable(&reason)) {
+    std::unique_ptr<KEL::KCSdlWindow> display = KEL::HoldSdlDisplay(&reason);
+    if (display == nullptr) {
         std::fprintf(stderr, "Kelvane: no display to open the game window on (%s)\n", reason.c_str());
         return 1;
     }

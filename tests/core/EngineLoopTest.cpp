@@ -189,21 +189,20 @@ struct ThrottleCase {
     bool sleeps;
 };
 
-TEST_F(EngineLoop, UpdateAndDrawThrottles) {
-    const ThrottleCase cases[] = {
-        // Update limit 60: about 60 steps per second, sleeping between them.
-        // The draw accumulator also grows on the passes whose update was
-        // skipped (it runs on frame-delta time), so at least one frame per
-        // update is drawn.
-        {60, 60, 59, 61, 59, 1000, true},
-        // No update limit: the loop never sleeps; each pass takes the 1 ms
-        // the clock below adds, and the draw limit (on frame-delta time)
-        // holds the frames to about 60.
-        {0, 60, 999, 1001, 58, 61, false},
-        // Neither limited: a frame per update.
-        {0, 0, 999, 1001, 999, 1001, false},
-    };
-    for (const auto& c : cases) {
+// True when two draws follow each other with no update step between.
+bool DrawsTwiceWithoutUpdate(const std::vector<std::string>& order) {
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        if (order[i] == "draw" && order[i - 1] == "draw") return true;
+    }
+    return false;
+}
+
+// Runs the loop with these limits for `ms` simulated milliseconds: each
+// update advances the fake clock by 1 ms (work takes time) and stops the loop
+// once the time has passed. Answers the number of sleeps the loop made.
+class EngineLoopTimed : public EngineLoop {
+protected:
+    std::size_t RunFor(std::uint32_t ms, int updateLimit, int drawLimit) {
         KELTest::EngineFixture::TearDown();
         KELTest::EngineFixture::SetUp();
         log = LoopLog{};
@@ -211,29 +210,75 @@ TEST_F(EngineLoop, UpdateAndDrawThrottles) {
         KEL::g_OnInit = KS_CALLBACK::Create(&InitOk);
         KEL::g_OnDraw = KS_CALLBACK::Create(&CountDraw);
         KEL::g_OnStop = KS_CALLBACK::Create(&CountStop);
-        // Each update advances the fake clock by 1 ms (work takes time) and
-        // stops the loop once a second has passed.
-        static KEL::KCFakeClock* s_Clock = nullptr;
-        static std::uint32_t s_End = 0;
         s_Clock = &clock;
-        s_End = clock.NowMs() + 1000;
+        s_End = clock.NowMs() + ms;
         KEL::g_OnUpdate = KS_CALLBACK::Create([](void*) -> int {
             ++g_Log->updates;
+            g_Log->order.push_back("update");
             s_Clock->Advance(1);
             if (static_cast<std::int32_t>(s_Clock->NowMs() - s_End) >= 0) KEL::g_AppSettings->running = false;
             return 0;
         });
-        KEL::g_AppSettings->updateLimit = c.updateLimit;
-        KEL::g_AppSettings->drawLimit = c.drawLimit;
-        ASSERT_EQ(KEL::InitEngine(""), 1);
+        KEL::g_AppSettings->updateLimit = updateLimit;
+        KEL::g_AppSettings->drawLimit = drawLimit;
+        EXPECT_EQ(KEL::InitEngine(""), 1);
         std::size_t sleepsBefore = clock.Sleeps().size();
         KEL::Run();
-        EXPECT_GE(log.updates, c.minUpdates) << c.updateLimit << "/" << c.drawLimit;
-        EXPECT_LE(log.updates, c.maxUpdates) << c.updateLimit << "/" << c.drawLimit;
-        EXPECT_GE(log.draws, c.minDraws) << c.updateLimit << "/" << c.drawLimit;
-        EXPECT_LE(log.draws, c.maxDraws) << c.updateLimit << "/" << c.drawLimit;
-        EXPECT_EQ(clock.Sleeps().size() > sleepsBefore, c.sleeps) << c.updateLimit << "/" << c.drawLimit;
+        return clock.Sleeps().size() - sleepsBefore;
+    }
+    static inline KEL::KCFakeClock* s_Clock = nullptr;
+    static inline std::uint32_t s_End = 0;
+};
+
+TEST_F(EngineLoopTimed, UpdateAndDrawThrottles) {
+    const ThrottleCase cases[] = {
+        // Update limit 60: about 60 steps per second, sleeping between them;
+        // the draw limit holds too, a frame per update.
+        {60, 60, 59, 61, 59, 61, true},
+        // No update limit: the loop never sleeps; each pass takes the 1 ms
+        // the clock adds, and the draw limit holds the frames to 60.
+        {0, 60, 999, 1001, 59, 61, false},
+        // Neither limited: a frame per update.
+        {0, 0, 999, 1001, 999, 1001, false},
+        // A draw limit below the update rate draws at its own rate.
+        {60, 30, 59, 61, 29, 31, true},
+        {0, 30, 999, 1001, 29, 31, false},
+        // No draw limit: every pass draws, also the passes whose update
+        // step only slept (checked against the passes below).
+        {60, 0, 59, 61, 60, 2000, true},
+    };
+    for (const auto& c : cases) {
+        std::size_t sleeps = RunFor(1000, c.updateLimit, c.drawLimit);
+        std::string label = std::to_string(c.updateLimit) + "/" + std::to_string(c.drawLimit);
+        EXPECT_GE(log.updates, c.minUpdates) << label;
+        EXPECT_LE(log.updates, c.maxUpdates) << label;
+        EXPECT_GE(log.draws, c.minDraws) << label;
+        EXPECT_LE(log.draws, c.maxDraws) << label;
+        EXPECT_EQ(sleeps > 0, c.sleeps) << label;
         EXPECT_EQ(log.stops, 1);
+        if (c.drawLimit != 0) {
+            EXPECT_FALSE(DrawsTwiceWithoutUpdate(log.order)) << label;
+        } else {
+            // A throttled pass sleeps once and skips its update; every pass
+            // but the last (its update ended the loop) draws.
+            EXPECT_EQ(static_cast<std::size_t>(log.draws), sleeps + log.updates - 1) << label;
+        }
+    }
+}
+
+TEST_F(EngineLoopTimed, RatesReportWhatRan) {
+    const struct {
+        int updateLimit, drawLimit, minDraws, maxDraws;
+    } cases[] = {{60, 60, 59, 61}, {60, 30, 29, 31}, {0, 60, 59, 61}};
+    for (const auto& c : cases) {
+        RunFor(2500, c.updateLimit, c.drawLimit);
+        std::string label = std::to_string(c.updateLimit) + "/" + std::to_string(c.drawLimit);
+        EXPECT_GE(KEL::g_AppSettings->drawRate, c.minDraws) << label;
+        EXPECT_LE(KEL::g_AppSettings->drawRate, c.maxDraws) << label;
+        if (c.updateLimit != 0) {
+            EXPECT_GE(KEL::g_AppSettings->updateRate, 59) << label;
+            EXPECT_LE(KEL::g_AppSettings->updateRate, 61) << label;
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/resources/KCResource.h"
 #include "tests/resources/PackedText.h"
 #include "tests/support/ResourcesFolder.h"
+#include "tests/support/ZipImage.h"
 #include "tools/packer/KCPacker.h"
 
 namespace fs = std::filesystem;
@@ -273,4 +274,46 @@ TEST(ZipFiles, BadEntriesAreShortReads) {
     }
     folder.Write("cut.zip", whole.substr(0, whole.size() - 30));
     EXPECT_EQ(Load("cut.zip", "good.xml").rc, KEL::kFileMissing);
+}
+
+// Archives as common tools write them: zip64 headers on small entries (as
+// `zip -fz` makes them) and entries of methods the engine cannot expand.
+TEST(ZipFiles, Zip64AndOtherMethods) {
+    ResourcesFolder folder;
+    std::string text = "<doc>stored</doc>";
+    std::string big = RandomBytes(200000, 5) + std::string(100000, 'x');
+    // The bytes of a bzip2 stream's start: handed out, they would pass for data.
+    std::string bzip = std::string("BZh91AY&SY") + RandomBytes(40, 6);
+    std::vector<KELTest::ZipImageEntry> entries = {
+        {"a.xml", text, 0},
+        {"sub/big.bin", big, 8},
+        {"empty", "", 0},
+        {"b.bz2.xml", bzip, 12},
+        {"c.lzma.xml", bzip, 14},
+        {"badcrc.xml", text, 8, 1},
+    };
+    for (bool zip64 : {true, false}) {
+        SCOPED_TRACE(zip64 ? "zip64" : "plain");
+        folder.Write("z.zip", KELTest::ZipImage(entries, zip64));
+        std::deque<std::string> names;
+        KEL::ListZipEntries(folder.Path("z.zip").c_str(), names);
+        EXPECT_EQ(names.size(), entries.size());
+        const struct {
+            const char* name;
+            int rc;
+            std::string bytes;
+        } cases[] = {
+            {"a.xml", KEL::kFileLoaded, text},
+            {"sub/big.bin", KEL::kFileLoaded, big},
+            {"empty", KEL::kFileLoaded, ""},
+            {"b.bz2.xml", KEL::kFileShortRead, ""},
+            {"c.lzma.xml", KEL::kFileShortRead, ""},
+            {"badcrc.xml", KEL::kFileShortRead, ""},
+        };
+        for (const auto& c : cases) {
+            Loaded got = Load("z.zip", c.name);
+            EXPECT_EQ(got.rc, c.rc) << c.name;
+            EXPECT_TRUE(got.bytes == c.bytes) << c.name << ": " << got.bytes.size() << " bytes";
+        }
+    }
 }

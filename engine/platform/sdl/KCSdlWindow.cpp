@@ -202,18 +202,19 @@ void KCSdlWindow::SetCursorClip(bool clipToWindow) {
 
 std::unique_ptr<KIWindowBackend> CreateSdlWindowBackend() { return std::make_unique<KCSdlWindow>(); }
 
-bool SdlDisplayAvailable(std::string* reason) {
+std::unique_ptr<KCSdlWindow> HoldSdlDisplay(std::string* reason) {
     auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value != nullptr && value[0] != '\0';
     };
     std::string why;
+    std::unique_ptr<KCSdlWindow> held;
     if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     } else {
-        KCSdlWindow probe;
-        if (!probe.VideoReady()) {
-            why = probe.InitError();
+        held = std::make_unique<KCSdlWindow>();
+        if (!held->VideoReady()) {
+            why = held->InitError();
         } else {
             // SDL falls back to drivers that draw into memory: nobody would
             // see the window, and nobody could close it.
@@ -221,9 +222,11 @@ bool SdlDisplayAvailable(std::string* reason) {
             if (driver == "offscreen" || driver == "dummy") why = "only SDL's " + driver + " video driver is available";
         }
     }
-    if (why.empty()) return true;
+    if (why.empty()) return held;
     if (reason != nullptr) *reason = why;
-    return false;
+    return nullptr;
 }
+
+bool SdlDisplayAvailable(std::string* reason) { return HoldSdlDisplay(reason) != nullptr; }
 
 }  // namespace KEL

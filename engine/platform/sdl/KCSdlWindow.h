@@ -60,6 +60,13 @@ private:
 // The factory to install with SetWindowBackendFactory.
 std::unique_ptr<KIWindowBackend> CreateSdlWindowBackend();
 
+// Starts SDL's video on a display a person sees and keeps it started while
+// the answer lives: SDL counts its starts, so every window made meanwhile uses
+// this same driver and cannot land on a windowless one (offscreen, dummy)
+// that SDL falls back to when the display is briefly unreachable. Null with
+// the reason when only such a driver, or none, is available.
+std::unique_ptr<KCSdlWindow> HoldSdlDisplay(std::string* reason);
+
 // True when SDL can open a window on a display a person sees; otherwise
 // false with the reason.
 bool SdlDisplayAvailable(std::string* reason);
