@@ -292,7 +292,7 @@ TEST_F(Widgets, SampleWidgetTreeOfTheDataSetLoads) {
     EXPECT_FALSE(TakeDraws().empty());
     gui->ReleaseResources();
     for (const char* t : {"data/share/gui button.png", "data/share/gui checkbox.png", "data/share/gui panel_mid.png",
-                          "data/share/font bold_32.png", "data/share/gameplay cell_square.png"}) {
+                          "data/share/font bold_32.png", "data/share/gameplay block.png"}) {
         EXPECT_EQ(RefCount(t), 0) << t;
     }
 }
