@@ -141,10 +141,15 @@ void gcConfig::Shutdown() {
 }
 
 void gcConfig::MountData() {
-    std::vector<std::string> found;
-    CollectRepositories("data/share", found);
+    const std::vector<std::string> found = ListRepositories("data/share");
     mounted_.insert(mounted_.end(), found.begin(), found.end());
     for (const std::string& path : mounted_) KEL::LoadRepository(path.c_str());
+}
+
+std::vector<std::string> gcConfig::ListRepositories(const std::string& folder) {
+    std::vector<std::string> found;
+    CollectRepositories(folder, found);
+    return found;
 }
 
 void gcConfig::UnmountData() {

@@ -33,6 +33,10 @@ public:
     // Every folder and zip archive below "data/share", deepest first, in
     // listing order; the list is kept for UnmountData and never cleared.
     void MountData();
+    // The walk MountData mounts: below `folder`, each entry's own entries
+    // before the entry itself, entries in listing order (files, then
+    // folders).
+    static std::vector<std::string> ListRepositories(const std::string& folder);
     void UnmountData();
     const std::vector<std::string>& MountedPaths() const { return mounted_; }
     // Walks the editions document, accumulating each element's keys into

@@ -13,7 +13,7 @@
 #include "engine/platform/KCSystemWindow.h"
 #include "engine/platform/KCThread.h"
 #include "engine/platform/KIWindowBackend.h"
-#include "engine/render/KS_TRANSFORM3.h"
+#include "engine/render/KelRenderTypes.h"
 #include "engine/resources/KCResourceManager.h"
 #include "engine/sound/KCSoundResources.h"
 #include "game/app/gcConfig.h"
@@ -221,15 +221,10 @@ void gcGame::Draw() {
         spinner.Draw();
         // The purchase wrapper's draw joins here with the store manager.
     }
-    if (IsDesktop() && cursor.enabled && cursor.sprite) {
-        KS_TRANSFORM3* t = cursor.sprite->mesh.transform;
-        if (t != nullptr && KEL::g_MousePosition != nullptr) {
-            t->position = {static_cast<float>(KEL::g_MousePosition[0]), static_cast<float>(KEL::g_MousePosition[1]),
-                           0.0f};
-            t->rotation = {0.0f, 0.0f, 0.0f};
-            t->scale = {1.0f, 1.0f, 1.0f};
-        }
-        cursor.sprite->Draw();
+    if (IsDesktop() && cursor.enabled && cursor.sprite && cursor.sprite->mesh.transform != nullptr &&
+        KEL::g_MousePosition != nullptr) {
+        KEL::DrawMeshAt(&cursor.sprite->mesh, static_cast<float>(KEL::g_MousePosition[0]),
+                        static_cast<float>(KEL::g_MousePosition[1]), 0.0f, 1.0f, 1.0f);
     }
 }
 

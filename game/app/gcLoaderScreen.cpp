@@ -9,6 +9,7 @@
 #include "engine/core/KelEngine.h"
 #include "engine/core/KelText.h"
 #include "engine/platform/KCFrameTimer.h"
+#include "engine/platform/KCThread.h"
 #include "engine/render/KCQuad.h"
 #include "engine/render/KCRenderer.h"
 #include "engine/render/KS_TRANSFORM3.h"
@@ -71,6 +72,10 @@ gcLoaderScreen::gcLoaderScreen() {
 
 gcLoaderScreen::~gcLoaderScreen() {
     Stop();  // the worker uses this object: it ends before anything goes
+    if (thread != nullptr) {
+        KEL::ForgetThread(thread);  // its result has been read by now
+        thread = nullptr;
+    }
     DestroyOwnTexture(fill.mesh.texture);
     fill.mesh.texture = nullptr;
     for (KCQuad* quad : splashes) {
