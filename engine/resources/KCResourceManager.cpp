@@ -310,6 +310,20 @@ int ReleaseResource(void* payload) {
     return 0;
 }
 
+pugi::xml_document* AcquireXml(const std::string& name) {
+    return g_ResourceManager != nullptr ? g_ResourceManager->AcquireXml(name.c_str()) : nullptr;
+}
+
+pugi::xml_document* RequireXml(const std::string& name, const std::string& errorName) {
+    pugi::xml_document* doc = AcquireXml(name);
+    if (doc == nullptr) FatalLoadError(errorName.empty() ? name : errorName);
+    return doc;
+}
+
+void ReleaseXml(pugi::xml_document* doc) {
+    if (doc != nullptr && g_ResourceManager != nullptr) g_ResourceManager->ReleaseXml(doc);
+}
+
 std::string FatalLoadErrorText(const std::string& fileName) {
     return "Ошибка загрузки \"" + fileName + "\".\n" +
            "Файл не найден или ошибка синтаксиса. Например: не закрыт какой-либо узел";

@@ -133,6 +133,14 @@ bool UnloadRepository(const char* name);
 // The collection: frees unreferenced payloads; returns how many records had
 // no references.
 int FreeUnusedResources();
+// The XML document of a resource with one reference more, or null when the
+// name is unknown or the file does not parse.
+pugi::xml_document* AcquireXml(const std::string& name);
+// The same, or the fatal load error naming `errorName` (the resource name
+// when empty).
+pugi::xml_document* RequireXml(const std::string& name, const std::string& errorName = {});
+// Drops the reference of a document from AcquireXml; nothing for null.
+void ReleaseXml(pugi::xml_document* doc);
 // Shows the load error for the resource name and ends the process with -1.
 [[noreturn]] void FatalLoadError(const std::string& fileName);
 // The fatal load error's message text for a resource name.
