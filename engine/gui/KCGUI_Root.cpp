@@ -28,7 +28,11 @@ void KCGUI_Root::Draw() {
     }
 }
 
-void KCGUI_Root::RestoreResources() { root->RestoreResourcesRecursive(); }
+void KCGUI_Root::RestoreResources() {
+    root->RestoreResourcesRecursive();
+    // Textures are known only now: group the levels by them again.
+    SortLayersByTexture();
+}
 
 void KCGUI_Root::ReleaseResources() { root->ReleaseResourcesRecursive(); }
 

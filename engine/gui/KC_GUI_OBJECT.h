@@ -106,7 +106,7 @@ public:
     virtual float GetWidth();
     virtual float GetHeight();
     // The texture the widget draws with: the key by which a depth level is
-    // grouped; null for every class but the image.
+    // grouped; null for the base and for widgets drawing several textures.
     virtual KS_TEXTURE* GetTexture();
     // Writes the transform's position.
     virtual void SetPosition(float x, float y, float z);
@@ -151,12 +151,12 @@ public:
 
     // Makes the widget a child: parent link, transform parent, appended last.
     void Attach(KC_GUI_OBJECT* child);
+    // Calls a handler hook with this widget (nothing without one).
+    void CallHandler(KS_CALLBACK* handler);
 
 protected:
     // The record when its code is not 0, else null.
     KS_GUI_EVENT* Answer() { return event.code != 0 ? &event : nullptr; }
-    // Calls a handler hook with this widget (nothing without one).
-    void CallHandler(KS_CALLBACK* handler);
 
 private:
     enum class Walk { Release, Press, Move, Update };
