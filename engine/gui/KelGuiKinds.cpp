@@ -1,5 +1,10 @@
 // The engine's widget kinds by element name. Each kind's loader lives in its
 // own file pair; a new kind adds one line here.
+#include "engine/gui/KC_GUI_LINEBOX.h"
+#include "engine/gui/KC_GUI_LISTBOX.h"
+#include "engine/gui/KC_GUI_PROGRESS_BAR.h"
+#include "engine/gui/KC_GUI_SIMPLE_SLIDER.h"
+#include "engine/gui/KC_GUI_SLIDER13.h"
 #include "engine/gui/KC_GUI_WLABEL.h"
 #include "engine/gui/KelGuiXml.h"
 
@@ -7,6 +12,11 @@ namespace KEL {
 
 void RegisterGuiLoaders() {
     RegisterGuiLoader("WLABEL", &LoadGuiWLabel);
+    RegisterGuiLoader("LINEBOX", &LoadGuiLineBox);
+    RegisterGuiLoader("LISTBOX", &LoadGuiListBox);
+    RegisterGuiLoader("PROGRESS_BAR", &LoadGuiProgressBar);
+    RegisterGuiLoader("SLIDER13", &LoadGuiSlider13);
+    RegisterGuiLoader("SIMPLESLIDER", &LoadGuiSimpleSlider);
 }
 
 }  // namespace KEL
