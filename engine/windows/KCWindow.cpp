@@ -11,6 +11,7 @@
 #include "engine/bots/KC_BOT_MOVE.h"
 #include "engine/bots/KC_BOT_SLEEP.h"
 #include "engine/gui/KCGUI_Root.h"
+#include "engine/gui/KC_GUI_IMAGE.h"
 #include "engine/media/G_SPRITE.h"
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/resources/KCResourceManager.h"
@@ -328,8 +329,14 @@ void KCWindow::StartXmlBots() {
     }
 }
 
-KC_BASE* KCWindow::CreateAnimationBot(const KCPropertyMap&, KC_GUI_OBJECT* object) {
-    std::fprintf(stderr, "windows: animation bot: widget %d is not an image; skipped\n",
-                 object != nullptr ? object->event.id : -1);
-    return nullptr;
+KC_BASE* KCWindow::CreateAnimationBot(const KCPropertyMap& description, KC_GUI_OBJECT* object) {
+    auto* image = dynamic_cast<KEL::KC_GUI_IMAGE*>(object);
+    if (image == nullptr) {
+        std::fprintf(stderr, "windows: animation bot: %s; skipped\n",
+                     object == nullptr ? "no widget has that id" : "the widget is not an image");
+        return nullptr;
+    }
+    KEL::KCBot_Animation* bot = KEL::KCBot_Animation::CreateFromProperties(description, image->animation);
+    if (bot != nullptr) bot->stepsAnimation = false;
+    return bot;
 }
