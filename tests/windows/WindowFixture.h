@@ -42,6 +42,7 @@ public:
     void OnResourcesLoaded() override { Log("resources"); }
     void OnResourcesReleased() override { Log("released"); }
     void OnUpdate() override { Log("update"); }
+    void OnDrawOver() override { Log("draw"); }
     void OnSecond() override { Log("second"); }
     void OnControl(int id) override {
         Log("control " + std::to_string(id));
