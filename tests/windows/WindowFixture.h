@@ -94,12 +94,13 @@ protected:
     void Frames(KCWindowManager& manager, int count, std::uint32_t ms = 20) {
         for (int i = 0; i < count; ++i) Frame(manager, ms);
     }
-    // The pump's order: the pointer moves there, then the button goes down
-    // and comes up; each step is handed to the manager. Answers of press and
-    // release.
-    std::pair<bool, bool> Click(KCWindowManager& manager, int x, int y, int button = 1) {
+    // The pump's order: the pointer moves there (and rests for some frames,
+    // as a player's hand does), then the button goes down and comes up; each
+    // step is handed to the manager. Answers of press and release.
+    std::pair<bool, bool> Click(KCWindowManager& manager, int x, int y, int button = 1, int restFrames = 0) {
         input.OnMouseMove(x, y);
         manager.OnMouseMove();
+        Frames(manager, restFrames);
         input.OnKeyDown(static_cast<unsigned>(button));
         const bool down = manager.OnMouseDown(button);
         input.AgeKeys();
