@@ -1,7 +1,9 @@
 #include "engine/windows/KCWindow_Editbox.h"
 
 #include "engine/core/KelText.h"
+#include "engine/gui/KCBitmapFont.h"
 #include "engine/gui/KCGUI_Root.h"
+#include "engine/render/KCQuad.h"
 #include "engine/gui/KC_GUI_BUTTON5.h"
 #include "engine/gui/KC_GUI_LINEBOX.h"
 #include "engine/gui/KC_GUI_WLABEL.h"
@@ -28,8 +30,19 @@ bool KCWindow_Editbox::CheckText() {
     }
     const bool ok = validator == nullptr || validator(validatorUser, text);
     UpdateOk(ok);
-    if (lineBox != nullptr) lineBox->fontColor = ok ? textColor : errorTextColor;
+    SetTextColor(ok ? textColor : errorTextColor);
     return ok;
+}
+
+void KCWindow_Editbox::SetTextColor(KS_COLOR color) {
+    if (lineBox == nullptr) return;
+    lineBox->fontColor = color;
+    // A built line box took its colour into the font's quad: repaint it,
+    // keeping the present opacity.
+    if (lineBox->font != nullptr && lineBox->font->quad != nullptr) {
+        lineBox->font->quad->SetColor(color);
+        lineBox->SetAlpha(lineBox->alpha);
+    }
 }
 
 void KCWindow_Editbox::OnLoadGui(const pugi::xml_node&) {
@@ -49,7 +62,7 @@ void KCWindow_Editbox::OnLoadSettings(const pugi::xml_node& settings) {
 
 void KCWindow_Editbox::OnShowBegin() {
     if (lineBox == nullptr) return;
-    lineBox->fontColor = textColor;
+    SetTextColor(textColor);
     lineBox->SetText(L"");
     UpdateOk(false);
 }

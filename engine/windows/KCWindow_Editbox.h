@@ -62,4 +62,6 @@ private:
     // Checks the text: OK's look, the hint and the text colour; whether it
     // is acceptable.
     bool CheckText();
+    // The line box's text colour, on screen at once.
+    void SetTextColor(KS_COLOR color);
 };

@@ -1,0 +1,193 @@
+// The standard windows on real pixels: the fade half-way over a coloured
+// screen, and the exit confirmation and the name prompt as the data set
+// draws them (saved as window_confirm.png and window_editbox.png in the
+// test's working folder).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/gui/KCGUI_Root.h"
+#include "engine/gui/KC_GUI_LINEBOX.h"
+#include "engine/platform/KCFrameTimer.h"
+#include "engine/platform/KCInputState.h"
+#include "engine/platform/headless/KCFakeClock.h"
+#include "engine/windows/KCWindowManager.h"
+#include "engine/windows/KCWindow_Confirm.h"
+#include "tests/media/MediaFixture.h"
+#include "tests/support/OffscreenGL.h"
+#include "tests/windows/DataSetWindows.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class WindowPixels : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { outputFolder = std::filesystem::current_path(); }
+
+    void SetUp() override {
+        renderer = KELTest::MakeGLRenderer(KELTest::OffscreenGLWindow());
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
+        ASSERT_TRUE(KEL::RegisterTextureKind());
+        previousManager = KEL::g_ResourceManager;
+        KEL::g_ResourceManager = &resources;
+        for (const char* repository : {"gui", "font", "windows"}) {
+            ASSERT_EQ(resources.LoadRepository(KELTest::CopyDataSet(folder, repository).c_str()), 1);
+        }
+        KELTest::LoadWindowStrings(strings);
+        clock.Install();
+        timer.Start();
+        manager = std::make_unique<KCWindowManager>(&strings, &KELTest::MakeStandardWindow);
+        ASSERT_TRUE(manager->LoadList("data/share/windows windows.xml"));
+    }
+    void TearDown() override {
+        manager.reset();
+        KEL::SetClock(nullptr);
+        KEL::g_FrameDelta = 0.0f;
+        KEL::g_ResourceManager = previousManager;
+        KCResourceKinds::Unregister(KCResource::kKindTexture);
+        renderer.reset();
+    }
+    void Frames(int count, std::uint32_t ms = 20) {
+        for (int i = 0; i < count; ++i) {
+            clock.Advance(ms);
+            timer.Tick();
+            manager->Update();
+        }
+        renderer->ProcessPendingTextures();
+    }
+    // Draws a screen of one colour with the open windows over it.
+    void Draw(unsigned screenRgb) {
+        renderer->clearColor = 0xFF000000u | screenRgb;
+        pixels = KELTest::ReadFrame(*renderer, [&] { manager->Draw(); });
+        ASSERT_FALSE(pixels.empty());
+    }
+    void Save(const char* name) {
+        const auto png = KELTest::EncodePng(gl->Width(), gl->Height(), pixels);
+        std::ofstream(outputFolder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    Rgb At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(gl->Width()) + x) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    int DarkPixels(int x0, int y0, int x1, int y1, int threshold) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Rgb c = At(x, y);
+                n += c.r + c.g + c.b < threshold * 3 ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    static inline std::filesystem::path outputFolder;
+    std::unique_ptr<KCRenderer> renderer;
+    KEL::KCGLDevice* gl = nullptr;
+    KELTest::ResourcesFolder folder;
+    KCResourceManager resources;
+    KCResourceManager* previousManager = nullptr;
+    KCStringTable strings;
+    KCInputState input;
+    KEL::KCFakeClock clock{1000};
+    KCFrameTimer timer{&KEL::g_FrameDelta};
+    std::unique_ptr<KCWindowManager> manager;
+    std::vector<std::uint8_t> pixels;
+};
+
+TEST_F(WindowPixels, FadeHalfWayDarkensTheScreenByHalf) {
+    ASSERT_NE(manager->Open("Fade_Transition", false), nullptr);
+    Frames(1);
+    Draw(0xF0C040);
+    EXPECT_NEAR(At(512, 384).r, 0xF0, 6) << "the fade starts transparent";
+    // 0.35 s in all: 0.18 s (9 frames of 20 ms) is about half-way.
+    Frames(8);
+    Draw(0xF0C040);
+    Save("window_fade_half.png");
+    for (auto [x, y] : {std::pair{1, 1}, {512, 384}, {1022, 766}, {5, 700}}) {
+        const Rgb c = At(x, y);
+        EXPECT_NEAR(c.r, 0xF0 / 2, 14) << x << "," << y;
+        EXPECT_NEAR(c.g, 0xC0 / 2, 14) << x << "," << y;
+        EXPECT_NEAR(c.b, 0x40 / 2, 8) << x << "," << y;
+    }
+    Frames(15);
+    Draw(0xF0C040);
+    EXPECT_LE(At(512, 384).r, 2) << "covered";
+    EXPECT_LE(At(0, 0).g, 2);
+    manager->FindWindow("Fade_Transition")->Hide(false);
+    Frames(30);
+    EXPECT_TRUE(manager->openStack.empty());
+    Draw(0xF0C040);
+    EXPECT_NEAR(At(512, 384).r, 0xF0, 2) << "gone again";
+}
+
+TEST_F(WindowPixels, ConfirmationAsThePlayerSeesIt) {
+    ASSERT_NE(manager->OpenConfirm("Confirm_Exit", nullptr, nullptr), nullptr);
+    Frames(30);
+    Draw(0xF7F3EA);
+    Save("window_confirm.png");
+    // The frame's paper in the middle, the screen dimmed around it, the
+    // title's and the question's ink, the two buttons' bodies.
+    const Rgb paper = At(512, 384 + 20);
+    EXPECT_NEAR(paper.r, 0xFB, 3);
+    const Rgb dimmed = At(100, 100);
+    EXPECT_LT(dimmed.r, 0xF7 - 60);
+    EXPECT_GT(dimmed.r, 0x40);
+    EXPECT_GT(DarkPixels(512 - 200, 384 - 90, 512 + 200, 384 - 50, 120), 150) << "title";
+    EXPECT_GT(DarkPixels(512 - 240, 384 - 30, 512 + 240, 384, 140), 150) << "question";
+    EXPECT_EQ(DarkPixels(512 - 248, 384 - 30, 512 - 190, 384, 140), 0) << "the question fits its frame";
+    const Rgb yes = At(512 - 115 - 60, 384 + 62 - 10);
+    EXPECT_NEAR(yes.b, 0xD1, 4);
+    const Rgb no = At(512 + 115 - 60, 384 + 62 - 10);
+    EXPECT_NEAR(no.r, 0xE2, 4);
+}
+
+TEST_F(WindowPixels, NamePromptAsThePlayerSeesIt) {
+    auto* edit = dynamic_cast<KCWindow_Editbox*>(manager->Open("Players_EditBox", false));
+    ASSERT_NE(edit, nullptr);
+    edit->validator = [](void*, const std::wstring& name) { return name != L"Anna"; };
+    Frames(30);
+    // The player typed a name that is taken: red text, the hint, OK disabled.
+    for (char32_t c : std::u32string(U"Anna")) {
+        input.OnKeyDown(65, std::u32string(1, c));
+        manager->OnMouseDown(65);
+        input.AgeKeys();
+        input.OnKeyUp(65);
+        manager->OnMouseUp(65);
+        input.AgeKeys();
+    }
+    Frames(2);
+    Draw(0xF7F3EA);
+    Save("window_editbox.png");
+    EXPECT_EQ(edit->GetText(), L"Anna");
+    EXPECT_GT(DarkPixels(512 - 200, 384 - 120, 512 + 200, 384 - 80, 120), 150) << "title";
+    // The hint in cross red under the line box.
+    int red = 0;
+    for (int y = 384 + 6; y < 384 + 30; ++y) {
+        for (int x = 512 - 200; x < 512 + 200; ++x) {
+            const Rgb c = At(x, y);
+            red += c.r > 150 && c.g < 140 && c.b < 130 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 100) << "hint";
+    // The refused name itself in red inside the line box.
+    int redName = 0;
+    for (int y = 384 - 50; y < 384 - 20; ++y) {
+        for (int x = 512 - 150; x < 512 - 60; ++x) {
+            const Rgb c = At(x, y);
+            redName += c.r > 150 && c.g < 140 && c.b < 130 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(redName, 40) << "the name turns red";
+    const Rgb ok = At(512 - 115 - 60, 384 + 88 - 10);
+    EXPECT_NEAR(ok.r, 0xA3, 4) << "OK in its disabled look";
+}
+
+}  // namespace
