@@ -43,10 +43,16 @@ KCWindowManager::~KCWindowManager() { DeleteAll(); }
 bool KCWindowManager::LoadList(const std::string& resourceName) {
     if (factory == nullptr) return false;
     pugi::xml_document* list = AcquireDocument(resourceName);
-    for (pugi::xml_node child : list->document_element().children()) {
+    LoadList(list->document_element());
+    ReleaseDocument(list);
+    return true;
+}
+
+bool KCWindowManager::LoadList(const pugi::xml_node& list) {
+    if (factory == nullptr) return false;
+    for (pugi::xml_node child : list.children()) {
         if (pugi::xml_attribute file = child.attribute("file")) LoadWindow(file.value());
     }
-    ReleaseDocument(list);
     return true;
 }
 

@@ -48,6 +48,8 @@ public:
     // list's first element that has a "file" attribute; true. A missing or
     // malformed list is the fatal load error.
     bool LoadList(const std::string& resourceName);
+    // The same over a list element already parsed.
+    bool LoadList(const pugi::xml_node& list);
     // Loads one description and keeps its window; a missing or malformed
     // document is the fatal load error, a type nobody knows is logged and
     // gives null. The window's labels are localised.
