@@ -4,6 +4,8 @@
 // characters, validator, OK and cancel.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/gui/KCGUI_Root.h"
 #include "engine/gui/KC_GUI_BUTTON5.h"
 #include "engine/gui/KC_GUI_LINEBOX.h"
@@ -82,6 +84,29 @@ TEST_F(StandardWindows, TheListLoadsEveryWindowWithItsTexts) {
     EXPECT_EQ(edit->textColor, 0xFF2E3B55u);
     EXPECT_EQ(edit->errorTextColor, 0xFFD0574Fu);
     EXPECT_TRUE(edit->modal && confirm->modal);
+}
+
+TEST_F(StandardWindows, WindowsLoadOnTheLoaderThreadWithoutTouchingTheDevice) {
+    KCWindowManager threaded{&strings, &KELTest::MakeStandardWindow};
+    const std::size_t before = dev->textures.size();
+    std::thread loader([&] {
+        threaded.LoadList("data/share/windows windows.xml");
+        for (KCWindow* w : threaded.loaded) w->LoadResources();
+    });
+    loader.join();
+    ASSERT_EQ(threaded.loaded.size(), 3u);
+    EXPECT_EQ(dev->textures.size(), before) << "no device texture was made off the main thread";
+    EXPECT_GT(renderer.PendingTextureCount(), 0u);
+    renderer.ProcessPendingTextures();
+    EXPECT_EQ(renderer.PendingTextureCount(), 0u);
+    EXPECT_GT(dev->textures.size(), before);
+    // The windows draw with their textures on the main thread.
+    threaded.Open("Confirm_Exit", true);
+    Frame(threaded);
+    dev->draws.clear();
+    threaded.Draw();
+    renderer.Flush();
+    EXPECT_GT(dev->draws.size(), 0u);
 }
 
 TEST_F(StandardWindows, ConfirmationAnswersAndClosesEveryTime) {
