@@ -4,8 +4,6 @@
 // test's working folder).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,94 +14,52 @@
 #include "engine/platform/headless/KCFakeClock.h"
 #include "engine/windows/KCWindowManager.h"
 #include "engine/windows/KCWindow_Confirm.h"
-#include "tests/media/MediaFixture.h"
-#include "tests/support/OffscreenGL.h"
+#include "tests/support/DataSetPixels.h"
 #include "tests/windows/DataSetWindows.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using KELTest::Rgb;
 
-class WindowPixels : public ::testing::Test {
+class WindowPixels : public KELTest::DataSetPixels {
 protected:
-    static void SetUpTestSuite() { outputFolder = std::filesystem::current_path(); }
-
     void SetUp() override {
-        renderer = KELTest::MakeGLRenderer(KELTest::OffscreenGLWindow());
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
-        ASSERT_TRUE(KEL::RegisterTextureKind());
-        previousManager = KEL::g_ResourceManager;
-        KEL::g_ResourceManager = &resources;
-        for (const char* repository : {"gui", "font", "windows"}) {
-            ASSERT_EQ(resources.LoadRepository(KELTest::CopyDataSet(folder, repository).c_str()), 1);
-        }
+        SetUpPixels({"gui", "font", "windows"});
         KELTest::LoadWindowStrings(strings);
         clock.Install();
         timer.Start();
-        manager = std::make_unique<KCWindowManager>(&strings, &KELTest::MakeStandardWindow);
-        ASSERT_TRUE(manager->LoadList("data/share/windows windows.xml"));
+        windows = std::make_unique<KCWindowManager>(&strings, &KELTest::MakeStandardWindow);
+        ASSERT_TRUE(windows->LoadList("data/share/windows windows.xml"));
     }
     void TearDown() override {
-        manager.reset();
+        windows.reset();
         KEL::SetClock(nullptr);
         KEL::g_FrameDelta = 0.0f;
-        KEL::g_ResourceManager = previousManager;
-        KCResourceKinds::Unregister(KCResource::kKindTexture);
-        renderer.reset();
+        DataSetPixels::TearDown();
     }
     void Frames(int count, std::uint32_t ms = 20) {
         for (int i = 0; i < count; ++i) {
             clock.Advance(ms);
             timer.Tick();
-            manager->Update();
+            windows->Update();
         }
         renderer->ProcessPendingTextures();
     }
     // Draws a screen of one colour with the open windows over it.
     void Draw(unsigned screenRgb) {
         renderer->clearColor = 0xFF000000u | screenRgb;
-        pixels = KELTest::ReadFrame(*renderer, [&] { manager->Draw(); });
-        ASSERT_FALSE(pixels.empty());
-    }
-    void Save(const char* name) {
-        const auto png = KELTest::EncodePng(gl->Width(), gl->Height(), pixels);
-        std::ofstream(outputFolder / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
-    Rgb At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(gl->Width()) + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-    int DarkPixels(int x0, int y0, int x1, int y1, int threshold) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Rgb c = At(x, y);
-                n += c.r + c.g + c.b < threshold * 3 ? 1 : 0;
-            }
-        }
-        return n;
+        DrawFrame([&] { windows->Draw(); });
     }
 
-    static inline std::filesystem::path outputFolder;
-    std::unique_ptr<KCRenderer> renderer;
-    KEL::KCGLDevice* gl = nullptr;
-    KELTest::ResourcesFolder folder;
-    KCResourceManager resources;
-    KCResourceManager* previousManager = nullptr;
     KCStringTable strings;
     KCInputState input;
     KEL::KCFakeClock clock{1000};
     KCFrameTimer timer{&KEL::g_FrameDelta};
-    std::unique_ptr<KCWindowManager> manager;
-    std::vector<std::uint8_t> pixels;
+    std::unique_ptr<KCWindowManager> windows;
 };
 
 TEST_F(WindowPixels, FadeHalfWayDarkensTheScreenByHalf) {
-    ASSERT_NE(manager->Open("Fade_Transition", false), nullptr);
+    ASSERT_NE(windows->Open("Fade_Transition", false), nullptr);
     Frames(1);
     Draw(0xF0C040);
     EXPECT_NEAR(At(512, 384).r, 0xF0, 6) << "the fade starts transparent";
@@ -121,15 +77,15 @@ TEST_F(WindowPixels, FadeHalfWayDarkensTheScreenByHalf) {
     Draw(0xF0C040);
     EXPECT_LE(At(512, 384).r, 2) << "covered";
     EXPECT_LE(At(0, 0).g, 2);
-    manager->FindWindow("Fade_Transition")->Hide(false);
+    windows->FindWindow("Fade_Transition")->Hide(false);
     Frames(30);
-    EXPECT_TRUE(manager->openStack.empty());
+    EXPECT_TRUE(windows->openStack.empty());
     Draw(0xF0C040);
     EXPECT_NEAR(At(512, 384).r, 0xF0, 2) << "gone again";
 }
 
 TEST_F(WindowPixels, ConfirmationAsThePlayerSeesIt) {
-    ASSERT_NE(manager->OpenConfirm("Confirm_Exit", nullptr, nullptr), nullptr);
+    ASSERT_NE(windows->OpenConfirm("Confirm_Exit", nullptr, nullptr), nullptr);
     Frames(30);
     Draw(0xF7F3EA);
     Save("window_confirm.png");
@@ -150,17 +106,17 @@ TEST_F(WindowPixels, ConfirmationAsThePlayerSeesIt) {
 }
 
 TEST_F(WindowPixels, NamePromptAsThePlayerSeesIt) {
-    auto* edit = dynamic_cast<KCWindow_Editbox*>(manager->Open("Players_EditBox", false));
+    auto* edit = dynamic_cast<KCWindow_Editbox*>(windows->Open("Players_EditBox", false));
     ASSERT_NE(edit, nullptr);
     edit->validator = [](void*, const std::wstring& name) { return name != L"Anna"; };
     Frames(30);
     // The player typed a name that is taken: red text, the hint, OK disabled.
     for (char32_t c : std::u32string(U"Anna")) {
         input.OnKeyDown(65, std::u32string(1, c));
-        manager->OnMouseDown(65);
+        windows->OnMouseDown(65);
         input.AgeKeys();
         input.OnKeyUp(65);
-        manager->OnMouseUp(65);
+        windows->OnMouseUp(65);
         input.AgeKeys();
     }
     Frames(2);
