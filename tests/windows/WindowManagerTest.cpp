@@ -8,6 +8,7 @@
 #include "engine/gui/KCGUI_Root.h"
 #include "engine/gui/KC_GUI_WLABEL.h"
 #include "engine/resources/KCStringTable.h"
+#include "engine/sound/KCSoundManager.h"
 #include "engine/windows/KCWindowRegistry.h"
 #include "engine/windows/KCWindow_Confirm.h"
 #include "engine/windows/KCWindow_Simple.h"
@@ -306,6 +307,11 @@ TEST_F(WindowManagerTest, ListLoadsEveryDescriptionThroughTheRegistryOrTheFactor
     ASSERT_NE(ask->playSound.fn, nullptr) << "the manager's play-sound closure is copied";
     ask->playSound.fn(ask->playSound.object, "x");
     EXPECT_EQ(log.back(), "x");
+    // The game plays click sounds through its sound manager; without the
+    // group or the sound the call is harmless.
+    KCSoundManager sounds;
+    ask->playSound = KEL::MakeClosure<&KCSoundManager::PlaySound>(&sounds);
+    ask->playSound.fn(ask->playSound.object, "buttonclick");
     EXPECT_EQ(RefCount("list.xml"), 0);
     EXPECT_EQ(RefCount("confirm.xml"), 0);
     EXPECT_EQ(loader.LoadWindow("unknown.xml"), nullptr);
