@@ -22,7 +22,7 @@ void KCBot_Animation::Start() {
 
 int KCBot_Animation::Tick(float) {
     if (animation == nullptr) return 0;
-    animation->Update();
+    if (stepsAnimation) animation->Update();
     return animation->playing ? 0 : MSG_RESULT_DONE;
 }
 

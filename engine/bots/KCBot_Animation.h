@@ -11,6 +11,10 @@ class G_ANIMATION;
 class KCBot_Animation : public KCBot {
 public:
     G_ANIMATION* animation;  // not owned
+    // False when the animation's owner steps it every frame already (an
+    // image widget): the bot then only starts it and waits for its end, so
+    // the animation never advances twice in one frame.
+    bool stepsAnimation = true;
 
     KCBot_Animation(G_ANIMATION* animation, float delay);
     // Key "delay"; null (logged) without an animation.
@@ -19,8 +23,8 @@ public:
     // Starts the animation (playing, forwards, no delay, first frame; the
     // last one without "reverese").
     void Start() override;
-    // Steps the animation; done once it no longer plays (never without an
-    // animation).
+    // Steps the animation (when it steps it); done once it no longer plays
+    // (never without an animation).
     int Tick(float dt) override;
     void Finish() override {}
 };
