@@ -151,12 +151,12 @@ public:
 
     // Makes the widget a child: parent link, transform parent, appended last.
     void Attach(KC_GUI_OBJECT* child);
+    // Calls a handler hook with this widget (nothing without one).
+    void CallHandler(KS_CALLBACK* handler);
 
 protected:
     // The record when its code is not 0, else null.
     KS_GUI_EVENT* Answer() { return event.code != 0 ? &event : nullptr; }
-    // Calls a handler hook with this widget (nothing without one).
-    void CallHandler(KS_CALLBACK* handler);
 
 private:
     enum class Walk { Release, Press, Move, Update };
