@@ -1,5 +1,6 @@
 // The engine's widget kinds by element name. Each kind's loader lives in its
 // own file pair; a new kind adds one line here.
+#include "engine/gui/KCGUI_PageNumber.h"
 #include "engine/gui/KC_GUI_BUTTON5.h"
 #include "engine/gui/KC_GUI_CHECKBOX5.h"
 #include "engine/gui/KC_GUI_CHECKBOX_IOS.h"
@@ -19,6 +20,7 @@ void RegisterGuiLoaders() {
     RegisterGuiLoader("PANEL9", &LoadGuiPanel9);
     RegisterGuiLoader("CHECKBOX", &LoadGuiCheckBox5);
     RegisterGuiLoader("CHECKBOX_IOS", &LoadGuiCheckBoxIos);
+    RegisterGuiLoader("PAGE_NUMBER", &LoadGuiPageNumber);
 }
 
 }  // namespace KEL

@@ -1,5 +1,6 @@
 #include "engine/pages/KCPagesItem.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
