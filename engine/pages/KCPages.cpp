@@ -15,8 +15,10 @@ namespace KEL {
 
 namespace {
 
-// Decimal attribute, 0 when absent or not a number.
-int IntAttribute(const pugi::xml_attribute& a) { return static_cast<int>(std::strtol(a.value(), nullptr, 10)); }
+// Decimal attribute, 0 when absent or not a number, held to the int range.
+int IntAttribute(const pugi::xml_attribute& a) {
+    return static_cast<int>(std::clamp<long>(std::strtol(a.value(), nullptr, 10), INT_MIN, INT_MAX));
+}
 
 float FloatAttribute(const pugi::xml_attribute& a) { return static_cast<float>(std::atof(a.value())); }
 
@@ -322,8 +324,8 @@ void KCPages::LayoutItems() {
     gridHeight = ClampToInt(static_cast<double>(rows) * h + (static_cast<double>(rows) - 1.0) * intervalY);
     const float stepX = static_cast<float>(static_cast<double>(w) + intervalX);
     const float stepY = static_cast<float>(static_cast<double>(h) + intervalY);
-    float startX = static_cast<float>(-gridWidth) / 2.0f + static_cast<float>(w) / 2.0f;
-    float startY = static_cast<float>(-gridHeight) / 2.0f + static_cast<float>(h) / 2.0f;
+    float startX = -static_cast<float>(gridWidth) / 2.0f + static_cast<float>(w) / 2.0f;
+    float startY = -static_cast<float>(gridHeight) / 2.0f + static_cast<float>(h) / 2.0f;
     int c = 0;
     int r = 0;
     for (std::size_t i = 0; i < cells.size(); ++i) {
