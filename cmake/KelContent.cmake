@@ -1,13 +1,25 @@
 # Helpers for the parts of the data set (content/<part>/CMakeLists.txt).
-# Every output lands under ${KEL_RESOURCES_DIR}/data/share/<folder>/; each
+# The plain helpers write below ${KEL_RESOURCES_DIR}/data/share/<folder>/;
+# the "_at" helpers take a folder relative to the resources folder itself
+# ("." for the resources folder, "data", "data/en", "pack01/main" ...). Each
 # helper appends its outputs to the list variable named by its first argument.
 
 find_program(KEL_RSVG_CONVERT rsvg-convert)
 
+# The output folder of a folder relative to the resources folder.
+function(_kel_content_dir outvar folder)
+  if(folder STREQUAL ".")
+    set(${outvar} ${KEL_RESOURCES_DIR} PARENT_SCOPE)
+  else()
+    set(${outvar} ${KEL_RESOURCES_DIR}/${folder} PARENT_SCOPE)
+  endif()
+endfunction()
+
 # Runs `<command...> <src> <dst>` for each source file (the command given as a
-# list in the variable named by cmdvar, depending on the targets in depvar).
-function(_kel_content_per_file outvar folder cmdvar depvar)
-  set(dir ${KEL_RESOURCES_DIR}/data/share/${folder})
+# list in the variable named by cmdvar, depending on the targets in depvar)
+# into a folder relative to the resources folder.
+function(_kel_content_per_file_at outvar folder cmdvar depvar)
+  _kel_content_dir(dir ${folder})
   set(outputs ${${outvar}})
   foreach(src ${ARGN})
     get_filename_component(name ${src} NAME)
@@ -21,12 +33,40 @@ function(_kel_content_per_file outvar folder cmdvar depvar)
   set(${outvar} ${outputs} PARENT_SCOPE)
 endfunction()
 
+function(_kel_content_per_file outvar folder cmdvar depvar)
+  _kel_content_per_file_at(${outvar} data/share/${folder} ${cmdvar} ${depvar} ${ARGN})
+  set(${outvar} ${${outvar}} PARENT_SCOPE)
+endfunction()
+
 # kel_content_copy(<outvar> <folder> <files...>): copies source files as they are.
 function(kel_content_copy outvar folder)
   set(cmd ${CMAKE_COMMAND} -E copy)
   set(deps)
   _kel_content_per_file(${outvar} ${folder} cmd deps ${ARGN})
   set(${outvar} ${${outvar}} PARENT_SCOPE)
+endfunction()
+
+# kel_content_copy_at(<outvar> <folder> <files...>): copies source files as
+# they are into a folder relative to the resources folder: "." for the
+# resources folder itself (where "game.xml" and the pack folders live),
+# "data", "data/en", "pack01/main".
+function(kel_content_copy_at outvar folder)
+  set(cmd ${CMAKE_COMMAND} -E copy)
+  set(deps)
+  _kel_content_per_file_at(${outvar} ${folder} cmd deps ${ARGN})
+  set(${outvar} ${${outvar}} PARENT_SCOPE)
+endfunction()
+
+# kel_content_copy_as(<outvar> <src> <dst>): copies one source file to a path
+# relative to the resources folder under another name ("data/en/strings.xml").
+function(kel_content_copy_as outvar src dst)
+  get_filename_component(src ${src} ABSOLUTE)
+  get_filename_component(dir ${KEL_RESOURCES_DIR}/${dst} DIRECTORY)
+  add_custom_command(OUTPUT ${KEL_RESOURCES_DIR}/${dst}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${src} ${KEL_RESOURCES_DIR}/${dst}
+    DEPENDS ${src} VERBATIM)
+  set(${outvar} ${${outvar}} ${KEL_RESOURCES_DIR}/${dst} PARENT_SCOPE)
 endfunction()
 
 # kel_content_pack(<outvar> <folder> <files...>): writes source files in the
@@ -42,12 +82,19 @@ endfunction()
 # kel_content_svg(<outvar> <svg> <folder> <name.png> [CROP <w> <h> <x> <y>]):
 # renders an SVG at its own size, or the w by h area at (x, y) of it.
 function(kel_content_svg outvar svg folder name)
+  kel_content_svg_at(${outvar} ${svg} data/share/${folder} ${name} ${ARGN})
+  set(${outvar} ${${outvar}} PARENT_SCOPE)
+endfunction()
+
+# kel_content_svg_at(<outvar> <svg> <folder> <name.png> [CROP ...]): the same
+# into a folder relative to the resources folder ("pack01/image").
+function(kel_content_svg_at outvar svg folder name)
   cmake_parse_arguments(ARG "" "" "CROP" ${ARGN})
   if(NOT KEL_RSVG_CONVERT)
     message(FATAL_ERROR "rsvg-convert (Debian librsvg2-bin) is needed to render the art")
   endif()
   get_filename_component(svg ${svg} ABSOLUTE)
-  set(dir ${KEL_RESOURCES_DIR}/data/share/${folder})
+  _kel_content_dir(dir ${folder})
   set(crop)
   if(ARG_CROP)
     list(GET ARG_CROP 0 w)
