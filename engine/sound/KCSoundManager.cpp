@@ -1,6 +1,7 @@
 #include "engine/sound/KCSoundManager.h"
 
 #include "engine/platform/KCFrameTimer.h"
+#include "engine/sound/KCSoundStream.h"
 
 KCSoundManager::~KCSoundManager() { Clear(); }
 
@@ -28,6 +29,13 @@ int KCSoundManager::PlaySound(const std::string& name) {
     if (sound == nullptr || sound->stream == nullptr) return -1;
     group->Start(sound);
     return 1;
+}
+
+double KCSoundManager::SoundLength(const std::string& group, const std::string& name) {
+    KCSoundGroup* found = FindGroup(group);
+    if (found == nullptr) return 0.0;
+    const KS_SOUND* sound = found->Find(name);
+    return sound != nullptr && sound->stream != nullptr ? sound->stream->TotalSeconds() : 0.0;
 }
 
 void KCSoundManager::Update() {

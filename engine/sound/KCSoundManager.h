@@ -24,6 +24,9 @@ public:
     // 1 (also when the volume is 0 and nothing plays), -1 when the group,
     // the sound or its stream is missing.
     int PlaySound(const std::string& name);
+    // The play time in seconds of a group's sound; 0 when the group, the
+    // sound or its stream is missing.
+    double SoundLength(const std::string& group, const std::string& name);
     // Once per frame: every `interval` seconds, each playing group moves its
     // playlist on when the current sound has ended.
     void Update();

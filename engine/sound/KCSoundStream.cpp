@@ -312,3 +312,9 @@ void KCSoundStream::Detach() {
     context = nullptr;
     device = nullptr;
 }
+
+double KCSoundStream::TotalSeconds() const {
+    if (!vorbis) return 0.0;
+    const double total = ov_time_total(vorbis.get(), -1);
+    return total > 0.0 ? total : 0.0;
+}

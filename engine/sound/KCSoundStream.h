@@ -67,6 +67,9 @@ public:
     // calls this when it closes).
     void Detach();
 
+    // The play time of the whole file in seconds (every logical stream); 0
+    // when nothing is open.
+    double TotalSeconds() const;
     int Channels() const { return channels; }
     int Rate() const { return rate; }
     bool IsWholeFile() const { return wholeFile; }

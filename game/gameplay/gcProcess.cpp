@@ -5,6 +5,7 @@
 
 #include "engine/core/KCEventDispatcher.h"
 #include "engine/core/KelEngine.h"
+#include "engine/core/KelRandom.h"
 #include "engine/core/KelText.h"
 #include "engine/resources/KCResourceManager.h"
 #include "engine/media/KCFont.h"
@@ -508,6 +509,16 @@ const KEL::G_ANIMATION* gcProcess::FindAnimation(const std::string& name) const 
     if (m_board == nullptr) return nullptr;
     const auto found = m_board->animations.find(name);
     return found != m_board->animations.end() ? &found->second : nullptr;
+}
+
+gcElement* gcProcess::PickHintCell() const {
+    CellList candidates;
+    for (gcElement* cell : List(kFilledCells)) {
+        if (!cell->opened && !cell->blocked && !cell->IsBusy()) candidates.push_back(cell);
+    }
+    if (candidates.empty()) return nullptr;
+    const std::uint32_t x = KEL::NextRandom();
+    return candidates[x % static_cast<std::uint32_t>(candidates.size())];
 }
 
 void gcProcess::AddEffectBot(KC_BASE* bot) {

@@ -117,6 +117,10 @@ public:
 
     // Opens one cell with the fill tool through the history (the hint).
     bool OpenCell(gcCellPoint point);
+    // A filled cell for a hint: the unopened, unblocked, idle cells of the
+    // filled list; the engine's random state steps once and picks index
+    // state mod count. Null (the state untouched) without a candidate.
+    gcElement* PickHintCell() const;
     // Undoes the newest finished open command.
     bool Undo();
     // Opened filled cells over filled cells; 1 or more means solved.
@@ -126,6 +130,8 @@ public:
     // does nothing and missing tokens read as empty text.
     void ExecuteScript(const Tokens& tokens);
     void ScriptEffectStart(const Tokens& tokens);
+    // Appends a bot to the effect bots (they own it).
+    void AddEffectBot(KC_BASE* bot);
     // Starts an effect bot among the effect bots. Nothing for an unknown
     // kind, an animation the board lacks or an empty cell list (a random
     // effect over a process list reads it at every round and may start
@@ -166,7 +172,6 @@ private:
     void DeleteBuried();
     void AddOpenCommand(const CellList& cells, GEElement::Type tool, float delayStep);
     const KEL::G_ANIMATION* FindAnimation(const std::string& name) const;
-    void AddEffectBot(KC_BASE* bot);
 
     KCEventDispatcher& m_dispatcher;
     GEElement::Type m_currentTool = GEElement::FILLED;
