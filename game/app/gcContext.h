@@ -8,6 +8,8 @@
 #include "engine/resources/KCLanguage.h"
 #include "engine/resources/KCStringTable.h"
 #include "engine/sound/KCSoundManager.h"
+#include "engine/windows/KCWindowManager.h"
+#include "game/progress/KCPackManager.h"
 #include "game/progress/KCPlayerManager.h"
 
 class gcGame;
@@ -22,10 +24,16 @@ public:
     gcContext(const gcContext&) = delete;
     gcContext& operator=(const gcContext&) = delete;
 
-    // Members 1 (store items), 3 (window manager), 4 (pack manager) and 8
-    // (trophies, with its dispatcher pointer set to `events`) join here, in
-    // this order, as their classes arrive.
+    // The game's window factory: no game window type yet (null).
+    static KCWindow* CreateGameWindow(const pugi::xml_document& description);
+
+    // Members 1 (store items) and 8 (trophies, with its dispatcher pointer
+    // set to `events`) join here, in this order, as their classes arrive.
     KCStringTable strings;
+    // Localises the windows' labels; the game's window factory joins with
+    // the game window types (until then the engine's registered types load).
+    KCWindowManager windows{&strings, &gcContext::CreateGameWindow};
+    KCPackManager packs;
     KCSoundManager sounds;
     KCPlayerManager players;
     KCFontLibrary fonts;

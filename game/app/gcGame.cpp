@@ -39,6 +39,25 @@ bool IsDesktop() {
 
 bool IsMouseButton(int key) { return key == 1 || key == 2 || key == 4; }
 
+gcGameplayLinks GameplayLinks(gcContext* context) {
+    gcGameplayLinks links;
+    links.documents = &gcConfig::Instance()->gameplay;
+    links.fonts = &context->fonts;
+    links.strings = &context->strings;
+    return links;
+}
+
+gcGameplayServices GameplayServices(gcContext* context, gcGameplayHost* host) {
+    gcGameplayServices services;
+    services.sounds = &context->sounds;
+    services.players = &context->players;
+    services.packs = &context->packs;
+    services.windows = &context->windows;
+    services.edition = &gcConfig::Instance()->edition;
+    services.host = host;
+    return services;
+}
+
 // Hides the system cursor until its counter is below -1, or shows it until
 // the counter is at least 1, on the main thread.
 void ShowSystemCursor(bool show) {
@@ -56,9 +75,11 @@ void ShowSystemCursor(bool show) {
 
 }  // namespace
 
-gcGame::gcGame() {
+gcGame::gcGame()
+    : context(gcConfig::Instance()->context),
+      gameplay(gcConfig::Instance()->context->events, GameplayLinks(gcConfig::Instance()->context),
+               GameplayServices(gcConfig::Instance()->context, this)) {
     cursor.enabled = true;
-    context = gcConfig::Instance()->context;
     fonts = &context->fonts;
     strings = &context->strings;
     auto add = [this](int id, boost::any closure) {
@@ -102,7 +123,7 @@ bool gcGame::LoadPlayerTemplate() {
     return true;
 }
 
-bool gcGame::LoadPacks() { return true; }  // joins with the pack manager
+bool gcGame::LoadPacks() { return context->packs.Load(&context->strings, EditionText("pack_item")); }
 
 bool gcGame::LoadSounds() {
     pugi::xml_document* doc = KEL::RequireXml(kSoundListName);
@@ -165,8 +186,20 @@ bool gcGame::LoadCursor() {
     return false;
 }
 
-bool gcGame::LoadWindows() { return true; }   // joins with the window manager
-bool gcGame::LoadGameplay() { return true; }  // joins with the level controller
+bool gcGame::LoadWindows() {
+    // The window list the edition names ("scenes"); none: no windows.
+    const std::string list = EditionText("scenes");
+    return list.empty() || context->windows.LoadList(list);
+}
+
+bool gcGame::LoadGameplay() {
+    // The results are not examined: a missing document ends the game with
+    // the fatal load error, a refused control is logged.
+    gameplay.LoadSettings();
+    gameplay.LoadControls();
+    gameplay.LoadEffects();
+    return true;
+}
 
 bool gcGame::LoadBusyScreen() {
     if (EditionText("inapp").empty()) return true;
@@ -205,7 +238,8 @@ int gcGame::Update() {
         spinner.Update();
         return 1;
     }
-    // The level controller's and the window manager's updates join here.
+    gameplay.Update();
+    context->windows.Update();
     if (gcPlayer* player = CurrentPlayer(); player != nullptr && player->health.increment) {
         player->health.countdown -= static_cast<double>(KEL::g_FrameDelta.load());
         if (player->health.countdown <= 0.0) player->health.RefillHeart();
@@ -215,7 +249,8 @@ int gcGame::Update() {
 }
 
 void gcGame::Draw() {
-    // The level and the open windows (lowest layer first) join here.
+    if (gameplay.active) gameplay.Draw();
+    context->windows.Draw();
     if (busy) {
         dimmer.Draw();
         spinner.Draw();
@@ -230,32 +265,39 @@ void gcGame::Draw() {
 
 int gcGame::OnMouseDown(int key) {
     if (busy) return 1;
-    // Every key reaches the window manager (joins here); only the mouse
-    // buttons reach the level's press handling (joins with the level).
-    (void)IsMouseButton(key);
+    // Every key reaches the windows; only the mouse buttons reach the level,
+    // whatever the windows answered.
+    context->windows.OnMouseDown(key);
+    if (IsMouseButton(key)) gameplay.OnMouseDown(key);
     return 1;
 }
 
 int gcGame::OnMouseUp(int key) {
     if (busy) return 1;
-    // The window manager's release, then for a mouse button over a running,
-    // unpaused, unblocked level: the in-level controls and the selection
-    // with the button's tool (join with the windows and the level).
-    (void)IsMouseButton(key);
+    context->windows.OnMouseUp(key);
+    // Over a running, unpaused, unblocked level: the in-level controls, then
+    // the selection with the released button's tool.
+    if (IsMouseButton(key) && gameplay.TakesInput()) gameplay.OnMouseUp(key);
     return 1;
 }
 
 int gcGame::OnMouseMove() {
-    // The window manager's and the level's move handling join here.
+    if (busy) return 1;
+    context->windows.OnMouseMove();
+    gameplay.OnMouseMove();
     return 1;
 }
 
-bool gcGame::IsLevelRunning() const { return false; }  // joins with the level controller
+bool gcGame::IsLevelRunning() const {
+    return gameplay.active && !gameplay.paused && gameplay.process.GetProgress() < 1.0f;
+}
 
-bool gcGame::IsTutorialPackCurrent() const { return false; }  // joins with the pack manager
+bool gcGame::IsTutorialPackCurrent() const {
+    return context->packs.current != nullptr && context->packs.current->category == KCPack::kTutorial;
+}
 
 int gcGame::Save() {
-    // The pack manager's SaveProgress into the current player joins here.
+    context->packs.SaveProgress(CurrentPlayer());
     const std::string folder = gcConfig::Instance()->GetUserFolder();
     if (!folder.empty()) context->players.Save(folder);  // refused when the profiles never loaded
     gcConfig::Instance()->SaveUserSettings();
@@ -264,7 +306,8 @@ int gcGame::Save() {
 
 int gcGame::Shutdown() {
     if (IsDesktop() && cursor.sprite) cursor.sprite->Release();
-    // The level controller's Unload and Hide join here.
+    gameplay.Unload();
+    gameplay.Hide();
     UnloadMenuWindows();
     // Releasing every loaded window's resources joins here.
     KEL::FreeUnusedResources();
@@ -283,6 +326,7 @@ int gcGame::Shutdown() {
         }
     }
     Save();
+    if (context->packs.loaded) context->packs.Unload();
     return 1;
 }
 
@@ -316,7 +360,8 @@ void gcGame::OnCurrentPlayerChanged(KCPlayerManager* /*manager*/, KCPlayer* play
     gcConfig::Instance()->ApplyDisplayMode();
     SetGroupVolume("music", player->music_volume);
     SetGroupVolume("sounds", player->sound_volume);
-    // The pack progress (KCPackManager::RestoreProgress), the trophy states,
+    context->packs.RestoreProgress(player);
+    // The trophy states,
     // the statistics' change callback and the loaded windows' refresh join
     // here with the packs, the trophies and the windows.
 }

@@ -16,6 +16,7 @@
 #include "engine/media/G_ANIMATION.h"
 #include "engine/media/G_SPRITE.h"
 #include "engine/media/KCCursor.h"
+#include "game/gameplay/gcGameplay.h"
 #include "game/progress/KCPlayerManager.h"
 #include "game/progress/gcPlayer.h"
 
@@ -23,7 +24,7 @@ class gcContext;
 class KCFontLibrary;
 class KCStringTable;
 
-class gcGame : public KIPlayerManagerDelegate, public KEL::gListener {
+class gcGame : public KIPlayerManagerDelegate, public KEL::gListener, public gcGameplayHost {
 public:
     static constexpr const char* kSoundListName = "data/share/main/other sound.xml";
     static constexpr const char* kCursorName = "data/share/main/other gCursor.xml";
@@ -68,7 +69,9 @@ public:
     gcPlayer* CreatePlayer(std::wstring name);
     // With hearts in the edition, a current player and no tutorial pack
     // current: the player loses a heart, and the game saves when it did.
-    void LoseHeart();
+    void LoseHeart() override;
+    // The level controller's saving.
+    void SaveGame() override { Save(); }
     // The current player, or null.
     gcPlayer* CurrentPlayer() const;
 
@@ -105,6 +108,9 @@ public:
     KEL::G_SPRITE dimmer;
     std::vector<int> interstitialQueue;
     std::vector<int> bannerQueue;
+    // The level controller, linked to the context's services and the
+    // edition's gameplay documents.
+    gcGameplay gameplay;
 
 private:
     // The start-up steps, in Init's order.

@@ -235,7 +235,7 @@ void gcGameplay::Win() {
             receiver->SetResults(&results);
         }
     }
-    if (services.host != nullptr) services.host->Save();
+    if (services.host != nullptr) services.host->SaveGame();
 }
 
 const char* gcGameplay::FinishWindowName() const { return IsTutorialLevel() ? "Tutorial_Finish" : "GP_Finish"; }

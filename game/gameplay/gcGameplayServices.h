@@ -16,7 +16,7 @@ class KCWindowManager;
 class gcGameplayHost {
 public:
     virtual ~gcGameplayHost() = default;
-    virtual void Save() {}
+    virtual void SaveGame() {}
     // The heart a lost level costs (the game decides whether one goes).
     virtual void LoseHeart() {}
     // The trophies a finished level may have earned.
