@@ -49,6 +49,7 @@ gcGameplayLinks GameplayLinks(gcContext* context) {
 
 gcGameplayServices GameplayServices(gcContext* context, gcGameplayHost* host) {
     gcGameplayServices services;
+    services.playSound = KEL::MakeClosure<&KCSoundManager::PlaySound>(&context->sounds);
     services.sounds = &context->sounds;
     services.players = &context->players;
     services.packs = &context->packs;

@@ -117,9 +117,7 @@ void gcControl_Base::OnLevelStarted() {
     SetBlocked(false);
 }
 
-void gcControl_Base::PlaySound(const char* sound) const {
-    if (services_ != nullptr && services_->sounds != nullptr) services_->sounds->PlaySound(sound);
-}
+void gcControl_Base::PlaySound(const char* sound) const { gcPlaySound(services_, sound); }
 
 // --- check mode -------------------------------------------------------------
 
@@ -409,7 +407,7 @@ void gcControl_ButtonResetSelection::FadeTo(KS_COLOR color) {
     bots.objects.push_back(new KEL::KC_BOT_COLOR(time, &sprite.mesh, color, 0.0f));
 }
 
-void gcControl_ButtonResetSelection::OnSelectionBegan() {
+void gcControl_ButtonResetSelection::OnSelectionBegan(gcElement* /*cell*/, GEElement::Type /*tool*/) {
     if (!loaded) return;
     FadeTo(midColor);
     active = true;

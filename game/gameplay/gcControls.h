@@ -22,10 +22,12 @@
 #include "engine/media/G_ANIMATION.h"
 #include "engine/media/G_SPRITE.h"
 #include "engine/render/KS_TRANSFORM3.h"
+#include "game/gameplay/GEElement.h"
 #include "game/gameplay/gcGameplayLinks.h"
 #include "game/gameplay/gcGameplayServices.h"
 
 class KCEventDispatcher;
+class gcElement;
 class KCPropertyMap;
 
 class gcControl_Delegate {
@@ -182,7 +184,7 @@ public:
     void OnMessage(const Tokens& tokens) override;
     void OnMessageText(const std::string&) override {}
     void DropBots() override;
-    void OnSelectionBegan();
+    void OnSelectionBegan(gcElement* cell, GEElement::Type tool);
     void SetFocus(bool f);
     void ResetSelection();
     bool PointerInside() const;

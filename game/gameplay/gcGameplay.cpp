@@ -117,9 +117,7 @@ int gcGameplay::PlayerItem(const char* item) const {
     return player != nullptr ? player->GetItemCount(item) : 0;
 }
 
-void gcGameplay::PlaySound(const char* name) const {
-    if (services.sounds != nullptr) services.sounds->PlaySound(name);
-}
+void gcGameplay::PlaySound(const char* name) const { gcPlaySound(&services, name); }
 
 void gcGameplay::ReadAllowance() {
     allowance = defaultAllowance = PlayerItem("error");

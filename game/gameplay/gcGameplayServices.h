@@ -6,6 +6,8 @@
 // then skipped.
 #include <string>
 
+#include "engine/core/Closure.h"
+
 class KCPackManager;
 class KCPlayerManager;
 class KCPropertyMap;
@@ -38,6 +40,10 @@ public:
 };
 
 struct gcGameplayServices {
+    // Plays an effect of the group "sounds" by name (the game points it at
+    // the sound manager); unset, nothing plays.
+    Closure<void(std::string)> playSound;
+    // The music group and the sounds' lengths (the win's music dip).
     KCSoundManager* sounds = nullptr;
     KCPlayerManager* players = nullptr;
     KCPackManager* packs = nullptr;
@@ -45,3 +51,8 @@ struct gcGameplayServices {
     const KCPropertyMap* edition = nullptr;
     gcGameplayHost* host = nullptr;
 };
+
+// Plays the named effect through the services' closure (nothing without one).
+inline void gcPlaySound(const gcGameplayServices* services, const char* name) {
+    if (services != nullptr && services->playSound.fn != nullptr) services->playSound.fn(services->playSound.object, name);
+}

@@ -65,7 +65,8 @@ struct Answers {
 };
 
 TEST_F(StandardWindows, TheListLoadsEveryWindowWithItsTexts) {
-    ASSERT_EQ(manager.loaded.size(), 3u);
+    // The standard three and the two confirmations of a lost level.
+    ASSERT_EQ(manager.loaded.size(), 5u);
     KCWindow* fade = manager.FindWindow("Fade_Transition");
     ASSERT_NE(dynamic_cast<KCWindow_Simple*>(fade), nullptr);
     EXPECT_EQ(fade->openType, SH_FADE);
@@ -94,7 +95,7 @@ TEST_F(StandardWindows, WindowsLoadOnTheLoaderThreadWithoutTouchingTheDevice) {
         for (KCWindow* w : threaded.loaded) w->LoadResources();
     });
     loader.join();
-    ASSERT_EQ(threaded.loaded.size(), 3u);
+    ASSERT_EQ(threaded.loaded.size(), 5u);
     EXPECT_EQ(dev->textures.size(), before) << "no device texture was made off the main thread";
     EXPECT_GT(renderer.PendingTextureCount(), 0u);
     renderer.ProcessPendingTextures();
