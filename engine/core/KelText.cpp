@@ -150,6 +150,14 @@ int StringToInt(const std::string& text) {
     return value;
 }
 
+bool ParseFlag(const char* text) {
+    if (text == nullptr) return false;
+    switch (text[0]) {
+    case '1': case 'T': case 't': case 'Y': case 'y': return true;
+    default: return false;
+    }
+}
+
 bool StringToBool(const std::string& text) {
     if (text == "true") return true;
     if (text == "false") return false;

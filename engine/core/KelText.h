@@ -35,6 +35,9 @@ bool ParseFloat(float* out, const std::string& text);
 int StringToInt(const std::string& text);
 // Exactly "true" or "false" (case-sensitive), else StringToInt(text) != 0.
 bool StringToBool(const std::string& text);
+// The flags of widget, window, animation, particle and profile XML: true when
+// the first character is '1', 'T', 't', 'Y' or 'y'; false for null or empty.
+bool ParseFlag(const char* text);
 // The hexadecimal number at the start of the text ("0x" prefix allowed);
 // 0 when there is none or it does not fit 32 bits.
 unsigned ParseHex(const std::string& text);

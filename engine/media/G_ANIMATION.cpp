@@ -11,8 +11,7 @@ namespace KEL {
 namespace {
 bool FlagValue(const pugi::xml_attribute& a, bool current) {
     if (!a) return current;
-    const char c = a.value()[0];
-    return c == '1' || c == 'T' || c == 't' || c == 'Y' || c == 'y';
+    return ParseFlag(a.value());
 }
 }  // namespace
 

@@ -110,8 +110,7 @@ bool KC_PARTICLE_SYSTEM::Load(const pugi::xml_node& node) {
     if (!node.attribute("texture")) return false;
     SetTexture(DefaultTexture());
     if (const pugi::xml_attribute a = node.attribute("multiply")) {
-        const char first = a.as_string()[0];
-        const bool on = first == '1' || first == 'T' || first == 'Y' || first == 't' || first == 'y';
+        const bool on = ParseFlag(a.as_string());
         state = on ? (state | RS_ADDITIVE) : (state & ~RS_ADDITIVE);
         gravityZ = 0.0f;
     }

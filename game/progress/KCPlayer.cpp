@@ -7,13 +7,6 @@
 
 namespace KEL {
 
-bool ProfileBool(pugi::xml_attribute attribute) {
-    switch (attribute.value()[0]) {
-    case '1': case 'T': case 't': case 'Y': case 'y': return true;
-    default: return false;
-    }
-}
-
 const char* ProfileBoolText(bool value) { return value ? "true" : "false"; }
 
 std::string ProfileNumberText(double value) {
@@ -62,8 +55,8 @@ void KCPlayer::Load(pugi::xml_node player) {
     name = KEL::Utf8ToWide(player.attribute("name").value());
     sound_volume = KEL::ProfileFloat(player.attribute("sound_volume"));
     music_volume = KEL::ProfileFloat(player.attribute("music_volume"));
-    passed_tutorial = KEL::ProfileBool(player.attribute("passed_tutorial"));
-    game_cursor = KEL::ProfileBool(player.attribute("game_cursor"));
+    passed_tutorial = KEL::ParseFlag(player.attribute("passed_tutorial").value());
+    game_cursor = KEL::ParseFlag(player.attribute("game_cursor").value());
 
     // From the first "item" on, every later sibling counts, whatever its name.
     for (pugi::xml_node item = player.child("playeritems").child("item"); item; item = item.next_sibling()) {

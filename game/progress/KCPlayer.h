@@ -50,9 +50,7 @@ public:
 namespace KEL {
 
 // Attribute readers and writers shared by the profile elements.
-// Booleans are written "true"/"false" and read as true when the first
-// character is '1', 'T', 't', 'Y' or 'y'.
-bool ProfileBool(pugi::xml_attribute attribute);
+// Booleans are written "true"/"false" and read with KEL::ParseFlag.
 const char* ProfileBoolText(bool value);
 // printf "%g" in the C locale.
 std::string ProfileNumberText(double value);

@@ -96,7 +96,7 @@ bool gcHealth::Update() {
 }
 
 void gcHealth::Load(pugi::xml_node health) {
-    increment = KEL::ProfileBool(health.attribute("increment"));
+    increment = KEL::ParseFlag(health.attribute("increment").value());
     count = KEL::ProfileInt(health.attribute("count"));
     countdown = static_cast<double>(KEL::ProfileFloat(health.attribute("countdown")));
     period = ParseSeconds(health.attribute("time_refill_heart").value());

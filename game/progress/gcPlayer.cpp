@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/KelText.h"
+
 namespace {
 
 int Clamped(std::int64_t value) {
@@ -43,7 +45,7 @@ void gcPlayer::InitStatistics() {
 
 void gcPlayer::Load(pugi::xml_node player) {
     KCPlayer::Load(player);
-    inapp_bought = KEL::ProfileBool(player.attribute("inapp_bought"));
+    inapp_bought = KEL::ParseFlag(player.attribute("inapp_bought").value());
     health.Load(player.child("health"));
     statistic.Load(player.child("statistic"));
 }

@@ -1,0 +1,24 @@
+// The engine's widget kinds by element name. Each kind's loader lives in its
+// own file pair; a new kind adds one line here.
+#include "engine/gui/KC_GUI_BUTTON5.h"
+#include "engine/gui/KC_GUI_CHECKBOX5.h"
+#include "engine/gui/KC_GUI_CHECKBOX_IOS.h"
+#include "engine/gui/KC_GUI_IMAGE.h"
+#include "engine/gui/KC_GUI_PANEL.h"
+#include "engine/gui/KC_GUI_PANEL9.h"
+#include "engine/gui/KC_GUI_WLABEL.h"
+#include "engine/gui/KelGuiXml.h"
+
+namespace KEL {
+
+void RegisterGuiLoaders() {
+    RegisterGuiLoader("WLABEL", &LoadGuiWLabel);
+    RegisterGuiLoader("IMAGE", &LoadGuiImage);
+    RegisterGuiLoader("BUTTON5", &LoadGuiButton5);
+    RegisterGuiLoader("PANEL", &LoadGuiPanel);
+    RegisterGuiLoader("PANEL9", &LoadGuiPanel9);
+    RegisterGuiLoader("CHECKBOX", &LoadGuiCheckBox5);
+    RegisterGuiLoader("CHECKBOX_IOS", &LoadGuiCheckBoxIos);
+}
+
+}  // namespace KEL
