@@ -321,7 +321,6 @@ KS_GUI_EVENT* KC_GUI_SLIDER13::OnRelease() {
 }
 
 void KC_GUI_SLIDER13::Build() {
-    built = true;
     const float k = texture != nullptr ? std::trunc(static_cast<float>(texture->width) / kFrames) : 0.0f;
     frameWidth = k;
     frameHeight = texture != nullptr ? static_cast<float>(texture->height) : 0.0f;
@@ -348,6 +347,7 @@ void KC_GUI_SLIDER13::Build() {
     endQuad = NewWidgetQuad(texture, endTransform);
     middleQuad = NewWidgetQuad(texture, middleTransform);
     fillQuad = NewWidgetQuad(texture, fillTransform);
+    built = true;
     for (KCQuad* q : {minusQuad, plusQuad, knobQuad, startQuad, endQuad}) ResizeQuad(q, k, frameHeight);
     knobQuad->state |= RS_WRAP_U | RS_WRAP_V;
     middleQuad->state |= RS_WRAP_U | RS_WRAP_V;
