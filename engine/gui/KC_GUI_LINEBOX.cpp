@@ -1,5 +1,6 @@
 #include "engine/gui/KC_GUI_LINEBOX.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <utility>
@@ -228,7 +229,7 @@ void KC_GUI_LINEBOX::Draw() {
     glyphs->parent = textOrigin;
     font->alignment = alignment;
     const int x0 = font->LineOffsetX(text.c_str());
-    const int y = -static_cast<int>(marginBottom);
+    const int y = -static_cast<int>(std::clamp(marginBottom, -1.0e6f, 1.0e6f));
     int sum = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (static_cast<int>(i) == caret && caretShown) font->DrawGlyph('|', x0 + sum - 2, y);

@@ -175,9 +175,7 @@ void KC_BASESLIDER::DragKnob() {
         const float whole = std::trunc(step);
         value = q;
         // A step below 1 cannot snap: the value stays where the pointer is.
-        if (std::fabs(whole) >= 1.0f && std::fabs(q) < 1e9f) {
-            value = q - static_cast<float>(static_cast<long long>(q) % static_cast<long long>(whole));
-        }
+        if (std::fabs(whole) >= 1.0f && std::isfinite(whole)) value = q - std::fmod(std::trunc(q), whole);
     }
     if (value > maximum - step) {
         value = maximum;
