@@ -32,14 +32,6 @@ protected:
         if (w != nullptr) w->RestoreResources();
         return w;
     }
-    // A left press at (x, y): the press walk's code.
-    int Click(KC_GUI_OBJECT* w, float x, float y) {
-        Pointer(x, y);
-        Button(0);
-        w->DispatchMove();
-        Button(1);
-        return Code(w->DispatchPress());
-    }
     // Types each character as its own key press; the number answered 10.
     int Type(KC_GUI_OBJECT* w, const std::wstring& s) {
         int changed = 0;
@@ -53,16 +45,16 @@ TEST_F(LineBox, PointerPressesTakeAndGiveTheFocus) {
     auto* box = As<KC_GUI_LINEBOX>(w);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(Key(box, 'A', 'a'), 0) << "keys need the focus";
-    EXPECT_EQ(Click(box, 300, 200), KEL::GUI_EVENT_PRESS);
+    EXPECT_EQ(PressAt(box, 300, 200), KEL::GUI_EVENT_PRESS);
     EXPECT_TRUE(box->captured);
     // The input area is 112 x 22 around the centre; the background's rim is not in it.
-    EXPECT_EQ(Click(box, 300 + 57, 200), 0);
+    EXPECT_EQ(PressAt(box, 300 + 57, 200), 0);
     EXPECT_FALSE(box->captured);
     box->Update();
     EXPECT_FALSE(box->caretShown) << "the caret disappears at the next update";
-    EXPECT_EQ(Click(box, 300 + 55, 200 + 10), KEL::GUI_EVENT_PRESS);
+    EXPECT_EQ(PressAt(box, 300 + 55, 200 + 10), KEL::GUI_EVENT_PRESS);
     box->focusLocked = true;
-    EXPECT_EQ(Click(box, 10, 10), 0);
+    EXPECT_EQ(PressAt(box, 10, 10), 0);
     EXPECT_TRUE(box->captured) << "a locked focus stays";
     EXPECT_EQ(Type(box, L"ab"), 2);
 }

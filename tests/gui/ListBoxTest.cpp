@@ -35,13 +35,6 @@ protected:
         if (w != nullptr) w->RestoreResources();
         return w;
     }
-    int PressAt(KC_GUI_OBJECT* w, float x, float y) {
-        Pointer(x, y);
-        Button(0);
-        w->DispatchMove();
-        Button(1);
-        return Code(w->DispatchPress());
-    }
     // Releases an arrow key over the list; the selection after it.
     int Arrow(KC_GUI_LISTBOX* list, int key) {
         for (auto& k : input.keys) k = 0;

@@ -74,6 +74,14 @@ protected:
         input.mouseX = static_cast<int>(x);
         input.mouseY = static_cast<int>(y);
     }
+    // A move to (x, y), then a left press there: the press walk's code.
+    int PressAt(KEL::KC_GUI_OBJECT* w, float x, float y) {
+        Pointer(x, y);
+        Button(0);
+        w->DispatchMove();
+        Button(1);
+        return Code(w->DispatchPress());
+    }
     // A key press that typed c (0: nothing): the press walk's answer code.
     int Key(KEL::KC_GUI_OBJECT* w, int key, unsigned c = 0) {
         for (auto& k : input.keys) k = 0;
