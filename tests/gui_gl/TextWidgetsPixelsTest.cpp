@@ -16,16 +16,13 @@
 #include "engine/gui/KC_GUI_LISTBOX.h"
 #include "engine/gui/KC_GUI_PROGRESS_BAR.h"
 #include "engine/platform/KCInputState.h"
-#include "tests/media/MediaFixture.h"
-#include "tests/support/OffscreenGL.h"
+#include "tests/media/GLMediaFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-    int r, g, b;
-};
+using KELTest::Rgb;
 
 bool Near(Rgb a, Rgb b, int tolerance = 12) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
@@ -36,27 +33,12 @@ constexpr Rgb kAccent{0x3D, 0x8F, 0xD1};
 constexpr Rgb kPanel{0xFB, 0xF7, 0xEF};
 constexpr Rgb kWhite{0xFF, 0xFF, 0xFF};
 
-class TextWidgetsPixels : public ::testing::Test {
+class TextWidgetsPixels : public KELTest::GLMediaFixture {
 protected:
     void SetUp() override {
-        renderer = KELTest::MakeGLRenderer(KELTest::OffscreenGLWindow());
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
-        ASSERT_TRUE(KEL::RegisterTextureKind());
-        previousManager = KEL::g_ResourceManager;
-        KEL::g_ResourceManager = &manager;
-        for (const char* repository : {"gui", "font"}) {
-            ASSERT_EQ(manager.LoadRepository(KELTest::CopyDataSet(folder, repository).c_str()), 1);
-        }
-    }
-    void TearDown() override {
-        KEL::g_ResourceManager = previousManager;
-        KCResourceKinds::Unregister(KCResource::kKindTexture);
-        renderer.reset();
-    }
-    Rgb At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(gl->Width()) + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+        GLMediaFixture::SetUp();
+        MountDataSet("gui");
+        MountDataSet("font");
     }
     // Pixels of the rectangle near the colour.
     int Count(int x0, int y0, int x1, int y1, Rgb colour) const {
@@ -68,17 +50,8 @@ protected:
     }
     void Save(const std::string& name) const {
         fs::create_directories(KEL_TEST_OUTPUT);
-        const auto png = KELTest::EncodePng(gl->Width(), gl->Height(), pixels);
-        std::ofstream(fs::path(KEL_TEST_OUTPUT) / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        SavePng(fs::path(KEL_TEST_OUTPUT) / name);
     }
-
-    KELTest::ResourcesFolder folder;
-    std::unique_ptr<KCRenderer> renderer;
-    KEL::KCGLDevice* gl = nullptr;
-    KCResourceManager manager;
-    KCResourceManager* previousManager = nullptr;
-    std::vector<std::uint8_t> pixels;
 };
 
 TEST_F(TextWidgetsPixels, LineBoxWithCaretAndListBoxWithSelectedRow) {
