@@ -6,6 +6,11 @@
 #include "engine/gui/KC_GUI_IMAGE.h"
 #include "engine/gui/KC_GUI_PANEL.h"
 #include "engine/gui/KC_GUI_PANEL9.h"
+#include "engine/gui/KC_GUI_LINEBOX.h"
+#include "engine/gui/KC_GUI_LISTBOX.h"
+#include "engine/gui/KC_GUI_PROGRESS_BAR.h"
+#include "engine/gui/KC_GUI_SIMPLE_SLIDER.h"
+#include "engine/gui/KC_GUI_SLIDER13.h"
 #include "engine/gui/KC_GUI_WLABEL.h"
 #include "engine/gui/KelGuiXml.h"
 
@@ -19,6 +24,11 @@ void RegisterGuiLoaders() {
     RegisterGuiLoader("PANEL9", &LoadGuiPanel9);
     RegisterGuiLoader("CHECKBOX", &LoadGuiCheckBox5);
     RegisterGuiLoader("CHECKBOX_IOS", &LoadGuiCheckBoxIos);
+    RegisterGuiLoader("LINEBOX", &LoadGuiLineBox);
+    RegisterGuiLoader("LISTBOX", &LoadGuiListBox);
+    RegisterGuiLoader("PROGRESS_BAR", &LoadGuiProgressBar);
+    RegisterGuiLoader("SLIDER13", &LoadGuiSlider13);
+    RegisterGuiLoader("SIMPLESLIDER", &LoadGuiSimpleSlider);
 }
 
 }  // namespace KEL
