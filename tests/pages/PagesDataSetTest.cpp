@@ -59,17 +59,7 @@ protected:
         *y = static_cast<int>(world.position.y);
     }
     // A click on the screen's widgets (the window's own walks).
-    void ClickScreen(int x, int y) {
-        KCInputState& input = driver->input;
-        input.mouseX = x;
-        input.mouseY = y;
-        screen.root->DispatchMove();
-        input.keys[1] = 1;
-        screen.root->DispatchPress();
-        input.keys[1] = 255;
-        screen.root->DispatchRelease();
-        input.keys[1] = 0;
-    }
+    void ClickScreen(int x, int y) { KELTest::ClickWidgets(screen.root, driver->input, x, y); }
     std::size_t DrawnVertices() {
         TakeDraws();
         grid.Draw();

@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <pugixml.hpp>
@@ -19,6 +18,7 @@
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/platform/KCInputState.h"
 #include "tests/media/MediaFixture.h"
+#include "tests/pages/PagesDriver.h"
 #include "tests/support/OffscreenGL.h"
 
 namespace {
@@ -62,14 +62,11 @@ protected:
         renderer.reset();
     }
     void DrawAndSave(const char* name) {
-        pixels = KELTest::ReadFrame(*renderer, [&] {
+        pixels = KELTest::SaveFrame(*renderer, outputFolder / name, [&] {
             grid->Draw();
             screen.Draw();
         });
         ASSERT_FALSE(pixels.empty());
-        const auto png = KELTest::EncodePng(gl->Width(), gl->Height(), pixels);
-        std::ofstream(outputFolder / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
     Rgb At(int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(gl->Width()) + x) * 4;
@@ -116,14 +113,7 @@ TEST_F(PagesPixels, HalfWaySwipeShowsBothPages) {
 }
 
 TEST_F(PagesPixels, SecondPageReachedByTheNextButton) {
-    input.mouseX = 632;
-    input.mouseY = 650;
-    screen.root->DispatchMove();
-    input.keys[1] = 1;
-    screen.root->DispatchPress();
-    input.keys[1] = 255;
-    screen.root->DispatchRelease();
-    input.keys[1] = 0;
+    KELTest::ClickWidgets(screen.root, input, 632, 650);  // the next button
     input.mouseX = 900;
     screen.root->DispatchMove();
     KEL::g_FrameDelta = 1.0f / 60.0f;
