@@ -30,6 +30,11 @@ inline constexpr int MSG_RESULT_DONE = -113;     // finished: the list deletes t
 
 namespace KEL {
 
+// The button code (1, 2 or 4) of MSG_MOUSE_DOWN and MSG_MOUSE_UP travels in
+// the message's pointer argument.
+inline void* MouseButtonParam(int button) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(button)); }
+inline int MouseButtonOf(const void* param) { return static_cast<int>(reinterpret_cast<std::intptr_t>(param)); }
+
 class KC_BASE {
 public:
     // "noid" in memory order.

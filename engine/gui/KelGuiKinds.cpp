@@ -1,5 +1,6 @@
 // The engine's widget kinds by element name. Each kind's loader lives in its
 // own file pair; a new kind adds one line here.
+#include "engine/gui/KCGUI_PageNumber.h"
 #include "engine/gui/KC_GUI_BUTTON5.h"
 #include "engine/gui/KC_GUI_CHECKBOX5.h"
 #include "engine/gui/KC_GUI_CHECKBOX_IOS.h"
@@ -29,6 +30,7 @@ void RegisterGuiLoaders() {
     RegisterGuiLoader("PROGRESS_BAR", &LoadGuiProgressBar);
     RegisterGuiLoader("SLIDER13", &LoadGuiSlider13);
     RegisterGuiLoader("SIMPLESLIDER", &LoadGuiSimpleSlider);
+    RegisterGuiLoader("PAGE_NUMBER", &LoadGuiPageNumber);
 }
 
 }  // namespace KEL
