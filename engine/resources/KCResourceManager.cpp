@@ -299,6 +299,14 @@ bool UnloadRepository(const char* name) {
 
 int FreeUnusedResources() { return g_ResourceManager != nullptr ? g_ResourceManager->FreeUnused() : 0; }
 
+pugi::xml_document* AcquireXmlDocument(const std::string& name) {
+    return g_ResourceManager != nullptr ? g_ResourceManager->AcquireXml(name.c_str()) : nullptr;
+}
+
+void ReleaseXmlDocument(const pugi::xml_document* doc) {
+    if (doc != nullptr && g_ResourceManager != nullptr) g_ResourceManager->ReleaseXml(doc);
+}
+
 int ReleaseResource(void* payload) {
     if (g_ResourceManager == nullptr) return 0;
     KCResourceManager& m = *g_ResourceManager;
