@@ -66,7 +66,7 @@ bool KS_TROPHY_CONDITION::Load(pugi::xml_node node) {
         case kFloat: ParseFloat(&targetFloat, text); break;
         case kInt: ParseInt(&targetInt, text); break;
         case kUint: ParseUnsigned(&targetUint, text); break;
-        default: targetBool = ProfileBool(value); break;
+        default: targetBool = KEL::ParseFlag(value.as_string()); break;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/KelText.h"
 #include "game/progress/KCPlayer.h"
 
 namespace {
@@ -23,7 +24,7 @@ KCStoreItem::KCStoreItem(pugi::xml_node element, int depth) {
     SetString("image", element.attribute("image").as_string());
     SetString("inapp", element.attribute("InAppKey").as_string());
     SetString("value", element.attribute("value").as_string());
-    SetBool("endless", KEL::ProfileBool(element.attribute("endless")));
+    SetBool("endless", KEL::ParseFlag(element.attribute("endless").as_string()));
     pugi::xml_node first = element.child("item");
     if (!first) return;
     if (depth >= kMaxDepth) {
