@@ -6,6 +6,8 @@
 #include "engine/platform/KCInputState.h"
 #include "engine/platform/headless/KCHeadlessWindow.h"
 #include "game/app/gcApp.h"
+#include "game/app/gcConfig.h"
+#include "game/app/gcContext.h"
 
 namespace KELTest {
 namespace {
@@ -99,6 +101,23 @@ int AppFixture::RunGame(FrameHook hook, int maxFrames) {
     int result = gcApp::RunGame();
     g_Hook = nullptr;
     return result;
+}
+
+gcConfig* AppFixture::StartConfig() {
+    EXPECT_GE(KEL::InitEngine(""), -108);
+    gcConfig* config = gcConfig::Instance();
+    delete config->context;
+    config->context = new gcContext;
+    config->game.entries.clear();
+    config->edition.entries.clear();
+    config->gameplay.entries.clear();
+    return config;
+}
+
+void AppFixture::StopConfig() {
+    gcConfig* config = gcConfig::Instance();
+    delete config->context;
+    config->context = nullptr;
 }
 
 void AppFixture::Close() { KEL::KCHeadlessWindow::Current()->PushClose(); }
