@@ -57,7 +57,7 @@ void WriteAppData(const ResourcesFolder& folder, const AppData& data) {
                      "<health count=\"3\" time_refill_heart=\"600\"/></player>\n");
     }
     folder.Write("data/share/main/other/sound.xml", "<sound><group name=\"music\"/><group name=\"sounds\"/></sound>\n");
-    folder.Write("data/share/main/other/gCursor.xml", "<cursor><file>data/share/gui cursor.png</file></cursor>\n");
+    if (data.cursor) folder.Write("data/share/main/other/gCursor.xml", "<cursor><file>data/share/gui cursor.png</file></cursor>\n");
     if (data.fontList) folder.Write("data/share/font/fonts.xml", "<fonts/>\n");
     folder.Write("data/en/strings.xml",
                  "<Workbook><Worksheet><Table>"

@@ -21,6 +21,7 @@ struct AppData {
     bool letterbox = true;                 // "data/data.xml"
     bool playerTemplate = true;            // the edition's "player" document
     bool fontList = true;                  // "data/share/font fonts.xml"
+    bool cursor = true;                    // "data/share/main/other gCursor.xml"
     bool splashes = true;                  // the loading screen's description
     std::string defaultPlayer = "0";
 };
