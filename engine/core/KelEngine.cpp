@@ -9,6 +9,7 @@
 #include "engine/media/KCTextureResources.h"
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/platform/KCInputState.h"
+#include "engine/platform/KCMainThreadQueue.h"
 #include "engine/platform/KCSystemWindow.h"
 #include "engine/platform/KCThread.h"
 #include "engine/platform/KIWindowBackend.h"
@@ -27,6 +28,7 @@ KCFrameTimer* g_FrameTimer = nullptr;
 KCSoundDevice* g_SoundDevice = nullptr;
 KCResourceManager* g_ResourceManager = nullptr;
 KCPropertyMap* g_CommandLine = nullptr;
+int g_AppPhase = 0;
 
 namespace {
 
@@ -81,6 +83,7 @@ KCAppSettings* InitAppSettings() {
 int InitEngine(std::string title) {
     KCAppSettings* app = g_AppSettings != nullptr ? g_AppSettings : InitAppSettings();
     app->title = std::move(title);
+    SetMainThread();
 
     g_InputState = new KCInputState;
 
@@ -119,6 +122,8 @@ int UpdateFrame() {
     KCAppSettings* app = g_AppSettings;
     if (!app->ThrottleUpdate()) return 0;
     app->updatedSinceDraw = true;
+    // What other threads asked of the main thread runs first in the frame.
+    DrainMainThreadTasks();
     app->updateCount += 1;
     if (app->updateAccumulator >= 1.0f) {
         app->updateRate = app->updateCount;

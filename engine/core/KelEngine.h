@@ -29,6 +29,10 @@ extern KCSoundDevice* g_SoundDevice;
 extern KCResourceManager* g_ResourceManager;
 extern KCPropertyMap* g_CommandLine;
 
+// The application's phase, written by the game: 0 while it loads, 1 once the
+// game runs.
+extern int g_AppPhase;
+
 // The body of main: stores the command-line pairs and calls g_OnMain.
 // -108 without a main function, 0 when its record has no function, else its
 // result.

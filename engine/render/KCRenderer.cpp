@@ -427,6 +427,15 @@ KS_TEXTURE* KCRenderer::CreateTexture(int width, int height) {
     return MakeTexture(width, height, {});
 }
 
+KS_TEXTURE* KCRenderer::CreateTexture(int width, int height, KS_COLOR fill) {
+    if (width <= 0 || height <= 0 || !device) return nullptr;
+    const std::uint8_t texel[4] = {static_cast<std::uint8_t>(fill >> 16), static_cast<std::uint8_t>(fill >> 8),
+                                   static_cast<std::uint8_t>(fill), static_cast<std::uint8_t>(fill >> 24)};
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = texel[i % 4];
+    return MakeTexture(width, height, std::move(pixels));
+}
+
 KS_TEXTURE* KCRenderer::LoadTexture(const std::string& fileName) {
     if (fileName.empty()) return defaultTexture;
     std::ifstream in(fileName, std::ios::binary);

@@ -56,6 +56,8 @@ public:
     void UseCameraA();
 
     KS_TEXTURE* CreateTexture(int width, int height);
+    // A texture of one colour (0xAARRGGBB) in every texel.
+    KS_TEXTURE* CreateTexture(int width, int height, KS_COLOR fill);
     // Decodes an image file (PNG, JPEG, BMP, TGA); the default texture when it
     // cannot be loaded, and for an empty name.
     KS_TEXTURE* LoadTexture(const std::string& fileName);

@@ -299,14 +299,6 @@ bool UnloadRepository(const char* name) {
 
 int FreeUnusedResources() { return g_ResourceManager != nullptr ? g_ResourceManager->FreeUnused() : 0; }
 
-pugi::xml_document* AcquireXmlDocument(const std::string& name) {
-    return g_ResourceManager != nullptr ? g_ResourceManager->AcquireXml(name.c_str()) : nullptr;
-}
-
-void ReleaseXmlDocument(const pugi::xml_document* doc) {
-    if (doc != nullptr && g_ResourceManager != nullptr) g_ResourceManager->ReleaseXml(doc);
-}
-
 int ReleaseResource(void* payload) {
     if (g_ResourceManager == nullptr) return 0;
     KCResourceManager& m = *g_ResourceManager;
@@ -316,6 +308,20 @@ int ReleaseResource(void* payload) {
         if (r->kind == KCResource::kKindXml) m.ReleaseXml(payload);
     }
     return 0;
+}
+
+pugi::xml_document* AcquireXml(const std::string& name) {
+    return g_ResourceManager != nullptr ? g_ResourceManager->AcquireXml(name.c_str()) : nullptr;
+}
+
+pugi::xml_document* RequireXml(const std::string& name, const std::string& errorName) {
+    pugi::xml_document* doc = AcquireXml(name);
+    if (doc == nullptr) FatalLoadError(errorName.empty() ? name : errorName);
+    return doc;
+}
+
+void ReleaseXml(pugi::xml_document* doc) {
+    if (doc != nullptr && g_ResourceManager != nullptr) g_ResourceManager->ReleaseXml(doc);
 }
 
 std::string FatalLoadErrorText(const std::string& fileName) {

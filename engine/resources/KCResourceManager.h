@@ -133,12 +133,14 @@ bool UnloadRepository(const char* name);
 // The collection: frees unreferenced payloads; returns how many records had
 // no references.
 int FreeUnusedResources();
-// The named resource as an XML document with one reference more, or null
-// (no manager, unknown name, or not a document). The caller releases it with
-// ReleaseXmlDocument.
-pugi::xml_document* AcquireXmlDocument(const std::string& name);
-// Drops the reference taken by AcquireXmlDocument; nothing for null.
-void ReleaseXmlDocument(const pugi::xml_document* doc);
+// The XML document of a resource with one reference more, or null when the
+// name is unknown or the file does not parse.
+pugi::xml_document* AcquireXml(const std::string& name);
+// The same, or the fatal load error naming `errorName` (the resource name
+// when empty).
+pugi::xml_document* RequireXml(const std::string& name, const std::string& errorName = {});
+// Drops the reference of a document from AcquireXml; nothing for null.
+void ReleaseXml(pugi::xml_document* doc);
 // Shows the load error for the resource name and ends the process with -1.
 [[noreturn]] void FatalLoadError(const std::string& fileName);
 // The fatal load error's message text for a resource name.

@@ -1,34 +1,56 @@
 #include "game/app/gcApp.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "engine/core/KelEngine.h"
+#include "engine/core/KelUtf8.h"
+#include "engine/platform/KCFrameTimer.h"
+#include "engine/platform/KCMainThreadQueue.h"
 #include "engine/platform/KCSystemWindow.h"
+#include "engine/platform/KCThread.h"
+#include "engine/render/KCRenderer.h"
+#include "engine/resources/KCResourceManager.h"
+#include "game/app/gcConfig.h"
+#include "game/app/gcContext.h"
+#include "game/app/gcGame.h"
+#include "game/app/gcLoaderScreen.h"
 
 namespace gcApp {
 namespace {
 
-int OnInit(void*) { return 1; }
+// Set in the frame that ends a failed loading phase.
+bool g_LoaderFailed = false;
 
-int OnClose(void*) {
-    KEL::g_AppSettings->running = false;
-    return 0;
+int DoNothing(void*) { return 1; }
+
+gcLoaderScreen* LoaderScreen() { return static_cast<gcLoaderScreen*>(KEL::g_LoaderScreen); }
+
+gcGame* Game() {
+    gcConfig* config = gcConfig::Instance();
+    return config->context != nullptr ? config->context->game : nullptr;
 }
 
-int OnUpdate(void*) {
-    // Without a real window nothing can close the loop: stop after one second
-    // of frames so a headless start ends cleanly.
-    if (KEL::g_SystemWindow != nullptr && KEL::g_SystemWindow->Backend()->NativeHandle() == nullptr &&
-        ++*static_cast<int*>(KEL::g_OnUpdate->user) >= 60) {
-        KEL::g_AppSettings->running = false;
-    }
-    return 0;
+void ReleaseLoaderSprites(gcLoaderScreen* screen) {
+    screen->background.Release();
+    screen->logo.Release();
+    screen->animation.Release();
 }
 
-int OnStop(void*) {
-    KEL::Shutdown();
-    return 0;
+void DeleteLoaderScreen() {
+    gcLoaderScreen* screen = LoaderScreen();
+    if (screen == nullptr) return;
+    ReleaseLoaderSprites(screen);
+    delete screen;  // stops and joins a loader still running
+    KEL::g_LoaderScreen = nullptr;
 }
 
-int g_HeadlessFrames = 0;
+int KeyOf(void* arg) { return static_cast<int>(reinterpret_cast<std::uintptr_t>(arg)); }
+
+void DeleteSlot(KS_CALLBACK*& slot) {
+    delete slot;
+    slot = nullptr;
+}
 
 struct Registration {
     Registration() { KEL::RegisterEntryCallbacks(&Register); }
@@ -37,23 +59,201 @@ struct Registration {
 }  // namespace
 
 int Register(void*) {
-    KCAppSettings* app = KEL::InitAppSettings();
-    app->updateLimit = 60;
-    app->drawLimit = 60;
+    InstallCallbacks();
+    return RunGame();
+}
+
+void InstallCallbacks() {
+    KEL::InitAppSettings();
+    KEL::g_OnUpdate = KS_CALLBACK::Create(&DoNothing);
+    KEL::g_OnDraw = KS_CALLBACK::Create(&OnFrame);
     KEL::g_OnInit = KS_CALLBACK::Create(&OnInit);
-    KEL::g_OnUpdate = KS_CALLBACK::Create(&OnUpdate);
-    KEL::g_OnUpdate->user = &g_HeadlessFrames;
-    KEL::g_OnStop = KS_CALLBACK::Create(&OnStop);
+    KEL::g_OnKeyDown = KS_CALLBACK::Create(&OnKeyDown);
+    KEL::g_OnKeyUp = KS_CALLBACK::Create(&OnKeyUp);
+    KEL::g_OnMouseMove = KS_CALLBACK::Create(&OnMouseMove);
+    KEL::g_OnStop = KS_CALLBACK::Create(&OnExit);
     delete KEL::g_OnClose;
     KEL::g_OnClose = KS_CALLBACK::Create(&OnClose);
-    if (KEL::InitEngine("") < 0) return KEL::kExitFailedStart;
-    if (!KEL::g_SystemWindow->HasWindow()) {
-        // Nothing could ever close a loop without a window.
-        KEL::Shutdown();
+    KEL::g_OnFocusLost = KS_CALLBACK::Create(&OnFocusLost);
+    KEL::g_OnFocusGained = KS_CALLBACK::Create(&OnFocusGained);
+}
+
+int RunGame() {
+    g_LoaderFailed = false;
+    KEL::g_AppPhase = 0;
+    if (KEL::InitEngine("") < 0) {
+        OnExit(nullptr);  // undoes whatever part of the start-up ran
         return KEL::kExitFailedStart;
     }
+    if (!KEL::g_SystemWindow->HasWindow()) {
+        std::fprintf(stderr, "Kelvane: the game window could not be opened\n");
+        OnExit(nullptr);
+        return KEL::kExitFailedStart;
+    }
+    KEL::g_Renderer->clearColor = 0xFF444444u;
     KEL::Run();
+    if (g_LoaderFailed) {
+        std::fprintf(stderr, "Kelvane: start-up failed\n");
+        return kLoaderFailed;
+    }
     return KEL::kExitNormal;
+}
+
+int OnInit(void*) {
+    KCAppSettings* app = KEL::g_AppSettings;
+    app->drawLimit = 60;
+    app->updateLimit = 60;
+    if (KEL::g_FrameTimer != nullptr) KEL::g_FrameTimer->maxDelta = 1.0f / 30.0f;
+    if (!gcConfig::Instance()->Load()) return kLoaderFailed;
+    auto* screen = new gcLoaderScreen;
+    KEL::g_LoaderScreen = screen;
+    screen->background.Restore();
+    screen->logo.Restore();
+    screen->animation.Restore();
+    screen->Start();
+    return 1;
+}
+
+int OnFrame(void*) {
+    if (KEL::g_AppPhase == 0) {
+        if (gcLoaderScreen* screen = LoaderScreen()) screen->Update();
+    } else if (gcGame* game = Game()) {
+        game->Update();
+        gcConfig::Instance()->context->sounds.Update();
+    }
+
+    if (KEL::g_AppPhase == 0) {
+        gcLoaderScreen* screen = LoaderScreen();
+        if (screen != nullptr) {
+            screen->Draw();
+            if (screen->IsFinished()) {
+                // The loader has returned: what it left for the main thread
+                // is done before the game phase begins.
+                KEL::DrainMainThreadTasks();
+                if (KEL::g_Renderer != nullptr) KEL::g_Renderer->ProcessPendingTextures();
+                if (screen->ExitCode() < 0) {
+                    g_LoaderFailed = true;
+                    KEL::g_AppSettings->running = false;
+                }
+                StartGame();
+                KEL::g_AppPhase = 1;
+                DeleteLoaderScreen();
+            }
+        }
+    } else if (gcGame* game = Game()) {
+        game->Draw();
+    }
+    gcConfig::Instance()->DrawLetterbox();
+    return 1;
+}
+
+int StartGame() {
+    gcConfig* config = gcConfig::Instance();
+    gcContext* context = config->context;
+    gcGame* game = context->game;
+    if (game != nullptr && !config->IsMobilePlatform()) {
+        const KCPlayer* player = context->players.current;
+        game->ChooseCursor(player == nullptr || player->game_cursor);
+    }
+    // Refreshing every loaded window, and the first screen ("Title" on
+    // desktops, the packs elsewhere), join here with the window manager.
+    KCSoundManager& sounds = context->sounds;
+    sounds.enabled = true;
+    if (KCSoundGroup* music = sounds.FindGroup("music")) {
+        sounds.interval = 2.5f;
+        sounds.accumulator = 0.0f;
+        music->Play();
+    }
+    const std::wstring title = context->strings.GetTextW("windowname_txt_premium");
+    if (KEL::g_SystemWindow != nullptr) KEL::g_SystemWindow->SetTitle(KEL::WideToUtf8(title));
+    return 1;
+}
+
+int OnKeyDown(void* key) {
+    if (KEL::g_AppPhase == 0) {
+        if (gcLoaderScreen* screen = LoaderScreen()) {
+            screen->splashTimer = 0.0f;
+            screen->FadeSplash();
+            screen->splashIndex += 1;
+        }
+    } else if (gcGame* game = Game()) {
+        game->OnMouseDown(KeyOf(key));
+    }
+    return 1;
+}
+
+int OnKeyUp(void* key) {
+    if (KEL::g_AppPhase == 1) {
+        if (gcGame* game = Game()) game->OnMouseUp(KeyOf(key));
+    }
+    return 1;
+}
+
+int OnMouseMove(void*) {
+    if (KEL::g_AppPhase == 1) {
+        if (gcGame* game = Game()) game->OnMouseMove();
+    }
+    return 1;
+}
+
+int OnFocusLost(void*) {
+    gcGame* game = Game();
+    if (game == nullptr || KEL::g_AppPhase == 0) return 1;
+    if (game->IsLevelRunning()) {
+        // "gameplay::pause" and opening "GP_Menu" join here with the command
+        // dispatcher and the window manager.
+    }
+    game->Save();
+    gcConfig::Instance()->MuteSound();
+    return 1;
+}
+
+int OnFocusGained(void*) {
+    gcGame* game = Game();
+    if (game == nullptr || KEL::g_AppPhase == 0) return 1;
+    gcConfig::Instance()->RestoreVolumes();
+    if (gcPlayer* player = game->CurrentPlayer()) player->health.Update();
+    return 1;
+}
+
+int OnClose(void*) {
+    KEL::g_AppSettings->running = false;
+    return 1;
+}
+
+int OnExit(void*) {
+    DeleteLoaderScreen();
+    KEL::DrainMainThreadTasks();  // the loader has ended: its last requests run now
+    gcConfig::Instance()->Shutdown();
+    KEL::FreeUnusedResources();
+    for (const char* name : {"data/share/main/other", "data/share/image/gui", "data", ""}) {
+        KEL::UnloadRepository(name);
+    }
+    DeleteSlot(KEL::g_OnUpdate);
+    DeleteSlot(KEL::g_OnDraw);
+    DeleteSlot(KEL::g_OnInit);
+    DeleteSlot(KEL::g_OnKeyDown);
+    DeleteSlot(KEL::g_OnKeyUp);
+    DeleteSlot(KEL::g_OnMouseMove);
+    DeleteSlot(KEL::g_OnStop);
+    DeleteSlot(KEL::g_OnClose);
+    KEL::Shutdown();
+    return 1;
+}
+
+int LoaderThread(void* arg) {
+    auto* loader = static_cast<KEL::KC_LOADER*>(arg);
+    int result = 1;
+    loader->progress = 10;
+    gcGame* game = Game();
+    if (game == nullptr || !game->Init()) {
+        result = kLoaderFailed;
+    } else {
+        loader->progress = 40;
+        if (KEL::ThreadShouldStop() || !game->PreloadMenuWindows()) result = kLoaderFailed;
+    }
+    loader->progress = 100;
+    return result;
 }
 
 }  // namespace gcApp

@@ -1,7 +1,39 @@
 #pragma once
-// The game's application callbacks.
+// The game's side of the engine's callback table: start-up, the per-frame
+// update and draw of the loading phase (0) and the game phase (1), input,
+// focus changes, the close request and the exit.
+namespace KEL {
+class KC_LOADER;
+}
 
 namespace gcApp {
-// The application's main function, registered before main runs.
+
+// The application's exit codes: the main returns kLoaderFailed when the
+// loader thread failed, kStartFailed when the engine start-up failed.
+constexpr int kLoaderFailed = -112;
+
+// The game's main function (registered before main runs): installs the
+// callbacks and runs the game; 100500 after a normal run.
 int Register(void*);
+// Its two halves: the ten callback records, in their order; then the engine
+// start-up, the run loop and the exit code.
+void InstallCallbacks();
+int RunGame();
+
+int OnInit(void*);
+int OnFrame(void*);
+// Switches from the loading screen to the game: cursor, first screen, music
+// and window title. Always 1.
+int StartGame();
+int OnKeyDown(void* key);
+int OnKeyUp(void* key);
+int OnMouseMove(void*);
+int OnFocusLost(void*);
+int OnFocusGained(void*);
+int OnClose(void*);
+int OnExit(void*);
+// The loader thread's body: progress 10, the game's start-up, 40, the menu
+// windows, 100; 1, or -112 when a step failed or the loader was stopped.
+int LoaderThread(void* loader);
+
 }  // namespace gcApp

@@ -5,10 +5,10 @@
 #include "game/gameplay/gcGameEvents.h"
 
 bool KCTrophyList::Load(const std::string& resourceName) {
-    pugi::xml_document* doc = KEL::AcquireXmlDocument(resourceName);
+    pugi::xml_document* doc = KEL::AcquireXml(resourceName);
     if (doc == nullptr) return false;
     const bool loaded = LoadTrophies(doc->child("trophies"));
-    KEL::ReleaseXmlDocument(doc);
+    KEL::ReleaseXml(doc);
     return loaded;
 }
 

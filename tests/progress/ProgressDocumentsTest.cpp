@@ -46,11 +46,11 @@ protected:
 };
 
 TEST_F(ProgressDocuments, TheStoreHasThreeTiersOfLivesAndMistakesAndTwoEndlessItems) {
-    pugi::xml_document* doc = KEL::AcquireXmlDocument("data/share/main/other store.xml");
+    pugi::xml_document* doc = KEL::AcquireXml("data/share/main/other store.xml");
     ASSERT_NE(doc, nullptr);
     KCStoreItemList store;
     ASSERT_TRUE(store.Load(doc->document_element()));
-    KEL::ReleaseXmlDocument(doc);
+    KEL::ReleaseXml(doc);
 
     for (const char* kind : {"life", "error"}) {
         SCOPED_TRACE(kind);
@@ -148,11 +148,11 @@ TEST_F(ProgressDocuments, EveryTrophyTheGameEvaluatesHasOneConditionOfItsValueTy
     report("achievements_txt_alltrophies_name", [](KS_TROPHY_VALUE& v) { v.valueBool = false; });
 
     // Buying the first tier of lives completes the lives trophy.
-    pugi::xml_document* doc = KEL::AcquireXmlDocument("data/share/main/other store.xml");
+    pugi::xml_document* doc = KEL::AcquireXml("data/share/main/other store.xml");
     ASSERT_NE(doc, nullptr);
     KCStoreItemList store;
     store.Load(doc->document_element());
-    KEL::ReleaseXmlDocument(doc);
+    KEL::ReleaseXml(doc);
     KS_TROPHY_VALUE lives;
     lives.valueInt = store.FindItem("life", 0)->GetValue();
     EXPECT_TRUE(trophies.Report("achievements_txt_lives01_buy_name", lives));

@@ -1,0 +1,350 @@
+#include "game/app/gcConfig.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "engine/core/KelEngine.h"
+#include "engine/core/KelText.h"
+#include "engine/media/G_SPRITE.h"
+#include "engine/media/KelLetterbox.h"
+#include "engine/platform/KCInputState.h"
+#include "engine/platform/KCMainThreadQueue.h"
+#include "engine/platform/KelAtomicFile.h"
+#include "engine/platform/KelFiles.h"
+#include "engine/render/KS_TRANSFORM3.h"
+#include "engine/render/KelRenderTypes.h"
+#include "engine/resources/KCResourceManager.h"
+#include "game/app/gcContext.h"
+#include "game/app/gcGame.h"
+
+namespace {
+
+// The post-order walk: the files of the folder, then its sub-folders, each
+// descended into, then their full paths appended.
+void CollectRepositories(const std::string& folder, std::vector<std::string>& out) {
+    std::deque<std::string> entries;
+    KEL::ListDirectoryInto(folder.c_str(), entries, 0, "*");
+    KEL::ListDirectoryInto(folder.c_str(), entries, 1, "*");
+    for (const std::string& entry : entries) CollectRepositories(folder + "/" + entry, out);
+    for (const std::string& entry : entries) out.push_back(folder + "/" + entry);
+}
+
+// The home the per-user folder lives in: $XDG_DATA_HOME only when absolute,
+// else $HOME/.local/share, else the password database's home.
+std::string DataHome() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share";
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr &&
+                                                   entry->pw_dir[0] == '/') {
+        return std::string(entry->pw_dir) + "/.local/share";
+    }
+    return {};
+}
+
+std::string MapText(const KCPropertyMap& map, const char* key) {
+    const KCProperty* p = map.Find(key);
+    return p != nullptr ? p->text : std::string();
+}
+
+int MapInt(const KCPropertyMap& map, const char* key) {
+    const KCProperty* p = map.Find(key);
+    return p != nullptr ? p->asInt : 0;
+}
+
+}  // namespace
+
+gcConfig::gcConfig() : context(new gcContext) {
+    // The window manager's play-sound callback joins here with the window
+    // manager: PlaySound with this object as its user data.
+}
+
+gcConfig* gcConfig::Instance() {
+    static gcConfig instance;
+    return &instance;
+}
+
+bool gcConfig::Load() {
+    if (context == nullptr) {
+        game.entries.clear();
+        gameplay.entries.clear();
+        edition.entries.clear();
+        context = new gcContext;
+    }
+    KCAppSettings* app = KEL::g_AppSettings;
+    if (app != nullptr) app->fit = true;
+    KEL::LoadRepository("");
+    KEL::LoadRepository("data");
+    MountData();
+
+    pugi::xml_document* doc = KEL::RequireXml("game.xml");
+    game.Load(doc->first_child());
+    KEL::ReleaseXml(doc);
+
+    if (!LoadEdition()) {
+        std::fprintf(stderr, "Kelvane: no edition of type \"%s\" in \"%s\"\n", MapText(game, "edition").c_str(),
+                     kEditionsName);
+        return false;
+    }
+    if (PlatformCode() != 0) game.SetString("lang", KEL::GetSystemLocale());
+
+    KCLanguage& language = context->language;
+    language.Unload();
+    language.baseFolder = "data/";
+    language.defaultLanguage = MapText(game, "lang");
+    language.fallbackLanguage = language.defaultLanguage;
+    pugi::xml_document* strings = language.GetStrings("");
+    if (strings == nullptr) KEL::FatalLoadError("strings.xml");
+    context->strings.keyColumn = 1;
+    context->strings.textColumn = 2;
+    context->strings.Load(strings->child("Workbook").child("Worksheet").child("Table").child("Row"));
+
+    if (!LoadLetterbox()) {
+        std::fprintf(stderr, "Kelvane: the letterbox document \"%s\" is missing or has no \"ear\"\n",
+                     kLetterboxName);
+        return false;
+    }
+    LoadUserSettings();
+    ApplyDisplayMode();
+    context->game = new gcGame;
+    return true;
+}
+
+void gcConfig::Shutdown() {
+    DeleteLetterbox();
+    if (context == nullptr) return;
+    if (context->game != nullptr) {
+        context->game->Shutdown();
+        delete context->game;
+        context->game = nullptr;
+    }
+    // The window manager's DeleteAll and the pack manager's Unload join here.
+    context->language.Unload();
+    KEL::FreeUnusedResources();
+    UnmountData();
+    KEL::UnloadRepository("data");
+    KEL::UnloadRepository("");
+    KEL::FreeUnusedResources();
+    delete context;
+    context = nullptr;
+}
+
+void gcConfig::MountData() {
+    const std::vector<std::string> found = ListRepositories("data/share");
+    mounted_.insert(mounted_.end(), found.begin(), found.end());
+    for (const std::string& path : mounted_) KEL::LoadRepository(path.c_str());
+}
+
+std::vector<std::string> gcConfig::ListRepositories(const std::string& folder) {
+    std::vector<std::string> found;
+    CollectRepositories(folder, found);
+    return found;
+}
+
+void gcConfig::UnmountData() {
+    for (const std::string& path : mounted_) KEL::UnloadRepository(path.c_str());
+}
+
+bool gcConfig::LoadEdition() {
+    pugi::xml_document* doc = KEL::RequireXml(kEditionsName);
+    const std::string wanted = MapText(game, "edition");
+    bool matched = false;
+    for (pugi::xml_node child = doc->first_child().first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        edition.Load(child);
+        const KCProperty* type = edition.Find("type");
+        if (type != nullptr && type->text == wanted) {
+            matched = true;
+            break;
+        }
+    }
+    KEL::ReleaseXml(doc);
+
+    pugi::xml_document* settings = KEL::RequireXml(MapText(edition, "gameplay"), "edition.gameplay");
+    gameplay.Load(settings->first_child());
+    KEL::ReleaseXml(settings);
+    return matched;
+}
+
+bool gcConfig::LoadLetterbox() {
+    pugi::xml_document* doc = KEL::AcquireXml(kLetterboxName);
+    if (doc == nullptr) return false;
+    pugi::xml_node ear = doc->first_child().child("ear");
+    pugi::xml_node tile = ear.child("ear_tile");
+    pugi::xml_node line = ear.child("ear_line");
+    bool ok = ear && tile && line;
+    if (ok) {
+        DeleteLetterbox();
+        KEL::g_LetterboxTile = new KEL::G_SPRITE(tile);
+        KEL::g_LetterboxLine = new KEL::G_SPRITE(line);
+        for (KEL::G_SPRITE* sprite : {KEL::g_LetterboxTile, KEL::g_LetterboxLine}) {
+            sprite->mesh.state |= KEL::RS_WRAP_U | KEL::RS_WRAP_V;
+            sprite->Restore();
+        }
+    }
+    KEL::ReleaseXml(doc);
+    return ok;
+}
+
+void gcConfig::DeleteLetterbox() {
+    for (KEL::G_SPRITE** sprite : {&KEL::g_LetterboxTile, &KEL::g_LetterboxLine}) {
+        if (*sprite == nullptr) continue;
+        (*sprite)->Release();
+        delete *sprite;
+        *sprite = nullptr;
+    }
+}
+
+std::string gcConfig::GetUserFolder() const {
+    const std::string home = DataHome();
+    if (home.empty()) {
+        static bool said = false;
+        if (!said) std::fprintf(stderr, "Kelvane: no home folder is known; nothing will be saved\n");
+        said = true;
+        return {};
+    }
+    return home + "/" + MapText(game, "company") + "/" + MapText(game, "product") + "/";
+}
+
+void gcConfig::SaveUserSettings() {
+    const std::string folder = GetUserFolder();
+    if (folder.empty()) return;
+    if (!KEL::MakeDirectories(folder.c_str())) {
+        std::fprintf(stderr, "Kelvane: cannot create the folder %s; the settings are not saved\n", folder.c_str());
+        return;
+    }
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("game");
+    game.Save(root);
+    // The declaration, then one element per line without indentation.
+    std::ostringstream text;
+    doc.save(text, "", pugi::format_indent, pugi::encoding_utf8);
+    const std::string bytes = text.str();
+    KEL::WriteFileAtomic(folder + kUserSettingsName, bytes);  // a failure is reported on stderr
+}
+
+bool gcConfig::LoadUserSettings() {
+    const std::string folder = GetUserFolder();
+    if (folder.empty()) return false;
+    std::string bytes;
+    if (KEL::ReadWholeFile(folder + kUserSettingsName, bytes) != KEL::KReadFileResult::Ok) return false;
+    pugi::xml_document doc;
+    doc.load_buffer(bytes.data(), bytes.size());
+    KCPropertyMap saved;
+    saved.Load(doc.first_child());
+    game.SetString("fullscreen", MapText(saved, "fullscreen"));
+    return true;
+}
+
+void gcConfig::ApplyDisplayMode() {
+    KEL::RunOnMainThread([this] { ApplyDisplayModeNow(); });
+}
+
+void gcConfig::ApplyDisplayModeNow() {
+    KCAppSettings* app = KEL::g_AppSettings;
+    if (app == nullptr) return;
+    if (app->desktopWidth < 1024 || app->desktopHeight < 768) game.SetBool("fullscreen", true);
+    KEL::SetDisplayMode(MapInt(game, "fullscreen") != 0);
+    // The window layout's screen size (W and H of the windows) joins here
+    // with the window manager: app->width and app->height.
+    KEL::g_LetterboxSides = false;
+    KEL::g_LetterboxTopBottom = false;
+    if (app->desktopWidth <= 0 || app->desktopHeight <= 0) return;  // no desktop: no bars
+    const float dw = static_cast<float>(app->desktopWidth);
+    const float dh = static_cast<float>(app->desktopHeight);
+    if (dh / 768.0f > dw / 1024.0f) {
+        KEL::g_LetterboxTopBottom = true;
+    } else {
+        KEL::g_LetterboxSides = true;
+    }
+}
+
+void gcConfig::SetFullscreen(bool fullscreen) { game.SetBool("fullscreen", fullscreen); }
+
+int gcConfig::PlatformCode() const { return KEL::StringToPlatform(MapText(edition, "platform")); }
+
+bool gcConfig::IsMobilePlatform() const {
+    int code = PlatformCode();
+    return code != 0 && code != 1;
+}
+
+void gcConfig::DrawLetterbox() {
+    if (MapInt(game, "fullscreen") == 0 && !IsMobilePlatform()) return;
+    KCAppSettings* app = KEL::g_AppSettings;
+    KEL::G_SPRITE* tile = KEL::g_LetterboxTile;
+    KEL::G_SPRITE* line = KEL::g_LetterboxLine;
+    if (app == nullptr || tile == nullptr || line == nullptr) return;
+    const int w = app->width;
+    const int h = app->height;
+    const int dw = app->desktopWidth;
+    const int dh = app->desktopHeight;
+    if (dw <= 0 || dh <= 0) return;
+    auto place = [](KEL::G_SPRITE* sprite, float x, float y, int hotSpot) {
+        sprite->SetHotSpot(0.0f, 0.0f, hotSpot);
+        sprite->mesh.transform->position = {x, y, 0.0f};
+        sprite->mesh.transform->rotation = {0.0f, 0.0f, 0.0f};
+        sprite->mesh.transform->scale = {1.0f, 1.0f, 1.0f};
+        sprite->Draw();
+    };
+    auto textureWidth = [](KEL::G_SPRITE* s) { return s->mesh.texture != nullptr ? s->mesh.texture->width : 0; };
+    auto textureHeight = [](KEL::G_SPRITE* s) { return s->mesh.texture != nullptr ? s->mesh.texture->height : 0; };
+    const float fw = static_cast<float>(w);
+    const float fh = static_cast<float>(h);
+    if (KEL::g_LetterboxSides) {
+        const int scaled = static_cast<int>(std::trunc(static_cast<float>(dw) / static_cast<float>(dh) * fh));
+        const int barWidth = std::max(0, 3 * ((scaled - w) / 2));
+        tile->SetSize(static_cast<float>(barWidth), fh);
+        line->SetSize(static_cast<float>(textureWidth(line)), fh);
+        tile->UpdateTexCoords();
+        line->UpdateTexCoords();
+        place(tile, fw, 0.0f, 0);
+        place(tile, 0.0f, 0.0f, 2);
+        place(line, fw, 0.0f, 0);
+        place(line, 0.0f, 0.0f, 2);
+    } else if (KEL::g_LetterboxTopBottom) {
+        const int barHeight = std::max(0, (dh - h) / 2);
+        tile->SetSize(fw, static_cast<float>(barHeight));
+        line->SetSize(fw, static_cast<float>(textureHeight(line)));
+        tile->UpdateTexCoords();
+        line->UpdateTexCoords();
+        place(tile, 0.0f, fh, 0);
+        place(tile, 0.0f, 0.0f, 6);
+        place(line, 0.0f, fh, 0);
+        place(line, 0.0f, 0.0f, 6);
+    }
+}
+
+void gcConfig::MuteSound() {
+    if (context == nullptr) return;
+    for (const char* name : {"music", "sounds"}) {
+        if (KCSoundGroup* group = context->sounds.FindGroup(name)) group->SetVolume(0.0f);
+    }
+}
+
+void gcConfig::RestoreVolumes() {
+    if (context == nullptr) return;
+    const KCPlayer* player = context->players.current;
+    if (KCSoundGroup* music = context->sounds.FindGroup("music")) {
+        music->SetVolume(player != nullptr ? player->music_volume : 0.8f);
+    }
+    if (KCSoundGroup* sounds = context->sounds.FindGroup("sounds")) {
+        sounds->SetVolume(player != nullptr ? player->sound_volume : 0.8f);
+    }
+}
+
+int gcConfig::PlaySound(void* user, const char* name) {
+    auto* config = static_cast<gcConfig*>(user);
+    if (config == nullptr || config->context == nullptr || name == nullptr) return -1;
+    return config->context->sounds.PlaySound(name);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The game's settings singleton: the game settings of "game.xml", the chosen
+// edition's settings, the edition's gameplay document, and the context of
+// long-lived services. Its start-up mounts the data, reads the settings and
+// texts, loads the letterbox, applies the saved full-screen choice and the
+// display mode, and creates the game object; its shutdown undoes all of it.
+#include <string>
+#include <vector>
+
+#include "engine/core/KCPropertyMap.h"
+
+class gcContext;
+
+class gcConfig {
+public:
+    static constexpr const char* kEditionsName = "data/share/main/other editions.xml";
+    static constexpr const char* kLetterboxName = "data data.xml";
+    static constexpr const char* kUserSettingsName = "game.xml";
+
+    // The singleton, built on first use with an empty context.
+    static gcConfig* Instance();
+
+    // The settings start-up, in its order. False when no edition matches or
+    // the letterbox cannot be loaded; a missing "game.xml", editions
+    // document, gameplay document or "strings.xml" is the fatal load error.
+    // After a shutdown it starts over with empty maps and a new context.
+    bool Load();
+    // Shuts the game down and saves, deletes the game object, unloads the
+    // data and deletes the context (the pointer is cleared). Safe after a
+    // failed or interrupted start: what never loaded is not touched.
+    void Shutdown();
+
+    // Every folder and zip archive below "data/share", deepest first, in
+    // listing order; the list is kept for UnmountData and never cleared.
+    void MountData();
+    // The walk MountData mounts: below `folder`, each entry's own entries
+    // before the entry itself, entries in listing order (files, then
+    // folders).
+    static std::vector<std::string> ListRepositories(const std::string& folder);
+    void UnmountData();
+    const std::vector<std::string>& MountedPaths() const { return mounted_; }
+    // Walks the editions document, accumulating each element's keys into
+    // `edition` until the element whose "type" is game "edition", then loads
+    // the gameplay document named by edition "gameplay". True on a match.
+    bool LoadEdition();
+    // The two letterbox sprites from "data data.xml"; false without them.
+    bool LoadLetterbox();
+
+    // The per-user folder ending in "/", or "" when the system names no home
+    // (one line on stderr then, and nothing is saved).
+    std::string GetUserFolder() const;
+    // Writes the game settings to the per-user "game.xml" (folder created,
+    // written atomically); a failure is reported on stderr.
+    void SaveUserSettings();
+    // Reads back only "fullscreen" from the per-user "game.xml"; false when
+    // there is no such file (nothing changes then).
+    bool LoadUserSettings();
+
+    // Forces full screen on desktops below 1024 x 768, switches the display
+    // mode and picks the letterbox bars. Asked for on another thread, it runs
+    // at the main thread's next frame.
+    void ApplyDisplayMode();
+    void SetFullscreen(bool fullscreen);
+    // The platform code of edition "platform" (0 and 1 are desktops).
+    int PlatformCode() const;
+    bool IsMobilePlatform() const;
+    // The bars outside the logical screen, every frame, when full screen or
+    // on a mobile platform.
+    void DrawLetterbox();
+
+    // "music" and "sounds" to volume 0; back to the current player's volumes
+    // (0.8 without one).
+    void MuteSound();
+    void RestoreVolumes();
+    // The window manager's play-sound callback (user data: the singleton).
+    static int PlaySound(void* user, const char* name);
+
+    KCPropertyMap game;
+    KCPropertyMap gameplay;
+    KCPropertyMap edition;
+    gcContext* context = nullptr;
+
+private:
+    gcConfig();
+    ~gcConfig() = default;
+    void DeleteLetterbox();
+    // The display-mode steps themselves (main thread).
+    void ApplyDisplayModeNow();
+
+    std::vector<std::string> mounted_;
+};

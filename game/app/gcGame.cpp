@@ -1,0 +1,348 @@
+#include "game/app/gcGame.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <pugixml.hpp>
+
+#include "engine/core/KelEngine.h"
+#include "engine/media/KCFontLibrary.h"
+#include "engine/platform/KCFrameTimer.h"
+#include "engine/platform/KCInputState.h"
+#include "engine/platform/KCMainThreadQueue.h"
+#include "engine/platform/KCSystemWindow.h"
+#include "engine/platform/KCThread.h"
+#include "engine/platform/KIWindowBackend.h"
+#include "engine/render/KelRenderTypes.h"
+#include "engine/resources/KCResourceManager.h"
+#include "engine/sound/KCSoundResources.h"
+#include "game/app/gcConfig.h"
+#include "game/app/gcContext.h"
+#include "game/gameplay/gcGameEvents.h"
+
+namespace {
+
+std::string EditionText(const char* key) {
+    const KCProperty* p = gcConfig::Instance()->edition.Find(key);
+    return p != nullptr ? p->text : std::string();
+}
+
+int EditionInt(const char* key) {
+    const KCProperty* p = gcConfig::Instance()->edition.Find(key);
+    return p != nullptr ? p->asInt : 0;
+}
+
+bool IsDesktop() {
+    int code = gcConfig::Instance()->PlatformCode();
+    return code == 0 || code == 1;
+}
+
+bool IsMouseButton(int key) { return key == 1 || key == 2 || key == 4; }
+
+// Hides the system cursor until its counter is below -1, or shows it until
+// the counter is at least 1, on the main thread.
+void ShowSystemCursor(bool show) {
+    KEL::RunOnMainThread([show] {
+        if (KEL::g_SystemWindow == nullptr) return;
+        if (show) {
+            while (KEL::ShowCursor(true) < 1) {
+            }
+        } else {
+            while (KEL::ShowCursor(false) >= -1) {
+            }
+        }
+    });
+}
+
+}  // namespace
+
+gcGame::gcGame() {
+    cursor.enabled = true;
+    context = gcConfig::Instance()->context;
+    fonts = &context->fonts;
+    strings = &context->strings;
+    auto add = [this](int id, boost::any closure) {
+        boost::any& slot = Slot(id);
+        if (slot.empty()) slot = std::move(closure);
+    };
+    add(EV_CURSOR_MODE, KEL::MakeClosure<&gcGame::OnCursorModeChanged>(this));
+    add(EV_DISPLAY_MODE, KEL::MakeClosure<&gcGame::OnDisplayModeChanged>(this));
+    add(EV_MUSIC_VOLUME, KEL::MakeClosure<&gcGame::OnMusicVolumeChanged>(this));
+    add(EV_SOUND_VOLUME, KEL::MakeClosure<&gcGame::OnSoundVolumeChanged>(this));
+    context->events.AddListener(this);
+}
+
+gcGame::~gcGame() {
+    if (context != nullptr && context->players.delegate == this) context->players.delegate = nullptr;
+}
+
+gcPlayer* gcGame::CurrentPlayer() const { return dynamic_cast<gcPlayer*>(context->players.current); }
+
+bool gcGame::Init() {
+    using Step = bool (gcGame::*)();
+    static constexpr Step kSteps[] = {
+        &gcGame::LoadPlayerTemplate, &gcGame::LoadPacks,     &gcGame::LoadSounds,   &gcGame::LoadTrophies,
+        &gcGame::LoadFonts,          &gcGame::LoadPlayers,   &gcGame::LoadPurchases, &gcGame::LoadAds,
+        &gcGame::BuildTutorial,      &gcGame::LoadStore,     &gcGame::LoadLeaderboards, &gcGame::LoadCursor,
+        &gcGame::LoadWindows,        &gcGame::LoadBusyScreen, &gcGame::LoadGameplay,
+    };
+    for (Step step : kSteps) {
+        // A close during loading ends the start-up between two steps.
+        if (KEL::ThreadShouldStop()) return false;
+        if (!(this->*step)()) return false;
+    }
+    return true;
+}
+
+bool gcGame::LoadPlayerTemplate() {
+    const std::string name = EditionText("player");
+    pugi::xml_document* doc = KEL::RequireXml(name);
+    playerTemplate.Load(doc->first_child());
+    KEL::ReleaseXml(doc);
+    return true;
+}
+
+bool gcGame::LoadPacks() { return true; }  // joins with the pack manager
+
+bool gcGame::LoadSounds() {
+    pugi::xml_document* doc = KEL::RequireXml(kSoundListName);
+    context->sounds.Load(doc->child("sound"));
+    KCSoundResourceStreams source(KEL::g_ResourceManager);
+    for (const char* name : {"music", "sounds"}) {
+        if (KCSoundGroup* group = context->sounds.FindGroup(name)) group->AcquireSounds(source);
+    }
+    soundsAcquired_ = true;
+    KEL::ReleaseXml(doc);
+    return true;
+}
+
+bool gcGame::LoadTrophies() { return true; }  // joins with the trophy list
+
+bool gcGame::LoadFonts() {
+    fontsLoaded_ = true;
+    if (context->fonts.Load(kFontListName)) return true;
+    std::fprintf(stderr, "Kelvane: the font list \"%s\" cannot be loaded\n", kFontListName);
+    return false;
+}
+
+bool gcGame::LoadPlayers() {
+    KCPlayerManager& players = context->players;
+    players.delegate = this;
+    const std::string folder = gcConfig::Instance()->GetUserFolder();
+    if (folder.empty()) {
+        OnPlayersLoaded(&players);  // nowhere to read from: no profiles
+    } else {
+        players.Load(folder);
+    }
+    return true;
+}
+
+bool gcGame::LoadPurchases() {
+    if (EditionText("inapp").empty()) return true;
+    std::fprintf(stderr, "Kelvane: the edition sells through a store (\"inapp\"), which this build cannot open\n");
+    return false;  // joins with the store manager
+}
+
+bool gcGame::LoadAds() {
+    if (EditionText("ad").empty()) return true;
+    std::fprintf(stderr, "Kelvane: the edition shows advertising (\"ad\"), which this build cannot open\n");
+    return false;  // joins with the advertising registry
+}
+
+bool gcGame::BuildTutorial() { return true; }  // joins with the tutorial manager
+bool gcGame::LoadStore() { return true; }      // joins with the store item list
+
+bool gcGame::LoadLeaderboards() {
+    const std::string name = EditionText("leaderboard");
+    if (!name.empty()) context->leaderboards.Load(name);
+    return true;
+}
+
+bool gcGame::LoadCursor() {
+    if (gcConfig::Instance()->IsMobilePlatform()) return true;
+    if (cursor.Load(kCursorName)) return true;
+    std::fprintf(stderr, "Kelvane: the cursor \"%s\" cannot be loaded\n", kCursorName);
+    return false;
+}
+
+bool gcGame::LoadWindows() { return true; }   // joins with the window manager
+bool gcGame::LoadGameplay() { return true; }  // joins with the level controller
+
+bool gcGame::LoadBusyScreen() {
+    if (EditionText("inapp").empty()) return true;
+    pugi::xml_document* doc = KEL::AcquireXml(kBusyScreenName);
+    if (doc == nullptr) return false;
+    pugi::xml_node purchase = doc->first_child().child("purchase");
+    if (!purchase) {
+        KEL::ReleaseXml(doc);
+        return false;
+    }
+    spinner.Load(purchase.child("animation"));
+    dimmer.Load(purchase.child("background"));
+    dimmer.Restore();
+    spinner.Restore();
+    busyScreenLoaded_ = true;
+    KEL::ReleaseXml(doc);
+    return true;
+}
+
+bool gcGame::PreloadMenuWindows() {
+    // Releasing the loaded windows' resources joins here with the window
+    // manager.
+    KEL::FreeUnusedResources();
+    if (IsDesktop() && cursor.sprite) cursor.sprite->Restore();
+    // The menu windows ("Title" and "Title_Top" on desktops, "Options",
+    // "Confirm_Exit", "Players", "Packs", "Sidebar", "Trophy", "Levels")
+    // load their resources here, with the window manager.
+    return true;
+}
+
+bool gcGame::UnloadMenuWindows() { return true; }  // joins with the window manager
+
+int gcGame::Update() {
+    // The purchase wrapper's tick joins here with the store manager.
+    if (busy) {
+        spinner.Update();
+        return 1;
+    }
+    // The level controller's and the window manager's updates join here.
+    if (gcPlayer* player = CurrentPlayer(); player != nullptr && player->health.increment) {
+        player->health.countdown -= static_cast<double>(KEL::g_FrameDelta.load());
+        if (player->health.countdown <= 0.0) player->health.RefillHeart();
+    }
+    context->events.Flush();
+    return 1;
+}
+
+void gcGame::Draw() {
+    // The level and the open windows (lowest layer first) join here.
+    if (busy) {
+        dimmer.Draw();
+        spinner.Draw();
+        // The purchase wrapper's draw joins here with the store manager.
+    }
+    if (IsDesktop() && cursor.enabled && cursor.sprite && cursor.sprite->mesh.transform != nullptr &&
+        KEL::g_MousePosition != nullptr) {
+        KEL::DrawMeshAt(&cursor.sprite->mesh, static_cast<float>(KEL::g_MousePosition[0]),
+                        static_cast<float>(KEL::g_MousePosition[1]), 0.0f, 1.0f, 1.0f);
+    }
+}
+
+int gcGame::OnMouseDown(int key) {
+    if (busy) return 1;
+    // Every key reaches the window manager (joins here); only the mouse
+    // buttons reach the level's press handling (joins with the level).
+    (void)IsMouseButton(key);
+    return 1;
+}
+
+int gcGame::OnMouseUp(int key) {
+    if (busy) return 1;
+    // The window manager's release, then for a mouse button over a running,
+    // unpaused, unblocked level: the in-level controls and the selection
+    // with the button's tool (join with the windows and the level).
+    (void)IsMouseButton(key);
+    return 1;
+}
+
+int gcGame::OnMouseMove() {
+    // The window manager's and the level's move handling join here.
+    return 1;
+}
+
+bool gcGame::IsLevelRunning() const { return false; }  // joins with the level controller
+
+bool gcGame::IsTutorialPackCurrent() const { return false; }  // joins with the pack manager
+
+int gcGame::Save() {
+    // The pack manager's SaveProgress into the current player joins here.
+    const std::string folder = gcConfig::Instance()->GetUserFolder();
+    if (!folder.empty()) context->players.Save(folder);  // refused when the profiles never loaded
+    gcConfig::Instance()->SaveUserSettings();
+    return 1;
+}
+
+int gcGame::Shutdown() {
+    if (IsDesktop() && cursor.sprite) cursor.sprite->Release();
+    // The level controller's Unload and Hide join here.
+    UnloadMenuWindows();
+    // Releasing every loaded window's resources joins here.
+    KEL::FreeUnusedResources();
+    if (fontsLoaded_) context->fonts.ReleaseTextures();
+    if (busyScreenLoaded_) {
+        dimmer.Release();
+        spinner.Release();
+    }
+    if (soundsAcquired_) {
+        KCSoundResourceStreams source(KEL::g_ResourceManager);
+        for (const char* name : {"music", "sounds"}) {
+            if (KCSoundGroup* group = context->sounds.FindGroup(name)) {
+                group->ReleaseSounds(source);
+                group->Clear();
+            }
+        }
+    }
+    Save();
+    return 1;
+}
+
+gcPlayer* gcGame::CreatePlayer(std::wstring name) {
+    auto player = std::make_unique<gcPlayer>(playerTemplate);
+    player->name = std::move(name);
+    gcPlayer* created = player.get();
+    if (!context->players.AddPlayer(std::move(player))) return nullptr;
+    return created;
+}
+
+void gcGame::LoseHeart() {
+    if (EditionInt("heart") == 0) return;
+    gcPlayer* player = CurrentPlayer();
+    if (player == nullptr || IsTutorialPackCurrent()) return;
+    if (player->health.LoseHeart()) Save();
+}
+
+void gcGame::ChooseCursor(bool gameCursor) {
+    cursor.enabled = gameCursor;
+    ShowSystemCursor(!gameCursor);
+}
+
+void gcGame::SetGroupVolume(const char* group, float volume) {
+    if (KCSoundGroup* g = context->sounds.FindGroup(group)) g->SetVolume(volume);
+}
+
+void gcGame::OnCurrentPlayerChanged(KCPlayerManager* /*manager*/, KCPlayer* player) {
+    if (player == nullptr) return;
+    if (IsDesktop()) ChooseCursor(player->game_cursor);
+    gcConfig::Instance()->ApplyDisplayMode();
+    SetGroupVolume("music", player->music_volume);
+    SetGroupVolume("sounds", player->sound_volume);
+    // The pack progress (KCPackManager::RestoreProgress), the trophy states,
+    // the statistics' change callback and the loaded windows' refresh join
+    // here with the packs, the trophies and the windows.
+}
+
+void gcGame::OnPlayersLoaded(KCPlayerManager* manager) {
+    if (EditionInt("default_player") != 0 && manager->players.empty()) CreatePlayer(L"player");
+    if (manager->current != nullptr) return;
+    if (!gcConfig::Instance()->IsMobilePlatform()) ChooseCursor(playerTemplate.game_cursor);
+    SetGroupVolume("music", playerTemplate.music_volume);
+    SetGroupVolume("sounds", playerTemplate.sound_volume);
+}
+
+void gcGame::OnSoundVolumeChanged() {
+    const gcPlayer* player = CurrentPlayer();
+    SetGroupVolume("sounds", (player != nullptr ? *player : playerTemplate).sound_volume);
+}
+
+void gcGame::OnMusicVolumeChanged() {
+    const gcPlayer* player = CurrentPlayer();
+    SetGroupVolume("music", (player != nullptr ? *player : playerTemplate).music_volume);
+}
+
+void gcGame::OnDisplayModeChanged() { gcConfig::Instance()->ApplyDisplayMode(); }
+
+void gcGame::OnCursorModeChanged() {
+    if (!IsDesktop()) return;
+    const gcPlayer* player = CurrentPlayer();
+    ChooseCursor(player == nullptr || player->game_cursor);
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The game controller: builds the game's services on the loader thread
+// (Init), runs the game phase's frame (Update, Draw), routes input to the
+// windows and the level, follows the player manager (current player,
+// profiles loaded), listens to the volume, display-mode and cursor events,
+// keeps the hearts' countdown, and saves and shuts the game down.
+//
+// Services whose classes join later (packs, trophies, store items,
+// purchases, advertising, tutorial, windows, the level controller) are
+// reached through the small private step and hook functions marked
+// "joins with ...": each is the one place their calls go.
+#include <string>
+#include <vector>
+
+#include "engine/core/gListener.h"
+#include "engine/media/G_ANIMATION.h"
+#include "engine/media/G_SPRITE.h"
+#include "engine/media/KCCursor.h"
+#include "game/progress/KCPlayerManager.h"
+#include "game/progress/gcPlayer.h"
+
+class gcContext;
+class KCFontLibrary;
+class KCStringTable;
+
+class gcGame : public KIPlayerManagerDelegate, public KEL::gListener {
+public:
+    static constexpr const char* kSoundListName = "data/share/main/other sound.xml";
+    static constexpr const char* kCursorName = "data/share/main/other gCursor.xml";
+    static constexpr const char* kFontListName = "data/share/font fonts.xml";
+    static constexpr const char* kBusyScreenName = "data data.xml";
+
+    // Points into the settings singleton's context and registers the event
+    // table (ids 3, 2, 1, 0) with its dispatcher.
+    gcGame();
+    virtual ~gcGame();
+    gcGame(const gcGame&) = delete;
+    gcGame& operator=(const gcGame&) = delete;
+
+    // The start-up steps in their order (loader thread). False at the first
+    // failing step, or when the loader was asked to stop between steps. A
+    // missing player template or sound list is the fatal load error.
+    bool Init();
+    // Releases the windows' resources and loads those of the menu windows
+    // (and the cursor's texture on desktops). Always true.
+    bool PreloadMenuWindows();
+    bool UnloadMenuWindows();
+
+    // The game phase's frame. While a purchase is busy only the spinner runs.
+    int Update();
+    void Draw();
+    // Input from the application: nothing while busy; the windows get every
+    // key, the level only the mouse buttons 1, 2 and 4. Always 1.
+    int OnMouseDown(int key);
+    int OnMouseUp(int key);
+    int OnMouseMove();
+
+    // Copies the live progress into the current player, writes "players.xml"
+    // (only when the profiles loaded) and the per-user "game.xml". 1.
+    int Save();
+    // Releases what the start-up acquired (only what it did acquire), then
+    // saves. 1.
+    int Shutdown();
+
+    // A copy of the template with the name, appended to the profiles and
+    // selected when it is the only one; null (nothing changes) when a player
+    // of exactly that name exists.
+    gcPlayer* CreatePlayer(std::wstring name);
+    // With hearts in the edition, a current player and no tutorial pack
+    // current: the player loses a heart, and the game saves when it did.
+    void LoseHeart();
+    // The current player, or null.
+    gcPlayer* CurrentPlayer() const;
+
+    // KIPlayerManagerDelegate.
+    void OnCurrentPlayerChanged(KCPlayerManager* manager, KCPlayer* player) override;
+    void OnPlayersLoaded(KCPlayerManager* manager) override;
+
+    // The event handlers (EV_SOUND_VOLUME, EV_MUSIC_VOLUME, EV_DISPLAY_MODE,
+    // EV_CURSOR_MODE).
+    void OnSoundVolumeChanged();
+    void OnMusicVolumeChanged();
+    void OnDisplayModeChanged();
+    void OnCursorModeChanged();
+
+    // The purchase spinner and its backdrop from "data data.xml", only when
+    // the edition sells through a store ("inapp"); false when that document
+    // or its "purchase" element is missing.
+    bool LoadBusyScreen();
+
+    // Draws the game's own cursor or not, and shows or hides the system
+    // cursor (on the main thread) so that it is visible exactly when the
+    // game's cursor is not drawn.
+    void ChooseCursor(bool gameCursor);
+
+    // Whether a level is running, unsolved and not paused (the focus loss
+    // pauses it then). Joins with the level controller.
+    bool IsLevelRunning() const;
+
+    KCCursor cursor;
+    gcPlayer playerTemplate;
+    KCFontLibrary* fonts = nullptr;
+    KCStringTable* strings = nullptr;
+    gcContext* context = nullptr;
+    bool busy = false;
+    bool purchaseSucceeded = false;
+    bool adsReady = false;
+    bool interstitialPending = false;
+    KEL::G_ANIMATION spinner;
+    KEL::G_SPRITE dimmer;
+    std::vector<int> interstitialQueue;
+    std::vector<int> bannerQueue;
+
+private:
+    // The start-up steps, in Init's order.
+    bool LoadPlayerTemplate();
+    bool LoadPacks();        // joins with the pack manager
+    bool LoadSounds();
+    bool LoadTrophies();     // joins with the trophy list
+    bool LoadFonts();
+    bool LoadPlayers();
+    bool LoadPurchases();    // joins with the store manager (edition "inapp")
+    bool LoadAds();          // joins with the advertising registry (edition "ad")
+    bool BuildTutorial();    // joins with the tutorial manager
+    bool LoadStore();        // joins with the store item list
+    bool LoadLeaderboards();
+    bool LoadCursor();
+    bool LoadWindows();      // joins with the window manager
+    bool LoadGameplay();     // joins with the level controller
+
+    void SetGroupVolume(const char* group, float volume);
+    // Whether the current pack is a tutorial pack. Joins with the pack manager.
+    bool IsTutorialPackCurrent() const;
+
+    // What the start-up acquired, so the shutdown releases only that.
+    bool soundsAcquired_ = false;
+    bool fontsLoaded_ = false;
+    bool busyScreenLoaded_ = false;
+};

@@ -1,0 +1,157 @@
+#include "game/app/gcLoaderScreen.h"
+
+#include <filesystem>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "engine/bots/KC_BOT_COLOR.h"
+#include "engine/core/KelEngine.h"
+#include "engine/core/KelText.h"
+#include "engine/platform/KCFrameTimer.h"
+#include "engine/platform/KCThread.h"
+#include "engine/render/KCQuad.h"
+#include "engine/render/KCRenderer.h"
+#include "engine/render/KS_TRANSFORM3.h"
+#include "engine/render/KelRenderTypes.h"
+#include "engine/resources/KCResourceManager.h"
+#include "game/app/gcApp.h"
+
+namespace {
+
+// A texture the screen made itself, unless it is the renderer's default one.
+void DestroyOwnTexture(KS_TEXTURE* texture) {
+    KCRenderer* renderer = KEL::g_Renderer;
+    if (texture == nullptr || renderer == nullptr || texture == renderer->defaultTexture) return;
+    renderer->DestroyTexture(texture);
+}
+
+}  // namespace
+
+gcLoaderScreen::gcLoaderScreen() {
+    threadFn = &gcApp::LoaderThread;
+    pugi::xml_document* doc = KEL::AcquireXml(kDescriptionName);
+    if (doc == nullptr) return;
+    pugi::xml_node root = doc->first_child();
+    background.Load(root.child("background"));
+    logo.Load(root.child("logo"));
+    animation.Load(root.child("animation"));
+
+    pugi::xml_node list = root.child("splashes");
+    if (pugi::xml_attribute a = list.attribute("time_per_splash")) splashTime = a.as_float(0.0f);
+    if (pugi::xml_attribute a = list.attribute("time_fade")) fadeTime = a.as_float(0.0f);
+    KCAppSettings* app = KEL::g_AppSettings;
+    const float width = app != nullptr ? static_cast<float>(app->width) : 1024.0f;
+    const float height = app != nullptr ? static_cast<float>(app->height) : 768.0f;
+    if (pugi::xml_attribute a = list.attribute("back_color"); a && KEL::g_Renderer != nullptr) {
+        KS_COLOR colour = 0xFFFFFFFF;
+        KEL::ParseColorARGB(&colour, a.value());
+        if (KS_TEXTURE* texture = KEL::g_Renderer->CreateTexture(2, 2, colour)) {
+            fill.mesh.texture = texture;
+            fill.mesh.state |= KEL::RS_TEXTURED;
+            fill.SetSize(width, height);
+            fill.SetHotSpot(0.0f, 0.0f, fill.hotSpot);
+            fill.mesh.transform->position = {width / 2.0f, height / 2.0f, 0.0f};
+        }
+    }
+    for (pugi::xml_node splash = list.first_child(); splash; splash = splash.next_sibling()) {
+        if (splash.type() != pugi::node_element) continue;
+        const std::string path = splash.child("FILE").text().get();
+        std::error_code error;
+        if (path.empty() || !std::filesystem::exists(path, error) || KEL::g_Renderer == nullptr) continue;
+        KS_TEXTURE* texture = KEL::g_Renderer->LoadTexture(path);
+        auto* quad = new KCQuad(texture, nullptr);
+        KS_VECTOR2 pos{0.0f, 0.0f};
+        KEL::ParseVector2(&pos, splash.child("POS").text().get());
+        quad->transform->position = {pos.x, pos.y, 0.0f};
+        if (splash.child("HOT_SPOT")) quad->SetHotSpot(0.0f, 0.0f, 4);
+        splashes.push_back(quad);
+    }
+    KEL::ReleaseXml(doc);
+}
+
+gcLoaderScreen::~gcLoaderScreen() {
+    Stop();  // the worker uses this object: it ends before anything goes
+    if (thread != nullptr) {
+        KEL::ForgetThread(thread);  // its result has been read by now
+        thread = nullptr;
+    }
+    DestroyOwnTexture(fill.mesh.texture);
+    fill.mesh.texture = nullptr;
+    for (KCQuad* quad : splashes) {
+        DestroyOwnTexture(quad->texture);
+        delete quad;
+    }
+    splashes.clear();
+    bots.Clear();
+}
+
+bool gcLoaderScreen::Start() {
+    startFailed_ = !KC_LOADER::Start();
+    if (startFailed_) progress = 100;  // nothing will load: finish as a failure
+    animation.Start();
+    return !startFailed_;
+}
+
+int gcLoaderScreen::ExitCode() const {
+    if (startFailed_) return -112;
+    if (thread == nullptr || thread->IsRunning()) return 0;
+    return thread->exitCode.load();
+}
+
+void gcLoaderScreen::Update() {
+    animation.Update();
+    bots.Tick();
+    if (splashIndex < splashes.size()) {
+        splashTimer += KEL::g_FrameDelta.load();
+        if (splashTimer >= splashTime) {
+            splashTimer = 0.0f;
+            FadeSplash();
+            splashIndex += 1;
+        }
+    }
+    // Once every splash fades and the loader has been joined, the window
+    // manager's update (driving the transition window) joins here.
+}
+
+bool gcLoaderScreen::FadeSplash() {
+    if (splashes.empty() || splashIndex >= splashes.size()) return false;
+    bots.objects.push_back(KEL::KC_BOT_COLOR::Make(splashes[splashIndex], fadeTime, 0.0f, 0x00FFFFFFu));
+    return true;
+}
+
+void gcLoaderScreen::Draw() {
+    // With every splash fading, the window manager's draw (the transition
+    // window) joins here.
+    background.Draw();
+    logo.Draw();
+    animation.Draw();
+    for (auto it = splashes.rbegin(); it != splashes.rend(); ++it) {
+        KCQuad* quad = *it;
+        const KS_COLOR alpha = quad->vertexArray[0].color & 0xFF000000u;
+        for (KS_VERTEX& v : fill.vertexArray) v.color = (v.color & 0x00FFFFFFu) | alpha;
+        if (fill.mesh.texture != nullptr) fill.Draw();
+        KEL::DrawMesh(*quad);
+    }
+}
+
+bool gcLoaderScreen::IsFinished() {
+    if (progress.load() > 99 && splashIndex >= splashes.size() && !done) {
+        // The loader set 100 as its last act: wait for it to return, so its
+        // result is known and it touches nothing more.
+        Join();
+        // Opening "Fade_Transition" with its show effect joins here with the
+        // window manager (its shown callback: OnFadeTransitionShown). Without
+        // that window the screen is finished at once.
+        done = true;
+    }
+    return done;
+}
+
+int gcLoaderScreen::OnFadeTransitionShown(void* self) {
+    auto* screen = static_cast<gcLoaderScreen*>(self);
+    screen->done = true;
+    // Hiding the open "Fade_Transition" and clearing its shown callback join
+    // here with the window manager.
+    return 1;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The loading screen: a background, a logo and an animation under a run of
+// full-screen splash pictures that fade one after another (a key or a click
+// starts the next fade at once), shown while the loader thread builds the
+// game. It finishes once the loading is complete, every splash has faded and
+// the screen transition has been shown.
+#include <vector>
+
+#include "engine/bots/KCBotList.h"
+#include "engine/media/G_ANIMATION.h"
+#include "engine/media/G_SPRITE.h"
+#include "engine/platform/KC_LOADER.h"
+
+class KCQuad;
+
+class gcLoaderScreen : public KEL::KC_LOADER {
+public:
+    static constexpr const char* kDescriptionName = "data/share/main/other screen_loading.xml";
+
+    // Reads the description; a missing or broken one leaves a screen with
+    // nothing but the defaults (it still works). The thread function is
+    // gcApp::LoaderThread.
+    gcLoaderScreen();
+    // Stops and joins a still-running loader first, then frees the splash
+    // and fill textures, the fade bots and the sprites.
+    ~gcLoaderScreen() override;
+
+    // Starts the loader thread and the animation. False when the thread could
+    // not start (the loader then counts as failed).
+    bool Start() override;
+    // At 100 % with every splash faded: opens the screen transition once;
+    // true when it has been shown (at once without a transition window).
+    bool IsFinished();
+    bool IsDone() const override { return done; }
+    void Update() override;
+    void Draw() override;
+    // Starts the fade of splash `splashIndex`; false when there is none.
+    bool FadeSplash();
+    // The transition window's shown callback.
+    static int OnFadeTransitionShown(void* self);
+
+    // The loader's result: the worker's exit code, -112 when the worker could
+    // not start, 0 while it runs.
+    int ExitCode() const;
+    bool StartFailed() const { return startFailed_; }
+
+    KEL::G_SPRITE background;
+    KEL::G_SPRITE logo;
+    KEL::G_ANIMATION animation;
+    float fadeTime = 0.2f;
+    float splashTime = 2.0f;
+    KEL::G_SPRITE fill;
+    std::vector<KCQuad*> splashes;
+    bool done = false;
+    unsigned splashIndex = 0;
+    float splashTimer = 0.0f;
+    KCBotList bots;
+
+private:
+    bool startFailed_ = false;
+};
