@@ -31,6 +31,7 @@ public:
     // widgets whose Draw does not test the flag are drawn too); the root
     // object is not drawn.
     void Draw();
+    // Restores the tree, then groups the levels by the textures now held.
     void RestoreResources();
     void ReleaseResources();
     // Appends the object's descendants below level depth + 1, depth first;

@@ -90,6 +90,8 @@ void KC_GUI_BUTTON5::SetEnabled(bool value) {
     SetState(value ? kNormal : kDisabled);
 }
 
+KS_TEXTURE* KC_GUI_BUTTON5::GetTexture() { return quad != nullptr ? quad->texture : nullptr; }
+
 void KC_GUI_BUTTON5::Draw() {
     if (quad != nullptr && visible) DrawMesh(*quad);
 }

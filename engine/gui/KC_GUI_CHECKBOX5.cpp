@@ -84,6 +84,8 @@ KS_GUI_EVENT* KC_GUI_CHECKBOX5::OnRelease() {
     return Answer();
 }
 
+KS_TEXTURE* KC_GUI_CHECKBOX5::GetTexture() { return quad != nullptr ? quad->texture : nullptr; }
+
 void KC_GUI_CHECKBOX5::Draw() {
     if (quad == nullptr || !visible) return;
     if (state == kChecked) {

@@ -37,6 +37,8 @@ public:
     KS_GUI_EVENT* OnMove() override;
     // Once built: the quad and the hot spot become width x height.
     void SetSize(int width, int height) override;
+    // The strip once restored.
+    KS_TEXTURE* GetTexture() override;
     void RestoreResources() override;
     void ReleaseResources() override;
     void SetAlpha(float a) override;

@@ -106,7 +106,7 @@ public:
     virtual float GetWidth();
     virtual float GetHeight();
     // The texture the widget draws with: the key by which a depth level is
-    // grouped; null for every class but the image.
+    // grouped; null for the base and for widgets drawing several textures.
     virtual KS_TEXTURE* GetTexture();
     // Writes the transform's position.
     virtual void SetPosition(float x, float y, float z);

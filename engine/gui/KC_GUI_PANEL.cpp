@@ -26,6 +26,8 @@ KS_GUI_EVENT* KC_GUI_PANEL::OnMove() { return PanelOnMove(*this, event); }
 KS_GUI_EVENT* KC_GUI_PANEL::OnPress() { return PanelOnPress(*this, event); }
 KS_GUI_EVENT* KC_GUI_PANEL::OnRelease() { return PanelOnRelease(*this, event); }
 
+KS_TEXTURE* KC_GUI_PANEL::GetTexture() { return quad != nullptr ? quad->texture : nullptr; }
+
 void KC_GUI_PANEL::Draw() {
     if (quad != nullptr && visible) DrawMesh(*quad);
 }

@@ -36,6 +36,8 @@ public:
     KS_GUI_EVENT* OnPress() override;
     KS_GUI_EVENT* OnMove() override;
     void SetSize(int width, int height) override;
+    // The texture once restored.
+    KS_TEXTURE* GetTexture() override;
     // The first restore sizes the panel to its texture.
     void RestoreResources() override;
     void ReleaseResources() override;

@@ -26,6 +26,8 @@ KC_GUI_WLABEL::KC_GUI_WLABEL(int id, std::string fontDescription, std::string fo
 
 KC_GUI_WLABEL::~KC_GUI_WLABEL() { ReleaseResources(); }
 
+KS_TEXTURE* KC_GUI_WLABEL::GetTexture() { return loaded ? font.texture : nullptr; }
+
 void KC_GUI_WLABEL::Draw() {
     if (!visible || !loaded) return;
     font.Print(0.0f, 0.0f, L"%ls", text.c_str());

@@ -25,6 +25,8 @@ public:
     ~KC_GUI_WLABEL() override;
 
     void Draw() override;
+    // The font's texture once loaded: labels of one font are drawn together.
+    KS_TEXTURE* GetTexture() override;
     // First time: the font texture and the description; without the
     // description nothing is kept (a later restore tries again). Later: the
     // texture again when it was released.

@@ -257,6 +257,37 @@ TEST_F(Widgets, RestoreRestoreReleaseLeavesEveryTextureCountWhereItStarted) {
     }
 }
 
+TEST_F(Widgets, RestoredLevelsAreGroupedByTextureSoEachTextureIsOneBatch) {
+    const std::string label =
+        "<WLABEL ID='%' FONT='data/share/font regular_20.xml' FONT_TEXTURE='data/share/font regular_20.png' TEXT='Play'/>";
+    auto with = [](std::string xml, int id) { return xml.replace(xml.find('%'), 1, std::to_string(id)); };
+    std::string xml = "<PANEL ID='1' TEXTURE='data/share/gui panel_mid.png'><SIZE>400 300</SIZE><CONTEXT>";
+    for (int i = 0; i < 4; ++i) {
+        xml += "<BUTTON5 ID='" + std::to_string(10 + i) + "' TEXTURE='data/share/gui button.png'/>" + with(label, 20 + i) +
+               "<IMAGE ID='" + std::to_string(30 + i) + "' TEXTURE='data/share/gameplay cell_" +
+               (i % 2 ? "cross" : "square") + ".png'><ANIMATION grid='4 2' frames='8'/></IMAGE>";
+    }
+    Load(xml + "</CONTEXT></PANEL>");
+    // Runs of equal textures along the level.
+    auto runs = [&] {
+        int n = 0;
+        KS_TEXTURE* last = nullptr;
+        for (std::size_t i = 0; i < gui->levels[1].size(); ++i) {
+            KS_TEXTURE* t = gui->levels[1][i]->GetTexture();
+            if (i == 0 || t != last) ++n;
+            last = t;
+        }
+        return n;
+    };
+    ASSERT_EQ(gui->levels[1].size(), 12u);
+    EXPECT_EQ(runs(), 2) << "before the first restore: no texture, and the images' default one";
+    gui->RestoreResources();
+    EXPECT_EQ(runs(), 4) << "buttons, labels, and the images of each texture";
+    EXPECT_EQ(gui->levels[1][0]->event.id, 10) << "the groups keep the order of their first widgets";
+    gui->Draw();
+    EXPECT_EQ(TakeDraws().size(), 1u + 1u + 1u + 2u) << "panel, buttons, labels, two image textures";
+}
+
 TEST_F(Widgets, SampleWidgetTreeOfTheDataSetLoads) {
     pugi::xml_document* doc = manager.AcquireXml("data/share/gui widgets.xml");
     ASSERT_NE(doc, nullptr);
