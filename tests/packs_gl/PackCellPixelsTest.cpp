@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -90,15 +89,12 @@ TEST_F(PackCellPixels, OpenAndClosedPacksAndLevels) {
     first->levels.RestoreResources();
     renderer->ProcessPendingTextures();
 
-    pixels = KELTest::ReadFrame(*renderer, [&] {
+    pixels = KELTest::SaveFrame(*renderer, outputFolder / "pack_cells.png", [&] {
         first->Draw();
         second->Draw();
         first->levels.Draw();
     });
     ASSERT_FALSE(pixels.empty());
-    const auto png = KELTest::EncodePng(gl->Width(), gl->Height(), pixels);
-    std::ofstream(outputFolder / "pack_cells.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 
     // The card's paper, the open level tile's accent and the closed one's grey.
     EXPECT_EQ(At(150, 120 + 80), Hex(0xFBF7EF));
