@@ -14,13 +14,6 @@
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-Rgb Hex(unsigned rgb) { return {static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 255), static_cast<int>(rgb & 255)}; }
-
 class PackCellPixels : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { outputFolder = std::filesystem::current_path(); }
@@ -52,9 +45,10 @@ protected:
         KCResourceKinds::Unregister(KCResource::kKindTexture);
         renderer.reset();
     }
-    Rgb At(int x, int y) const {
+    // The pixel as 0xRRGGBB.
+    unsigned At(int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(gl->Width()) + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+        return static_cast<unsigned>(pixels[i]) << 16 | static_cast<unsigned>(pixels[i + 1]) << 8 | pixels[i + 2];
     }
     // The look the packs and levels screens give a cell.
     static void Show(KCPagesItem* cell, bool open, bool active) {
@@ -97,11 +91,11 @@ TEST_F(PackCellPixels, OpenAndClosedPacksAndLevels) {
     ASSERT_FALSE(pixels.empty());
 
     // The card's paper, the open level tile's accent and the closed one's grey.
-    EXPECT_EQ(At(150, 120 + 80), Hex(0xFBF7EF));
+    EXPECT_EQ(At(150, 120 + 80), 0xFBF7EFu);
     const KS_TRANSFORM3 open = first->LevelAt(0)->gui->root->transform->GetWorld();
     const KS_TRANSFORM3 closed = first->LevelAt(7)->gui->root->transform->GetWorld();
-    EXPECT_EQ(At(static_cast<int>(open.position.x) - 30, static_cast<int>(open.position.y)), Hex(0x3D8FD1));
-    EXPECT_EQ(At(static_cast<int>(closed.position.x) - 30, static_cast<int>(closed.position.y)), Hex(0xA3ABB5));
+    EXPECT_EQ(At(static_cast<int>(open.position.x) - 30, static_cast<int>(open.position.y)), 0x3D8FD1u);
+    EXPECT_EQ(At(static_cast<int>(closed.position.x) - 30, static_cast<int>(closed.position.y)), 0xA3ABB5u);
 }
 
 }  // namespace
