@@ -11,6 +11,8 @@
 #include "engine/windows/KCWindowManager.h"
 #include "game/progress/KCPackManager.h"
 #include "game/progress/KCPlayerManager.h"
+#include "game/progress/KCStoreItem.h"
+#include "game/progress/KCTrophyList.h"
 
 class gcGame;
 
@@ -24,11 +26,12 @@ public:
     gcContext(const gcContext&) = delete;
     gcContext& operator=(const gcContext&) = delete;
 
-    // The game's window factory: no game window type yet (null).
+    // The game's window factory: the window of the description's "_type"
+    // (exact) described and placed; null for an unknown type or a
+    // description without "_type" or "_name".
     static KCWindow* CreateGameWindow(const pugi::xml_document& description);
 
-    // Members 1 (store items) and 8 (trophies, with its dispatcher pointer
-    // set to `events`) join here, in this order, as their classes arrive.
+    KCStoreItemList store;
     KCStringTable strings;
     // Localises the windows' labels; the game's window factory joins with
     // the game window types (until then the engine's registered types load).
@@ -38,6 +41,7 @@ public:
     KCPlayerManager players;
     KCFontLibrary fonts;
     KCLeaderboardMap leaderboards;
+    KCTrophyList trophies;  // posts its completions on `events`
     gcGame* game = nullptr;  // deleted by gcConfig::Shutdown
     KCEventDispatcher events;
     KCLanguage language;

@@ -13,6 +13,7 @@
 #include "engine/platform/KCSystemWindow.h"
 #include "engine/platform/KCThread.h"
 #include "engine/platform/KIWindowBackend.h"
+#include "engine/core/KelText.h"
 #include "engine/render/KelRenderTypes.h"
 #include "engine/resources/KCResourceManager.h"
 #include "engine/sound/KCSoundResources.h"
@@ -138,7 +139,13 @@ bool gcGame::LoadSounds() {
     return true;
 }
 
-bool gcGame::LoadTrophies() { return true; }  // joins with the trophy list
+bool gcGame::LoadTrophies() {
+    const std::string name = EditionText("trophies");
+    if (name.empty()) return true;  // an edition without trophies
+    if (context->trophies.Load(name)) return true;
+    std::fprintf(stderr, "Kelvane: the trophies \"%s\" cannot be loaded\n", name.c_str());
+    return false;
+}
 
 bool gcGame::LoadFonts() {
     fontsLoaded_ = true;
@@ -172,7 +179,14 @@ bool gcGame::LoadAds() {
 }
 
 bool gcGame::BuildTutorial() { return true; }  // joins with the tutorial manager
-bool gcGame::LoadStore() { return true; }      // joins with the store item list
+bool gcGame::LoadStore() {
+    const std::string name = EditionText("store");
+    if (name.empty()) return true;  // an edition without a shop
+    pugi::xml_document* doc = KEL::RequireXml(name);
+    context->store.Load(doc->first_child());
+    KEL::ReleaseXml(doc);
+    return true;
+}
 
 bool gcGame::LoadLeaderboards() {
     const std::string name = EditionText("leaderboard");
@@ -391,4 +405,60 @@ void gcGame::OnCursorModeChanged() {
     if (!IsDesktop()) return;
     const gcPlayer* player = CurrentPlayer();
     ChooseCursor(player == nullptr || player->game_cursor);
+}
+
+void gcGame::SendCommand(std::string command) {
+    if (command.empty()) return;
+    std::deque<std::string> tokens = KEL::SplitByString(std::move(command), "::", true);
+    if (tokens.empty()) return;
+    const std::string receiver = tokens.front();
+    tokens.pop_front();
+    if (receiver == "gameplay") {
+        gameplay.OnMessage(std::move(tokens));
+    } else if (receiver == "windows") {
+        RunWindowsCommand(std::move(tokens));
+    }
+}
+
+void gcGame::RunWindowsCommand(std::deque<std::string> tokens) {
+    if (tokens.size() < 2) return;
+    if (tokens[0] == "open") {
+        context->windows.Open(tokens[1], false);
+    } else if (tokens[0] == "close") {
+        if (KCWindow* window = context->windows.FindOpenWindow(tokens[1])) window->Hide(false);
+    }
+}
+
+KCStoreItem* gcGame::FindNextStoreItem(std::string name) {
+    const gcPlayer* player = CurrentPlayer();
+    if (player == nullptr) return nullptr;
+    return context->store.FindItem(name, player->GetItemCount(name));
+}
+
+void gcGame::HideOtherScreens(std::string groupKey) {
+    static constexpr const char* kGroups[][3] = {{"Packs", "Pack_Title", "Packs"},
+                                                 {"Levels", "Level_Title", "Levels"},
+                                                 {"Tutorial", "Tutorial_Title", "Tutorial"},
+                                                 {"Trophy", "Trophy_Title", "Trophy"}};
+    for (const auto& group : kGroups) {
+        if (groupKey == group[0]) continue;
+        for (int i = 1; i <= 2; ++i) {
+            if (KCWindow* window = context->windows.FindOpenWindow(group[i])) window->Hide(false);
+        }
+    }
+}
+
+void gcGame::ShowMenuBars() {
+    if (gameplay.active) {
+        SendCommand("gameplay::close");
+        gameplay.Hide();
+    }
+    // The banner request joins here with the advertising part.
+    for (const char* bar : {"Back", "Sidebar", "Sumie", "Stars", "Heart"}) context->windows.Open(bar, true);
+}
+
+void gcGame::ShowTutorials() {
+    HideOtherScreens("Tutorial");
+    ShowMenuBars();
+    context->windows.Open("Tutorial", false);
 }

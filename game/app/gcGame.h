@@ -9,6 +9,7 @@
 // purchases, advertising, tutorial, windows, the level controller) are
 // reached through the small private step and hook functions marked
 // "joins with ...": each is the one place their calls go.
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 
 class gcContext;
 class KCFontLibrary;
+class KCStoreItem;
 class KCStringTable;
 
 class gcGame : public KIPlayerManagerDelegate, public KEL::gListener, public gcGameplayHost {
@@ -95,6 +97,25 @@ public:
     // cursor (on the main thread) so that it is visible exactly when the
     // game's cursor is not drawn.
     void ChooseCursor(bool gameCursor);
+
+    // Runs a command of tokens joined by "::" at once by its first token:
+    // "gameplay" hands the rest to the level controller, "windows" to
+    // RunWindowsCommand; anything else (and an empty command) is ignored.
+    void SendCommand(std::string command);
+    // "open" or "close" and a window name: the window opens or hides with
+    // its effect; anything else does nothing.
+    void RunWindowsCommand(std::deque<std::string> tokens);
+    // Every screen group (packs, levels, tutorial, trophies) but the named
+    // one hides its title and screen windows with their effect.
+    void HideOtherScreens(std::string groupKey);
+    // Closes a running level, then opens the menu bars at once.
+    void ShowMenuBars();
+    // The tutorial screen with the menu bars, the other screens hidden.
+    void ShowTutorials();
+    // The next store tier of that item for the current player (the first
+    // giving more than the player's count, or an endless one); null without
+    // a current player or such a tier.
+    KCStoreItem* FindNextStoreItem(std::string name);
 
     // Whether a level is running, unsolved and not paused (the focus loss
     // pauses it then). Joins with the level controller.

@@ -1,0 +1,57 @@
+#pragma once
+// The popup that announces a trophy just won: its picture, title,
+// description and bonus. The game appends each granted trophy to `pending`
+// and queues the window once per trophy; every opening shows the newest
+// pending one (several won together appear newest first). It pauses a
+// running level while open and resumes only a level its own opening paused.
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "engine/core/KelTypes.h"
+#include "engine/media/KCFontLibrary.h"
+#include "engine/windows/KCWindow.h"
+
+namespace KEL {
+class G_TROPHY;
+class KC_GUI_IMAGE;
+class KC_GUI_WLABEL;
+}  // namespace KEL
+
+class gcWindow_TrophyGet : public KCWindow {
+public:
+    static constexpr int kClose = 1;
+    static constexpr int kImage = 2;
+    static constexpr int kBonus = 3;
+
+    // "fontTitle" and "fontDescription" with their "shift" offsets.
+    void OnLoadSettings(const pugi::xml_node& settings) override;
+    void OnLoadGui(const pugi::xml_node& gui) override;
+    // Takes the newest pending trophy (nothing without one) and pauses the
+    // level.
+    void OnShowBegin() override;
+    // The title and the description in their fonts at the window's place.
+    void OnDrawOver() override;
+    // Resumes the level when this window's opening paused it.
+    void OnHidden() override;
+    // 1 hides the popup.
+    void OnControl(int id) override;
+
+    std::wstring title;
+    std::wstring description;
+    std::wstring bonusFormat;  // the bonus label's own text, captured on first use
+    bool bonusFormatCaptured = false;
+    KS_FONT_STYLE fontTitle;
+    KS_FONT_STYLE fontDescription;
+    KS_VECTOR2 titleOffset{0.0f, 0.0f};
+    KS_VECTOR2 descriptionOffset{0.0f, 0.0f};
+    KEL::KC_GUI_WLABEL* bonusLabel = nullptr;  // not owned
+    KEL::KC_GUI_IMAGE* image = nullptr;        // not owned
+    std::vector<KEL::G_TROPHY*> pending;       // not owned, oldest first
+    // Whether this window's opening paused the level it resumes (S12).
+    bool pausedLevel = false;
+
+private:
+    static void PrintStyled(const KS_FONT_STYLE& style, float x, float y, const std::wstring& text);
+};
