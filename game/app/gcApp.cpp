@@ -79,6 +79,13 @@ void InstallCallbacks() {
 }
 
 int RunGame() {
+    const int started = BeginGame();
+    if (started != 1) return started;
+    KEL::Run();
+    return EndGame();
+}
+
+int BeginGame() {
     g_LoaderFailed = false;
     KEL::g_AppPhase = 0;
     if (KEL::InitEngine("") < 0) {
@@ -91,7 +98,10 @@ int RunGame() {
         return KEL::kExitFailedStart;
     }
     KEL::g_Renderer->clearColor = 0xFF444444u;
-    KEL::Run();
+    return 1;
+}
+
+int EndGame() {
     if (g_LoaderFailed) {
         std::fprintf(stderr, "Kelvane: start-up failed\n");
         return kLoaderFailed;

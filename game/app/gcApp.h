@@ -19,6 +19,11 @@ int Register(void*);
 // start-up, the run loop and the exit code.
 void InstallCallbacks();
 int RunGame();
+// RunGame's parts around the engine's run loop: the engine start-up with
+// the game window (1, else kExitFailedStart with the start-up undone), and
+// the result once the run has ended.
+int BeginGame();
+int EndGame();
 
 int OnInit(void*);
 int OnFrame(void*);

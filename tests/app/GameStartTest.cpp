@@ -7,16 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KelEngine.h"
-#include "engine/platform/KCPaths.h"
 #include "engine/platform/KCSystemWindow.h"
 #include "engine/platform/headless/KCHeadlessWindow.h"
 #include "engine/resources/KCResourceManager.h"
 #include "engine/sound/KCSoundGroup.h"
 #include "engine/sound/KCSoundStream.h"
-#include "engine/sound/KISoundBackend.h"
-#ifdef KEL_HAVE_OPENAL
-#include "engine/sound/openal/KCOpenALBackend.h"
-#endif
 #include "game/app/gcApp.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
@@ -41,74 +36,42 @@ KCSoundGroup* Group(const char* name) {
 }
 
 // Runs from the built game folder, as the player's launcher does.
-class BuiltDataSet : public AppFixture {
+class BuiltDataSet : public KELTest::GameWalk {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        previous_ = fs::current_path();
-        KCPaths::Instance();  // its first use starts up in the folder current then
-        fs::current_path(KEL_GAME_FOLDER);
-        KCPaths::Instance().Init();
-        userFolder = userHome.Text() + "Kelvane/Picture Logic/";
-#ifdef KEL_HAVE_OPENAL
-        KEL::SetSoundBackendFactory(&KEL::CreateOpenALBackend);  // ALSOFT_DRIVERS=null: plays to nowhere
-#endif
+        GameWalk::SetUp();
+        UseBuiltGame();
     }
-    void TearDown() override {
-        KEL::SetSoundBackendFactory(nullptr);
-        AppFixture::TearDown();
-        fs::current_path(previous_);
-    }
-    fs::path previous_;
 };
 
 TEST_F(BuiltDataSet, StartsToTheGamePhaseWithTitleAndMusicAndSavesOnClose) {
-    struct Seen {
-        float loadingSeconds = 0.0f;
-        int gameFrame = 0;
-        std::string title;
-        bool musicPlaying = false;
-        size_t boxes = 99;
-        bool savedDuringLoading = false;
-        bool mutedOnFocusLoss = false;
-        float restoredMusic = -1.0f;
-    } seen;
-    int result = RunGame([&](int frame) {
-        if (KEL::g_AppPhase == 0) {
-            seen.loadingSeconds += KEL::g_FrameDelta.load();
-            // Focus changes while loading neither save nor mute.
-            if (frame == 5) {
-                gcApp::OnFocusLost(nullptr);
-                seen.savedDuringLoading = fs::exists(userFolder + "game.xml");
-            }
-            return;
-        }
-        if (seen.gameFrame == 0) {
-            seen.gameFrame = frame;
-            seen.title = Window()->Title();
-            seen.boxes = Window()->MessageBoxes().size();
-            KCSoundGroup* music = Group("music");
-            seen.musicPlaying = music != nullptr && music->playing && music->current != music->sounds.end() &&
-                                music->current->second->stream != nullptr;
-            gcApp::OnFocusLost(nullptr);
-            seen.mutedOnFocusLoss = music != nullptr && music->volume == 0.0f && fs::exists(userFolder + "game.xml");
-            fs::remove(userFolder + "game.xml");
-            gcApp::OnFocusGained(nullptr);
-            if (music != nullptr) seen.restoredMusic = music->volume;
-            Close();
-        }
-    });
+    ASSERT_TRUE(Start());
+    // Focus changes while loading neither save nor mute.
+    ASSERT_TRUE(RunUntil([this] { return steps >= 5; }, 1.0f));
+    ASSERT_EQ(KEL::g_AppPhase, 0);
+    gcApp::OnFocusLost(nullptr);
+    EXPECT_FALSE(fs::exists(userFolder + "game.xml"));
+
+    ASSERT_TRUE(RunUntilGamePhase()) << "the game phase never began";
+    // Two splashes of two seconds: the game cannot start before 4 s.
+    EXPECT_GE(seconds, 3.95f);
+    EXPECT_EQ(Window()->Title(), "Picture Logic");
+    EXPECT_EQ(Window()->MessageBoxes().size(), 0u);
+    KCSoundGroup* music = Group("music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->playing && music->current != music->sounds.end() &&
+                music->current->second->stream != nullptr);
+
+    gcApp::OnFocusLost(nullptr);
+    EXPECT_EQ(music->volume, 0.0f);
+    EXPECT_TRUE(fs::exists(userFolder + "game.xml"));
+    fs::remove(userFolder + "game.xml");
+    gcApp::OnFocusGained(nullptr);
+    EXPECT_FLOAT_EQ(music->volume, 0.8f);  // no current player: 0.8
+
+    const int result = Finish();
     EXPECT_EQ(result, KEL::kExitNormal);
     EXPECT_EQ(KEL::ToProcessStatus(result), 0);
-    ASSERT_GT(seen.gameFrame, 0) << "the game phase never began";
-    EXPECT_EQ(seen.title, "Picture Logic");
-    EXPECT_EQ(seen.boxes, 0u);
-    EXPECT_TRUE(seen.musicPlaying);
-    EXPECT_FALSE(seen.savedDuringLoading);
-    EXPECT_TRUE(seen.mutedOnFocusLoss);
-    EXPECT_FLOAT_EQ(seen.restoredMusic, 0.8f);  // no current player: 0.8
-    // Two splashes of two seconds: the game cannot start before 4 s.
-    EXPECT_GE(seen.loadingSeconds, 3.95f);
     EXPECT_TRUE(fs::exists(userFolder + "players.xml"));
     EXPECT_TRUE(fs::exists(userFolder + "game.xml"));
 }
