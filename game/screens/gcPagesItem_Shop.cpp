@@ -32,7 +32,7 @@ gcPagesItem_Shop::gcPagesItem_Shop(const pugi::xml_node& element, int index, KCS
     type = element.attribute("type").as_string();
     gameplayOnly = KEL::ParseFlag(element.attribute("gameplayonly").as_string());
     if (gui != nullptr) ReadDefaults();
-    Update();
+    UpdateFromStore();
 }
 
 void gcPagesItem_Shop::ReadDefaults() {
@@ -61,14 +61,14 @@ int gcPagesItem_Shop::OnMouseUp(int /*button*/) {
 }
 
 void gcPagesItem_Shop::Refresh() {
-    Update();
+    UpdateFromStore();
     if (loaded) {
         ReleaseResources();
         RestoreResources();
     }
 }
 
-void gcPagesItem_Shop::Update() {
+void gcPagesItem_Shop::UpdateFromStore() {
     gcGame* game = gcScreens::Game();
     KCStoreItem* item = game != nullptr ? game->FindNextStoreItem(type) : nullptr;
     State next = State::kNormal;

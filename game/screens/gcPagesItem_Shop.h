@@ -26,7 +26,7 @@ public:
     static constexpr int kUnavailable = 6;
 
     // The grid cell, then "type" and "gameplayonly", the defaults of labels
-    // 3 and image 5, then Update.
+    // 3 and image 5, then UpdateFromStore.
     gcPagesItem_Shop(const pugi::xml_node& element, int index, KCStringTable* table);
 
     // The texts applied, then the widgets' textures (once).
@@ -34,12 +34,13 @@ public:
     void ReleaseResources() override;
     // MSG_RESULT_HANDLED only for a release on the buy button.
     int OnMouseUp(int button) override;
-    // Update, then the textures again when loaded (a new picture loads).
+    // UpdateFromStore, then the textures again when loaded (a new picture loads).
     void Refresh() override;
 
     // Reads the next tier of the type (through the game object) into the
     // annotation, price and picture, applies the texts and shows the state.
-    void Update();
+    // (Not the per-frame Update of a cell, which does nothing here.)
+    void UpdateFromStore();
     void ApplyTexts();
     void ShowState(State state);
     // The buy button enabled exactly when `allowed`, a tier exists, the

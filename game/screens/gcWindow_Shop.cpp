@@ -141,4 +141,7 @@ void gcWindow_Shop::Buy(KCStoreItem* item) {
         player->statistic.SetInt("money", player->GetStatistic("money") - price);
     }
     game->Save();
+    // The money change refreshes the shop through the bus; refreshing here
+    // too keeps the cells right whether or not the statistics are followed.
+    Refresh();
 }
