@@ -21,7 +21,9 @@ void ShopWalk::SetUp() {
 
 void ShopWalk::StartWithPlayer(int money) {
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(RunUntilGamePhase());
+    // The loader thread runs in real time while the steps run game time:
+    // on a busy machine it may need many steps.
+    ASSERT_TRUE(RunUntilGamePhase(3000.0f));
     ASSERT_NE(Game()->CreatePlayer(L"Ann"), nullptr);
     Player()->statistic.SetInt("money", money);
 }
