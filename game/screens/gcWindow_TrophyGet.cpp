@@ -36,9 +36,27 @@ void gcWindow_TrophyGet::OnLoadGui(const pugi::xml_node& /*gui*/) {
 
 void gcWindow_TrophyGet::OnShowBegin() {
     pausedLevel = false;
+    firstUpdate = false;
     if (pending.empty()) return;
-    const KEL::G_TROPHY* trophy = pending.back();
+    Present(pending.back());
     pending.pop_back();
+    firstUpdate = true;
+    gcGame* game = gcScreens::Game();
+    pausedLevel = game != nullptr && game->gameplay.active && !game->gameplay.paused;
+    gcScreens::SendCommand("gameplay::pause");
+}
+
+void gcWindow_TrophyGet::OnUpdate() {
+    if (!firstUpdate) return;
+    firstUpdate = false;
+    if (pending.empty() || shown == nullptr) return;
+    pending.insert(pending.begin(), shown);
+    Present(pending.back());
+    pending.pop_back();
+}
+
+void gcWindow_TrophyGet::Present(KEL::G_TROPHY* trophy) {
+    shown = trophy;
     gcContext* context = gcScreens::Context();
     title = context->strings.GetTextW(trophy->name);
     description = context->strings.GetTextW(trophy->desc);
@@ -52,9 +70,6 @@ void gcWindow_TrophyGet::OnShowBegin() {
         KEL::FormatWide(text, kBonusCapacity, bonusFormat.c_str(), static_cast<int>(trophy->bonus));
         bonusLabel->SetTextWide(text);
     }
-    gcGame* game = gcScreens::Game();
-    pausedLevel = game != nullptr && game->gameplay.active && !game->gameplay.paused;
-    gcScreens::SendCommand("gameplay::pause");
 }
 
 void gcWindow_TrophyGet::PrintStyled(const KS_FONT_STYLE& style, float x, float y, const std::wstring& text) {

@@ -2,8 +2,10 @@
 // The popup that announces a trophy just won: its picture, title,
 // description and bonus. The game appends each granted trophy to `pending`
 // and queues the window once per trophy; every opening shows the newest
-// pending one (several won together appear newest first). It pauses a
-// running level while open and resumes only a level its own opening paused.
+// pending one. The first grant opens the window at once, so a trophy granted
+// later in the same step takes its place at the window's first update:
+// several won together appear newest first. It pauses a running level while
+// open and resumes only a level its own opening paused.
 #include <string>
 #include <vector>
 
@@ -33,6 +35,9 @@ public:
     void OnShowBegin() override;
     // The title and the description in their fonts at the window's place.
     void OnDrawOver() override;
+    // At the first update after an opening: a trophy granted since then is
+    // shown instead, the one shown goes back to the oldest place.
+    void OnUpdate() override;
     // Resumes the level when this window's opening paused it.
     void OnHidden() override;
     // 1 hides the popup.
@@ -51,7 +56,11 @@ public:
     std::vector<KEL::G_TROPHY*> pending;       // not owned, oldest first
     // Whether this window's opening paused the level it resumes (S12).
     bool pausedLevel = false;
+    KEL::G_TROPHY* shown = nullptr;  // not owned
+    bool firstUpdate = false;
 
 private:
+    // The trophy's texts, picture and bonus into the popup.
+    void Present(KEL::G_TROPHY* trophy);
     static void PrintStyled(const KS_FONT_STYLE& style, float x, float y, const std::wstring& text);
 };
