@@ -74,7 +74,11 @@ void gcWindow_TrophyGet::Present(KEL::G_TROPHY* trophy) {
 
 void gcWindow_TrophyGet::PrintStyled(const KS_FONT_STYLE& style, float x, float y, const std::wstring& text) {
     if (style.font == nullptr || !style.font->loaded) return;
-    style.font->colour = style.colour;
+    // The text fades with the window's widgets.
+    float fade = gui != nullptr && gui->root != nullptr ? gui->root->alpha : 1.0f;
+    fade = fade < 0.0f ? 0.0f : (fade > 1.0f ? 1.0f : fade);
+    const auto alpha = static_cast<KS_COLOR>(static_cast<float>(style.colour >> 24) * fade + 0.5f);
+    style.font->colour = (style.colour & 0x00FFFFFFu) | (alpha << 24);
     style.font->alignment = style.hotSpot;
     // The text is shown as it is, never used as a format.
     style.font->Print(x, y, L"%ls", text);

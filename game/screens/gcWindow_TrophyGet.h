@@ -62,5 +62,5 @@ public:
 private:
     // The trophy's texts, picture and bonus into the popup.
     void Present(KEL::G_TROPHY* trophy);
-    static void PrintStyled(const KS_FONT_STYLE& style, float x, float y, const std::wstring& text);
+    void PrintStyled(const KS_FONT_STYLE& style, float x, float y, const std::wstring& text);
 };
