@@ -11,6 +11,8 @@
 #include "engine/windows/KCWindowManager.h"
 #include "game/progress/KCPackManager.h"
 #include "game/progress/KCPlayerManager.h"
+#include "game/progress/KCStoreItem.h"
+#include "game/progress/KCTrophyList.h"
 
 class gcGame;
 
@@ -27,8 +29,8 @@ public:
     // The game's window factory: no game window type yet (null).
     static KCWindow* CreateGameWindow(const pugi::xml_document& description);
 
-    // Members 1 (store items) and 8 (trophies, with its dispatcher pointer
-    // set to `events`) join here, in this order, as their classes arrive.
+    // The shop's items (the edition's "store" document).
+    KCStoreItemList store;
     KCStringTable strings;
     // Localises the windows' labels; the game's window factory joins with
     // the game window types (until then the engine's registered types load).
@@ -37,6 +39,9 @@ public:
     KCSoundManager sounds;
     KCPlayerManager players;
     KCFontLibrary fonts;
+    // The trophies (the edition's "trophies" document); their completion
+    // notice goes to `events`.
+    KCTrophyList trophies;
     KCLeaderboardMap leaderboards;
     gcGame* game = nullptr;  // deleted by gcConfig::Shutdown
     KCEventDispatcher events;

@@ -234,7 +234,11 @@ bool gcGame::PreloadMenuWindows() {
 bool gcGame::UnloadMenuWindows() { return true; }  // joins with the window manager
 
 int gcGame::Update() {
-    // The purchase wrapper's tick joins here with the store manager.
+    // The store's own timing runs with a player, and whenever a purchase is
+    // pending (one started before the player was removed still ends).
+    if (KC_IGP_WRAPPER_I* store = storeManager != nullptr ? storeManager->wrapper.get() : nullptr) {
+        if (CurrentPlayer() != nullptr || store->IsPurchasePending()) store->Tick();
+    }
     if (busy) {
         spinner.Update();
         return 1;
@@ -255,7 +259,7 @@ void gcGame::Draw() {
     if (busy) {
         dimmer.Draw();
         spinner.Draw();
-        // The purchase wrapper's draw joins here with the store manager.
+        if (storeManager != nullptr && storeManager->wrapper != nullptr) storeManager->wrapper->Draw();
     }
     if (IsDesktop() && cursor.enabled && cursor.sprite && cursor.sprite->mesh.transform != nullptr &&
         KEL::g_MousePosition != nullptr) {
@@ -362,9 +366,15 @@ void gcGame::OnCurrentPlayerChanged(KCPlayerManager* /*manager*/, KCPlayer* play
     SetGroupVolume("music", player->music_volume);
     SetGroupVolume("sounds", player->sound_volume);
     context->packs.RestoreProgress(player);
-    // The trophy states,
-    // the statistics' change callback and the loaded windows' refresh join
-    // here with the packs, the trophies and the windows.
+    gcPlayer* current = dynamic_cast<gcPlayer*>(player);
+    RestoreTrophies(current);
+    HookStatistics(current);
+    RefreshWindows();
+}
+
+void gcGame::OnCurrentPlayerRemoved(KCPlayerManager* /*manager*/) {
+    trophiesPlayer = 0;
+    RefreshWindows();
 }
 
 void gcGame::OnPlayersLoaded(KCPlayerManager* manager) {
