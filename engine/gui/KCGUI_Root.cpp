@@ -13,6 +13,7 @@ KCGUI_Root::~KCGUI_Root() { delete root; }
 void KCGUI_Root::Load(const pugi::xml_node& node) {
     for (KC_GUI_OBJECT* child : root->children) delete child;
     root->children.clear();
+    lastEvent = nullptr;  // it may have been a deleted widget's record
     for (pugi::xml_node element = node.first_child(); element; element = element.next_sibling()) {
         if (element.type() != pugi::node_element) continue;
         root->Attach(CreateGuiObject(element));

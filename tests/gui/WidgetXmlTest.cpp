@@ -12,6 +12,7 @@
 #include "engine/gui/KCBitmapFont.h"
 #include "engine/gui/KCGUI_Root.h"
 #include "engine/gui/KC_GUI_WLABEL.h"
+#include "engine/gui/KelGuiResources.h"
 #include "engine/gui/KelGuiXml.h"
 #include "engine/resources/KCStringTable.h"
 #include "tests/gui/ProbeWidget.h"
@@ -303,6 +304,24 @@ TEST_F(LabelResources, LabelWithoutItsDescriptionStaysUnloadedAndTriesAgain) {
     label->Draw();
     EXPECT_EQ(TakeDraws().at(0).vertices.size() / 4, 31u) << "the buffers grew for the longer text";
     label->ReleaseResources();
+}
+
+TEST_F(LabelResources, ResourcesOfTheWrongKindAreRefusedAndLeftAlone) {
+    MountDataSet("font");
+    const std::string tex = "data/share/font regular_20.png";
+    KS_TEXTURE* held = KEL::AcquireTexture(tex);
+    ASSERT_TRUE(KEL::IsRealTexture(held));
+    // The texture named as the font description, the description as the texture.
+    auto w = Create("<WLABEL ID='1' FONT='" + tex + "' FONT_TEXTURE='data/share/font regular_20.xml' TEXT='x'/>");
+    auto* label = static_cast<KC_GUI_WLABEL*>(w.get());
+    label->RestoreResources();
+    EXPECT_FALSE(label->loaded);
+    EXPECT_EQ(RefCount(tex), 1);
+    EXPECT_EQ(KEL::AcquireTexture(tex), held) << "the texture is untouched";
+    EXPECT_FALSE(KEL::ReleaseResourceByData(held)) << "two references, one given back";
+    EXPECT_TRUE(KEL::ReleaseResourceByData(held)) << "the last one";
+    EXPECT_FALSE(KEL::ReleaseResourceByData(label)) << "no resource holds that";
+    EXPECT_FALSE(KEL::ReleaseResourceByData(nullptr));
 }
 
 TEST_F(LabelResources, GuiFontOfTheDataSetHoldsBarAndQuestionMark) {
