@@ -57,17 +57,6 @@ protected:
         ASSERT_FALSE(pixels.empty());
     }
     void Save(const char* name) const { SavePng(outputFolder / name); }
-    // Pixels of the rectangle darker than the threshold (text ink over paper).
-    int DarkPixels(int x0, int y0, int x1, int y1, int threshold) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Rgb c = At(x, y);
-                n += c.r + c.g + c.b < threshold * 3 ? 1 : 0;
-            }
-        }
-        return n;
-    }
 
     static inline std::filesystem::path outputFolder;
     KCStringTable strings;
