@@ -94,10 +94,12 @@ TEST_F(AppFixture, ALoaderFailureEndsWithItsCodeAfterTheFrameThatEndsLoading) {
     noFonts.fontList = false;
     AppData noCursor;
     noCursor.cursor = false;
+    AppData noTrophies;
+    noTrophies.trophies = false;
     const struct {
         const char* step;
         AppData data;
-    } cases[] = {{"fonts", noFonts}, {"cursor", noCursor}};
+    } cases[] = {{"trophies", noTrophies}, {"fonts", noFonts}, {"cursor", noCursor}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         ResourcesFolder folder;
@@ -178,6 +180,7 @@ TEST_F(AppDeathTest, AMissingRequiredDocumentIsTheFatalLoadErrorNamingIt) {
         {"data/en/strings.xml", "strings.xml"},
         {"data/share/main/other/player.xml", "data/share/main/other player.xml"},   // on the loader thread
         {"data/share/main/other/sound.xml", "data/share/main/other sound.xml"},
+        {"data/share/main/other/store.xml", "data/share/main/other store.xml"},
     };
     for (const Missing& c : cases) {
         SCOPED_TRACE(c.file);
