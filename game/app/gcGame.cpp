@@ -18,7 +18,10 @@
 #include "engine/sound/KCSoundResources.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
+#include "engine/windows/KCWindow.h"
 #include "game/gameplay/gcGameEvents.h"
+#include "game/progress/KCAdRegistry.h"
+#include "game/progress/KCStoreManager.h"
 
 namespace {
 
@@ -138,7 +141,7 @@ bool gcGame::LoadSounds() {
     return true;
 }
 
-bool gcGame::LoadTrophies() { return true; }  // joins with the trophy list
+bool gcGame::LoadTrophies() { return context->trophies.Load(EditionText("trophies")); }
 
 bool gcGame::LoadFonts() {
     fontsLoaded_ = true;
@@ -160,19 +163,43 @@ bool gcGame::LoadPlayers() {
 }
 
 bool gcGame::LoadPurchases() {
-    if (EditionText("inapp").empty()) return true;
-    std::fprintf(stderr, "Kelvane: the edition sells through a store (\"inapp\"), which this build cannot open\n");
-    return false;  // joins with the store manager
+    const std::string name = EditionText("inapp");
+    if (name.empty()) return true;
+    pugi::xml_document* doc = KEL::RequireXml(name);
+    KCStoreManager& store = *storeManager;
+    void* window = KEL::g_SystemWindow != nullptr && KEL::g_SystemWindow->Backend() != nullptr
+                       ? KEL::g_SystemWindow->Backend()->NativeHandle()
+                       : nullptr;
+    store.Load(doc->first_child(), KCStoreManager::kDefaultAppKey, window);
+    store.delegate = this;
+    KEL::ReleaseXml(doc);
+    return true;
 }
 
 bool gcGame::LoadAds() {
-    if (EditionText("ad").empty()) return true;
-    std::fprintf(stderr, "Kelvane: the edition shows advertising (\"ad\"), which this build cannot open\n");
-    return false;  // joins with the advertising registry
+    const std::string name = EditionText("ad");
+    if (name.empty()) return true;
+    pugi::xml_document* doc = KEL::RequireXml(name);
+    KCAdRegistry& ads = *adRegistry;
+    ads.delegate = this;
+    ads.Load(doc->child("ad"));
+    KEL::ReleaseXml(doc);
+    PrepareAds();
+    return true;
 }
 
-bool gcGame::BuildTutorial() { return true; }  // joins with the tutorial manager
-bool gcGame::LoadStore() { return true; }      // joins with the store item list
+bool gcGame::BuildTutorial() {
+    // The tutorial manager's Build (packs, windows, edition
+    // "tutorial_postfix") joins here.
+    return true;
+}
+
+bool gcGame::LoadStore() {
+    pugi::xml_document* doc = KEL::RequireXml(EditionText("store"));
+    context->storeItems.Load(doc->first_child());
+    KEL::ReleaseXml(doc);
+    return true;
+}
 
 bool gcGame::LoadLeaderboards() {
     const std::string name = EditionText("leaderboard");
@@ -220,18 +247,39 @@ bool gcGame::LoadBusyScreen() {
     return true;
 }
 
+std::vector<const char*> gcGame::MenuWindowNames() const {
+    std::vector<const char*> names;
+    if (IsDesktop()) names = {"Title", "Title_Top"};
+    for (const char* name : {"Options", "Confirm_Exit", "Players", "Packs", "Sidebar", "Trophy", "Levels"}) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+void gcGame::ReleaseWindowResources(bool atShutdown) {
+    for (KCWindow* window : context->windows.loaded) {
+        if (!window->resourcesLoaded) continue;
+        // Nothing runs any more at shutdown: an opening or closing that never
+        // ended would keep the release pending for ever.
+        if (atShutdown) window->inTransition = 0;
+        window->ReleaseResources();
+    }
+}
+
 bool gcGame::PreloadMenuWindows() {
-    // Releasing the loaded windows' resources joins here with the window
-    // manager.
+    ReleaseWindowResources(false);
     KEL::FreeUnusedResources();
     if (IsDesktop() && cursor.sprite) cursor.sprite->Restore();
-    // The menu windows ("Title" and "Title_Top" on desktops, "Options",
-    // "Confirm_Exit", "Players", "Packs", "Sidebar", "Trophy", "Levels")
-    // load their resources here, with the window manager.
+    for (const char* name : MenuWindowNames()) {
+        if (KCWindow* window = context->windows.FindWindow(name)) window->LoadResources();
+    }
     return true;
 }
 
-bool gcGame::UnloadMenuWindows() { return true; }  // joins with the window manager
+bool gcGame::UnloadMenuWindows() {
+    for (const char* name : MenuWindowNames()) context->windows.UnloadWindow(name);
+    return true;
+}
 
 int gcGame::Update() {
     // The store's own timing runs with a player, and whenever a purchase is
@@ -314,7 +362,7 @@ int gcGame::Shutdown() {
     gameplay.Unload();
     gameplay.Hide();
     UnloadMenuWindows();
-    // Releasing every loaded window's resources joins here.
+    ReleaseWindowResources(true);
     KEL::FreeUnusedResources();
     if (fontsLoaded_) context->fonts.ReleaseTextures();
     if (busyScreenLoaded_) {
@@ -331,7 +379,6 @@ int gcGame::Shutdown() {
         }
     }
     Save();
-    if (context->packs.loaded) context->packs.Unload();
     return 1;
 }
 
@@ -402,3 +449,4 @@ void gcGame::OnCursorModeChanged() {
     const gcPlayer* player = CurrentPlayer();
     ChooseCursor(player == nullptr || player->game_cursor);
 }
+

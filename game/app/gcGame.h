@@ -5,10 +5,9 @@
 // profiles loaded), listens to the volume, display-mode and cursor events,
 // keeps the hearts' countdown, and saves and shuts the game down.
 //
-// Services whose classes join later (packs, trophies, store items,
-// purchases, advertising, tutorial, windows, the level controller) are
-// reached through the small private step and hook functions marked
-// "joins with ...": each is the one place their calls go.
+// Its trophies and statistics are in gcGameTrophies.cpp, its purchases and
+// advertising in gcGamePurchases.cpp. The tutorial is reached through the
+// small private step marked "joins with ...".
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,10 +60,14 @@ public:
     // failing step, or when the loader was asked to stop between steps. A
     // missing player template or sound list is the fatal load error.
     bool Init();
-    // Releases the windows' resources and loads those of the menu windows
-    // (and the cursor's texture on desktops). Always true.
+    // Releases every loaded window's resources and loads those of the menu
+    // windows (and the cursor's texture on desktops); a menu window that is
+    // not loaded is skipped. Always true.
     bool PreloadMenuWindows();
+    // Releases the menu windows' resources. Always true.
     bool UnloadMenuWindows();
+    // The menu windows in their order (the title windows on desktops only).
+    std::vector<const char*> MenuWindowNames() const;
 
     // The game phase's frame. While a purchase is busy only the spinner runs.
     int Update();
@@ -191,7 +194,7 @@ public:
     void ChooseCursor(bool gameCursor);
 
     // Whether a level is running, unsolved and not paused (the focus loss
-    // pauses it then). Joins with the level controller.
+    // pauses it then).
     bool IsLevelRunning() const;
 
     KCCursor cursor;
@@ -221,19 +224,19 @@ public:
 private:
     // The start-up steps, in Init's order.
     bool LoadPlayerTemplate();
-    bool LoadPacks();        // joins with the pack manager
+    bool LoadPacks();
     bool LoadSounds();
-    bool LoadTrophies();     // joins with the trophy list
+    bool LoadTrophies();
     bool LoadFonts();
     bool LoadPlayers();
-    bool LoadPurchases();    // joins with the store manager (edition "inapp")
-    bool LoadAds();          // joins with the advertising registry (edition "ad")
+    bool LoadPurchases();    // edition "inapp"
+    bool LoadAds();          // edition "ad"
     bool BuildTutorial();    // joins with the tutorial manager
-    bool LoadStore();        // joins with the store item list
+    bool LoadStore();
     bool LoadLeaderboards();
     bool LoadCursor();
-    bool LoadWindows();      // joins with the window manager
-    bool LoadGameplay();     // joins with the level controller
+    bool LoadWindows();
+    bool LoadGameplay();
 
     void SetGroupVolume(const char* group, float volume);
     // KCWindow::OnRefresh on every loaded window.
@@ -247,7 +250,10 @@ private:
     // Asks the providers of the queue, last first, until a registered one
     // takes the request (which then leaves the queue).
     void RequestFromQueue(std::vector<int>& queue, int kind, const std::string& placement);
-    // Whether the current pack is a tutorial pack. Joins with the pack manager.
+    // Releases the resources of every loaded window that holds them; at
+    // shutdown also of windows caught in an opening or closing.
+    void ReleaseWindowResources(bool atShutdown);
+    // Whether the current pack is a tutorial pack.
     bool IsTutorialPackCurrent() const;
 
     // What the start-up acquired, so the shutdown releases only that.

@@ -122,7 +122,7 @@ void gcGame::ApplyPurchase() {
 KCStoreItem* gcGame::FindNextStoreItem(std::string name) {
     const gcPlayer* player = CurrentPlayer();
     if (player == nullptr) return nullptr;
-    return context->store.FindItem(name, player->GetItemCount(name));
+    return context->storeItems.FindItem(name, player->GetItemCount(name));
 }
 
 std::wstring gcGame::ProductPrice(const std::string& product) {

@@ -50,8 +50,8 @@ void RewardsFixture::SetUp() {
     // The shop's items of the data set and the in-app fixture's products,
     // confirmed by the test store.
     pugi::xml_document items;
-    ASSERT_TRUE(items.load_file(KEL_GAME_FOLDER "/Resources/data/share/main/other/store.xml"));
-    ASSERT_TRUE(config->context->store.Load(items.first_child()));
+    ASSERT_TRUE(items.load_file(KEL_RESOURCES_DIR "/data/share/main/other/store.xml"));
+    ASSERT_TRUE(config->context->storeItems.Load(items.first_child()));
     pugi::xml_document products;
     ASSERT_TRUE(products.load_string(ReadFixture("products.xml").c_str()));
     ASSERT_TRUE(store.Load(products.document_element(), KCStoreManager::kDefaultAppKey, nullptr));
