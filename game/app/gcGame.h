@@ -128,7 +128,7 @@ public:
     // key and the property, at once.
     void OnStatisticChanged(std::string key, const KCProperty* property);
     // The change callback of the player's "statistic" map: this object's
-    // OnStatisticChanged.
+    // OnStatisticChanged (taken off every other player's map).
     void HookStatistics(gcPlayer* player);
 
     // --- Purchases and advertising (gcGamePurchases.cpp) ---

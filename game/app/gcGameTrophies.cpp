@@ -147,6 +147,14 @@ void gcGame::OnStatisticChanged(std::string key, const KCProperty* property) {
 
 void gcGame::HookStatistics(gcPlayer* player) {
     if (player == nullptr) return;
+    // Only the current player's statistics are followed.
+    for (const auto& other : context->players.players) {
+        auto* profile = dynamic_cast<gcPlayer*>(other.get());
+        if (profile != nullptr && profile->statistic.changed == &ChangedThunk) {
+            profile->statistic.changed = nullptr;
+            profile->statistic.user = nullptr;
+        }
+    }
     player->statistic.user = this;
     player->statistic.changed = &ChangedThunk;
 }

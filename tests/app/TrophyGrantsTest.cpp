@@ -209,6 +209,12 @@ TEST_F(TrophyGrants, MoneyChangesReachListenersAtOnceOnlyForTheCurrentPlayer) {
     gcPlayer* bob = game->CreatePlayer(L"Bob");
     bob->AddStatistic("money", 7);
     EXPECT_EQ(log.lines.size(), 3u);
+    // Nor does one that was current before.
+    config->context->players.SelectPlayer(bob);
+    ann->AddStatistic("money", 1);
+    EXPECT_EQ(log.lines.size(), 3u);
+    bob->AddStatistic("money", 1);
+    EXPECT_EQ(log.lines.back(), "money_max=8");
 }
 
 }  // namespace
