@@ -99,6 +99,9 @@ gcGame::gcGame()
 
 gcGame::~gcGame() {
     if (context != nullptr && context->players.delegate == this) context->players.delegate = nullptr;
+    // The store and the advertising registry outlive the game object.
+    if (KCStoreManager::Instance().delegate == this) KCStoreManager::Instance().delegate = nullptr;
+    if (KCAdRegistry::Instance().delegate == this) KCAdRegistry::Instance().delegate = nullptr;
 }
 
 gcPlayer* gcGame::CurrentPlayer() const { return dynamic_cast<gcPlayer*>(context->players.current); }

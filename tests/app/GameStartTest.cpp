@@ -167,10 +167,13 @@ TEST_F(AppFixture, ALoaderFailureEndsWithItsCodeAfterTheFrameThatEndsLoading) {
     noCursor.cursor = false;
     AppData noTrophies;
     noTrophies.trophies = false;
+    // A store without the purchase spinner in "data data.xml".
+    AppData noBusyScreen;
+    noBusyScreen.inapp = true;
     const struct {
         const char* step;
         AppData data;
-    } cases[] = {{"trophies", noTrophies}, {"fonts", noFonts}, {"cursor", noCursor}};
+    } cases[] = {{"trophies", noTrophies}, {"fonts", noFonts}, {"cursor", noCursor}, {"busy screen", noBusyScreen}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         ResourcesFolder folder;
