@@ -100,8 +100,8 @@ gcGame::gcGame()
 gcGame::~gcGame() {
     if (context != nullptr && context->players.delegate == this) context->players.delegate = nullptr;
     // The store and the advertising registry outlive the game object.
-    if (KCStoreManager::Instance().delegate == this) KCStoreManager::Instance().delegate = nullptr;
-    if (KCAdRegistry::Instance().delegate == this) KCAdRegistry::Instance().delegate = nullptr;
+    if (storeManager != nullptr && storeManager->delegate == this) storeManager->delegate = nullptr;
+    if (adRegistry != nullptr && adRegistry->delegate == this) adRegistry->delegate = nullptr;
 }
 
 gcPlayer* gcGame::CurrentPlayer() const { return dynamic_cast<gcPlayer*>(context->players.current); }
