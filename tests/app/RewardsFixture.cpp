@@ -15,6 +15,7 @@
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
 #include "game/progress/KCLevel.h"
+#include "tests/support/TestPacks.h"
 
 namespace KELTest {
 
@@ -88,18 +89,8 @@ void RewardsFixture::LoadTrophies(const std::string& children) {
 }
 
 KCPack& RewardsFixture::MakePack(const std::string& name, int category, int count, int starred, unsigned stars) {
-    KCPackManager& packs = config->context->packs;
-    KCPack& pack = packs.GetCategory(category).emplace_back();
-    pack.category = category;
-    pack.properties.SetString("name", name);
-    pack.properties.SetInt("number", static_cast<int>(packs.GetCategory(category).size()));
-    for (int i = 0; i < count; ++i) {
-        auto* level = new KCLevel;
-        level->properties.SetString("name", name + ".level0" + std::to_string(i + 1));
-        level->properties.SetInt("number", i + 1);
-        level->properties.SetUnsigned("stars", i < starred ? stars : 0u);
-        pack.levels.AddItem(level);
-    }
+    KCPack& pack = MakeTestPack(config->context->packs, name, category, count);
+    for (int i = 0; i < count; ++i) pack.LevelAt(i)->properties.SetUnsigned("stars", i < starred ? stars : 0u);
     return pack;
 }
 
