@@ -11,6 +11,7 @@
 #include "engine/platform/KCThread.h"
 #include "engine/render/KCRenderer.h"
 #include "engine/resources/KCResourceManager.h"
+#include "engine/windows/KCWindow.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
 #include "game/app/gcGame.h"
@@ -165,8 +166,13 @@ int StartGame() {
         const KCPlayer* player = context->players.current;
         game->ChooseCursor(player == nullptr || player->game_cursor);
     }
-    // Refreshing every loaded window, and the first screen ("Title" on
-    // desktops, the packs elsewhere), join here with the window manager.
+    for (KCWindow* window : context->windows.loaded) window->OnRefresh();
+    const int platform = config->PlatformCode();
+    if (platform == 0 || platform == 1) {
+        context->windows.Open("Title", false);  // nothing while no title window is loaded
+    }
+    // Elsewhere the packs screen comes first: that joins here with the
+    // game's navigation.
     KCSoundManager& sounds = context->sounds;
     sounds.enabled = true;
     if (KCSoundGroup* music = sounds.FindGroup("music")) {
@@ -210,8 +216,8 @@ int OnFocusLost(void*) {
     gcGame* game = Game();
     if (game == nullptr || KEL::g_AppPhase == 0) return 1;
     if (game->IsLevelRunning()) {
-        // "gameplay::pause" and opening "GP_Menu" join here with the command
-        // dispatcher and the window manager.
+        game->gameplay.Pause();  // the "gameplay::pause" command
+        gcConfig::Instance()->context->windows.Open("GP_Menu", false);
     }
     game->Save();
     gcConfig::Instance()->MuteSound();

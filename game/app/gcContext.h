@@ -18,7 +18,8 @@ class gcGame;
 
 class gcContext {
 public:
-    // The sound manager starts empty, its playlist check off, interval 1 s.
+    // The sound manager starts empty, its playlist check off, interval 1 s;
+    // the trophies post on the context's dispatcher.
     gcContext();
     // Frees the members in reverse order; the game object is not touched
     // (the settings shutdown deletes it first).
@@ -26,22 +27,17 @@ public:
     gcContext(const gcContext&) = delete;
     gcContext& operator=(const gcContext&) = delete;
 
-    // The game's window factory: the window of the description's "_type"
-    // (exact) described and placed; null for an unknown type or a
-    // description without "_type" or "_name".
-    static KCWindow* CreateGameWindow(const pugi::xml_document& description);
-
-    KCStoreItemList store;
+    KCStoreItemList storeItems;
     KCStringTable strings;
-    // Localises the windows' labels; the game's window factory joins with
-    // the game window types (until then the engine's registered types load).
-    KCWindowManager windows{&strings, &gcContext::CreateGameWindow};
+    // Localises the windows' labels and makes the game's window types
+    // (gcApp::CreateWindow); its play-sound closure is the settings'.
+    KCWindowManager windows;
     KCPackManager packs;
     KCSoundManager sounds;
     KCPlayerManager players;
     KCFontLibrary fonts;
+    KCTrophyList trophies;  // posts on `events`
     KCLeaderboardMap leaderboards;
-    KCTrophyList trophies;  // posts its completions on `events`
     gcGame* game = nullptr;  // deleted by gcConfig::Shutdown
     KCEventDispatcher events;
     KCLanguage language;

@@ -21,6 +21,10 @@ struct AppData {
     bool fontList = true;                  // "data/share/font fonts.xml"
     bool cursor = true;                    // "data/share/main/other gCursor.xml"
     bool splashes = true;                  // the loading screen's description
+    bool trophies = true;                  // "data/share/main/other trophies.xml"
+    bool store = true;                     // "data/share/main/other store.xml"
+    std::string windowList;                // the edition's "scenes" (none when empty)
+    bool inapp = false;                    // a store document named by "inapp"
     std::string defaultPlayer = "0";
 };
 

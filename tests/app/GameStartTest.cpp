@@ -2,12 +2,14 @@
 // then fixture variants that fail in each way the start can fail.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/KelEngine.h"
 #include "engine/platform/KCSystemWindow.h"
+#include "engine/platform/KelAtomicFile.h"
 #include "engine/platform/headless/KCHeadlessWindow.h"
 #include "engine/resources/KCResourceManager.h"
 #include "engine/sound/KCSoundGroup.h"
@@ -76,6 +78,75 @@ TEST_F(BuiltDataSet, StartsToTheGamePhaseWithTitleAndMusicAndSavesOnClose) {
     EXPECT_TRUE(fs::exists(userFolder + "game.xml"));
 }
 
+// The first filled cell of the running level (reading order).
+gcElement* FirstFilledCell(gcGame* game) {
+    const gcProcess& process = game->gameplay.process;
+    for (int row = 0; row < 30; ++row) {
+        for (int column = 0; column < 30; ++column) {
+            gcElement* cell = process.GetCell(column, row);
+            if (cell != nullptr && cell->IsFilled()) return cell;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(BuiltDataSet, TheTransitionShowsThenTheFirstScreenAndOnlyMouseButtonsReachTheLevel) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntilGamePhase());
+    // The loading screen ends once the transition window has shown; it then
+    // closes in the game phase, and the first screen opens.
+    std::vector<std::string> seen = TakeEvents();
+    EXPECT_EQ(seen, std::vector<std::string>{"open.Fade_Transition"});
+    ASSERT_TRUE(Run(1.0f));
+    seen = TakeEvents();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "close.Fade_Transition"), seen.end());
+    gcContext* context = gcConfig::Instance()->context;
+    if (context->windows.FindWindow("Title") != nullptr) EXPECT_TRUE(IsOpen("Title"));
+
+    gcGame* game = Game();
+    ASSERT_NE(game->CreatePlayer(L"Ann"), nullptr);
+    ASSERT_TRUE(StartLevel("pack01.level01"));
+    gcElement* cell = FirstFilledCell(game);
+    ASSERT_NE(cell, nullptr);
+    const int column = cell->column;
+    const int row = cell->row;
+
+    // A key over the cell reaches the windows only (G7).
+    MoveTo(cell->transform.position.x, cell->transform.position.y);
+    Key('A');
+    Key(' ');
+    ASSERT_TRUE(Run(0.5f));
+    EXPECT_FALSE(cell->opened);
+    // While a purchase is busy a click reaches neither the windows nor the level.
+    game->busy = true;
+    ASSERT_TRUE(Drag(column, row, column, row, 1));
+    ASSERT_TRUE(Run(0.5f));
+    EXPECT_FALSE(cell->opened);
+    game->busy = false;
+    // The left button fills it.
+    ASSERT_TRUE(Drag(column, row, column, row, 1));
+    ASSERT_TRUE(Run(0.5f));
+    EXPECT_TRUE(cell->opened);
+    EXPECT_TRUE(cell->correct);
+
+    // Losing the focus pauses the running level (and opens its menu when the
+    // game has one), saves and mutes.
+    gcApp::OnFocusLost(nullptr);
+    EXPECT_TRUE(game->gameplay.paused);
+    if (context->windows.FindWindow("GP_Menu") != nullptr) EXPECT_NE(context->windows.FindOpenWindow("GP_Menu"), nullptr);
+    EXPECT_TRUE(fs::exists(userFolder + "players.xml"));
+    // A paused level is not paused again, only saved.
+    fs::remove(userFolder + "players.xml");
+    gcApp::OnFocusLost(nullptr);
+    EXPECT_TRUE(fs::exists(userFolder + "players.xml"));
+    gcApp::OnFocusGained(nullptr);
+
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+    std::string saved;
+    ASSERT_EQ(KEL::ReadWholeFile(userFolder + "players.xml", saved), KEL::KReadFileResult::Ok);
+    EXPECT_NE(saved.find("Ann"), std::string::npos);
+}
+
 TEST_F(AppFixture, ClosingDuringLoadingEndsCleanly) {
     ResourcesFolder folder;
     WriteAppData(folder, {});
@@ -94,10 +165,15 @@ TEST_F(AppFixture, ALoaderFailureEndsWithItsCodeAfterTheFrameThatEndsLoading) {
     noFonts.fontList = false;
     AppData noCursor;
     noCursor.cursor = false;
+    AppData noTrophies;
+    noTrophies.trophies = false;
+    // A store without the purchase spinner in "data data.xml".
+    AppData noBusyScreen;
+    noBusyScreen.inapp = true;
     const struct {
         const char* step;
         AppData data;
-    } cases[] = {{"fonts", noFonts}, {"cursor", noCursor}};
+    } cases[] = {{"trophies", noTrophies}, {"fonts", noFonts}, {"cursor", noCursor}, {"busy screen", noBusyScreen}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         ResourcesFolder folder;
@@ -178,6 +254,7 @@ TEST_F(AppDeathTest, AMissingRequiredDocumentIsTheFatalLoadErrorNamingIt) {
         {"data/en/strings.xml", "strings.xml"},
         {"data/share/main/other/player.xml", "data/share/main/other player.xml"},   // on the loader thread
         {"data/share/main/other/sound.xml", "data/share/main/other sound.xml"},
+        {"data/share/main/other/store.xml", "data/share/main/other store.xml"},
     };
     for (const Missing& c : cases) {
         SCOPED_TRACE(c.file);

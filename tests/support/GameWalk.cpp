@@ -1,6 +1,8 @@
 #include "tests/support/GameWalk.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 
@@ -111,6 +113,8 @@ bool GameWalk::Step() {
     // Throttled passes sleep on the fake clock: the next one updates.
     while (still && !updated_) still = KEL::RunFrame();
     HookEvents(false);
+    // While loading, each step gives the loader thread a moment of real time.
+    if (KEL::g_AppPhase == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
     if (!still) running_ = false;
     return running_;
 }
@@ -132,7 +136,13 @@ bool GameWalk::RunUntil(const std::function<bool()>& done, float maxSeconds) {
 }
 
 bool GameWalk::RunUntilGamePhase(float maxSeconds) {
-    return RunUntil([] { return KEL::g_AppPhase == 1; }, maxSeconds);
+    // The loader thread works in real time while the steps run on the fake
+    // clock: the limit is real time.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(maxSeconds);
+    while (KEL::g_AppPhase != 1) {
+        if (std::chrono::steady_clock::now() >= end || !Step()) return KEL::g_AppPhase == 1;
+    }
+    return true;
 }
 
 bool GameWalk::RunUntilOpen(const std::string& window, float maxSeconds) {
@@ -222,6 +232,25 @@ void GameWalk::Type(const std::u32string& text) {
         Window()->PushKeyUp(key);
         Step();
     }
+}
+
+gcGame* GameWalk::Game() {
+    gcContext* context = gcConfig::Instance()->context;
+    return context != nullptr ? context->game : nullptr;
+}
+
+bool GameWalk::StartLevel(const std::string& levelName) {
+    gcGame* game = Game();
+    if (game == nullptr) return false;
+    KCPackManager& packs = gcConfig::Instance()->context->packs;
+    if (!packs.SelectLevel(levelName) || packs.current == nullptr || packs.current->currentLevel == nullptr) {
+        return false;
+    }
+    const KCProperty* path = packs.current->currentLevel->properties.Find("path");
+    if (path == nullptr || path->text.empty() || !game->gameplay.LoadLevel(path->text)) return false;
+    game->gameplay.Show();
+    Step();
+    return true;
 }
 
 KCWindow* GameWalk::OpenWindow(const std::string& name) const {

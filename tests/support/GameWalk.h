@@ -21,6 +21,7 @@
 #include "tests/support/TempFolder.h"
 
 class KCWindow;
+class gcGame;
 
 namespace KELTest {
 
@@ -45,7 +46,8 @@ protected:
     // Update steps until `done` holds (checked before each step) or
     // `maxSeconds` of game time passed; whether it held.
     bool RunUntil(const std::function<bool()>& done, float maxSeconds);
-    // Until the game phase has begun.
+    // Until the game phase has begun, at most `maxSeconds` of real time (the
+    // loader thread runs in real time, the steps on the fake clock).
     bool RunUntilGamePhase(float maxSeconds = 60.0f);
     // Until the named window is open (on the stack and not closing).
     bool RunUntilOpen(const std::string& window, float maxSeconds = 10.0f);
@@ -75,6 +77,13 @@ protected:
     void Key(unsigned key);
     // Types the text, one key per character.
     void Type(const std::u32string& text);
+
+    // Starts the level ("pack01.level01") as the level screen does: its pack
+    // and level become current, the level loads and shows. Needs a current
+    // player; false when the level does not exist or is refused.
+    bool StartLevel(const std::string& levelName);
+    // The game object (null before the settings start-up and after exit).
+    static gcGame* Game();
 
     // The named window when it is on the open stack and not closing; null.
     KCWindow* OpenWindow(const std::string& name) const;
