@@ -24,6 +24,8 @@ void ShopWalk::StartWithPlayer(int money) {
     // The loader thread runs in real time while the steps run game time:
     // on a busy machine it may need many steps.
     ASSERT_TRUE(RunUntilGamePhase(3000.0f));
+    // The fade from the loading screen clears away.
+    ASSERT_TRUE(RunUntil([this] { return Windows().FindOpenWindow("Fade_Transition") == nullptr; }, 2.0f));
     ASSERT_NE(Game()->CreatePlayer(L"Ann"), nullptr);
     Player()->statistic.SetInt("money", money);
 }
