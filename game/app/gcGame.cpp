@@ -19,6 +19,8 @@
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
 #include "game/gameplay/gcGameEvents.h"
+#include "game/screens/gcWindow_Level.h"
+#include "game/screens/gcWindow_Pack.h"
 
 namespace {
 
@@ -327,6 +329,11 @@ int gcGame::Shutdown() {
         }
     }
     Save();
+    // The screens borrow the packs and their grids: they let them go first.
+    for (KCWindow* window : context->windows.loaded) {
+        if (auto* packs = dynamic_cast<gcWindow_Pack*>(window)) packs->DetachPacks();
+        if (auto* levels = dynamic_cast<gcWindow_Level*>(window)) levels->DetachPages();
+    }
     if (context->packs.loaded) context->packs.Unload();
     return 1;
 }
@@ -356,7 +363,14 @@ void gcGame::SetGroupVolume(const char* group, float volume) {
 }
 
 void gcGame::OnCurrentPlayerChanged(KCPlayerManager* /*manager*/, KCPlayer* player) {
+    // The loaded windows show the new player (or none: a removed player is
+    // never greeted).
+    for (KCWindow* window : context->windows.loaded) window->OnRefresh();
     if (player == nullptr) return;
+    if (auto* gamePlayer = dynamic_cast<gcPlayer*>(player)) {
+        gamePlayer->statistic.user = this;
+        gamePlayer->statistic.changed = &gcGame::OnStatisticChanged;
+    }
     if (IsDesktop()) ChooseCursor(player->game_cursor);
     gcConfig::Instance()->ApplyDisplayMode();
     SetGroupVolume("music", player->music_volume);
@@ -391,4 +405,10 @@ void gcGame::OnCursorModeChanged() {
     if (!IsDesktop()) return;
     const gcPlayer* player = CurrentPlayer();
     ChooseCursor(player == nullptr || player->game_cursor);
+}
+
+void gcGame::OnStatisticChanged(void* user, const std::string* key, KCProperty* property) {
+    auto* game = static_cast<gcGame*>(user);
+    if (game == nullptr || key == nullptr) return;
+    game->context->events.Post(EV_STATISTIC_CHANGED, *key, property);
 }
