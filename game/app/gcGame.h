@@ -110,6 +110,9 @@ public:
     // "gameplay" hands the rest to the level controller, "windows" to
     // RunWindowsCommand; anything else (and the empty command) is ignored.
     void SendCommand(std::string command);
+    // The first token of a command (empty for the empty command) and the
+    // tokens after it; empty tokens stay.
+    static std::deque<std::string> SplitCommand(const std::string& command, std::string* receiver);
     // "open" or "close" followed by a window name (with the window's effect).
     void RunWindowsCommand(std::deque<std::string> tokens);
     // The menu's screen groups, each with the menu bars.

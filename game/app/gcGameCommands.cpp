@@ -40,12 +40,19 @@ bool HideOpen(KCWindowManager& windows, const char* name, bool instant) {
 
 }  // namespace
 
-void gcGame::SendCommand(std::string command) {
-    if (command.empty()) return;
+std::deque<std::string> gcGame::SplitCommand(const std::string& command, std::string* receiver) {
+    receiver->clear();
+    if (command.empty()) return {};
     std::deque<std::string> tokens = KEL::SplitByString(command, "::", true);
-    if (tokens.empty()) return;
-    const std::string receiver = tokens.front();
+    if (tokens.empty()) return {};
+    *receiver = tokens.front();
     tokens.pop_front();
+    return tokens;
+}
+
+void gcGame::SendCommand(std::string command) {
+    std::string receiver;
+    std::deque<std::string> tokens = SplitCommand(command, &receiver);
     if (receiver == "gameplay") {
         gameplay.OnMessage(tokens);
     } else if (receiver == "windows") {
@@ -120,7 +127,9 @@ void gcGame::CloseLevelScreens(Closure<void()> then) {
     KCWindow* first = nullptr;
     for (const char* bar : kBars) {
         KCWindow* window = windows.FindOpenWindow(bar);
-        if (window == nullptr) continue;
+        // A bar whose closing has ended already (still waiting to leave the
+        // stack) would never call back.
+        if (window == nullptr || !window->shown) continue;
         if (first == nullptr) {
             first = window;
             // Set before the hide: an instant hide may end within it.
