@@ -18,9 +18,10 @@
 #include "engine/sound/KCSoundResources.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
+#include "engine/windows/KCWindow.h"
 #include "game/gameplay/gcGameEvents.h"
-#include "game/screens/gcWindow_Level.h"
-#include "game/screens/gcWindow_Pack.h"
+#include "game/progress/KCAdRegistry.h"
+#include "game/progress/KCStoreManager.h"
 
 namespace {
 
@@ -98,6 +99,9 @@ gcGame::gcGame()
 
 gcGame::~gcGame() {
     if (context != nullptr && context->players.delegate == this) context->players.delegate = nullptr;
+    // The store and the advertising registry outlive the game object.
+    if (KCStoreManager::Instance().delegate == this) KCStoreManager::Instance().delegate = nullptr;
+    if (KCAdRegistry::Instance().delegate == this) KCAdRegistry::Instance().delegate = nullptr;
 }
 
 gcPlayer* gcGame::CurrentPlayer() const { return dynamic_cast<gcPlayer*>(context->players.current); }
@@ -140,7 +144,7 @@ bool gcGame::LoadSounds() {
     return true;
 }
 
-bool gcGame::LoadTrophies() { return true; }  // joins with the trophy list
+bool gcGame::LoadTrophies() { return context->trophies.Load(EditionText("trophies")); }
 
 bool gcGame::LoadFonts() {
     fontsLoaded_ = true;
@@ -162,19 +166,44 @@ bool gcGame::LoadPlayers() {
 }
 
 bool gcGame::LoadPurchases() {
-    if (EditionText("inapp").empty()) return true;
-    std::fprintf(stderr, "Kelvane: the edition sells through a store (\"inapp\"), which this build cannot open\n");
-    return false;  // joins with the store manager
+    const std::string name = EditionText("inapp");
+    if (name.empty()) return true;
+    pugi::xml_document* doc = KEL::RequireXml(name);
+    KCStoreManager& store = KCStoreManager::Instance();
+    void* window = KEL::g_SystemWindow != nullptr && KEL::g_SystemWindow->Backend() != nullptr
+                       ? KEL::g_SystemWindow->Backend()->NativeHandle()
+                       : nullptr;
+    store.Load(doc->first_child(), KCStoreManager::kDefaultAppKey, window);
+    store.delegate = this;
+    KEL::ReleaseXml(doc);
+    return true;
 }
 
 bool gcGame::LoadAds() {
-    if (EditionText("ad").empty()) return true;
-    std::fprintf(stderr, "Kelvane: the edition shows advertising (\"ad\"), which this build cannot open\n");
-    return false;  // joins with the advertising registry
+    const std::string name = EditionText("ad");
+    if (name.empty()) return true;
+    pugi::xml_document* doc = KEL::RequireXml(name);
+    KCAdRegistry& ads = KCAdRegistry::Instance();
+    ads.delegate = this;
+    ads.Load(doc->child("ad"));
+    KEL::ReleaseXml(doc);
+    // Preparing the first provider's ads joins here with the advertising
+    // handling.
+    return true;
 }
 
-bool gcGame::BuildTutorial() { return true; }  // joins with the tutorial manager
-bool gcGame::LoadStore() { return true; }      // joins with the store item list
+bool gcGame::BuildTutorial() {
+    // The tutorial manager's Build (packs, windows, edition
+    // "tutorial_postfix") joins here.
+    return true;
+}
+
+bool gcGame::LoadStore() {
+    pugi::xml_document* doc = KEL::RequireXml(EditionText("store"));
+    context->storeItems.Load(doc->first_child());
+    KEL::ReleaseXml(doc);
+    return true;
+}
 
 bool gcGame::LoadLeaderboards() {
     const std::string name = EditionText("leaderboard");
@@ -222,21 +251,44 @@ bool gcGame::LoadBusyScreen() {
     return true;
 }
 
+std::vector<const char*> gcGame::MenuWindowNames() const {
+    std::vector<const char*> names;
+    if (IsDesktop()) names = {"Title", "Title_Top"};
+    for (const char* name : {"Options", "Confirm_Exit", "Players", "Packs", "Sidebar", "Trophy", "Levels"}) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+void gcGame::ReleaseWindowResources(bool atShutdown) {
+    for (KCWindow* window : context->windows.loaded) {
+        if (!window->resourcesLoaded) continue;
+        // Nothing runs any more at shutdown: an opening or closing that never
+        // ended would keep the release pending for ever.
+        if (atShutdown) window->inTransition = 0;
+        window->ReleaseResources();
+    }
+}
+
 bool gcGame::PreloadMenuWindows() {
-    // Releasing the loaded windows' resources joins here with the window
-    // manager.
+    ReleaseWindowResources(false);
     KEL::FreeUnusedResources();
     if (IsDesktop() && cursor.sprite) cursor.sprite->Restore();
-    // The menu windows ("Title" and "Title_Top" on desktops, "Options",
-    // "Confirm_Exit", "Players", "Packs", "Sidebar", "Trophy", "Levels")
-    // load their resources here, with the window manager.
+    for (const char* name : MenuWindowNames()) {
+        if (KCWindow* window = context->windows.FindWindow(name)) window->LoadResources();
+    }
     return true;
 }
 
-bool gcGame::UnloadMenuWindows() { return true; }  // joins with the window manager
+bool gcGame::UnloadMenuWindows() {
+    for (const char* name : MenuWindowNames()) context->windows.UnloadWindow(name);
+    return true;
+}
 
 int gcGame::Update() {
-    // The purchase wrapper's tick joins here with the store manager.
+    if (CurrentPlayer() != nullptr) {
+        if (KC_IGP_WRAPPER_I* wrapper = KCStoreManager::Instance().wrapper.get()) wrapper->Tick();
+    }
     if (busy) {
         spinner.Update();
         return 1;
@@ -257,7 +309,7 @@ void gcGame::Draw() {
     if (busy) {
         dimmer.Draw();
         spinner.Draw();
-        // The purchase wrapper's draw joins here with the store manager.
+        if (KC_IGP_WRAPPER_I* wrapper = KCStoreManager::Instance().wrapper.get()) wrapper->Draw();
     }
     if (IsDesktop() && cursor.enabled && cursor.sprite && cursor.sprite->mesh.transform != nullptr &&
         KEL::g_MousePosition != nullptr) {
@@ -312,7 +364,7 @@ int gcGame::Shutdown() {
     gameplay.Unload();
     gameplay.Hide();
     UnloadMenuWindows();
-    // Releasing every loaded window's resources joins here.
+    ReleaseWindowResources(true);
     KEL::FreeUnusedResources();
     if (fontsLoaded_) context->fonts.ReleaseTextures();
     if (busyScreenLoaded_) {
@@ -329,12 +381,6 @@ int gcGame::Shutdown() {
         }
     }
     Save();
-    // The screens borrow the packs and their grids: they let them go first.
-    for (KCWindow* window : context->windows.loaded) {
-        if (auto* packs = dynamic_cast<gcWindow_Pack*>(window)) packs->DetachPacks();
-        if (auto* levels = dynamic_cast<gcWindow_Level*>(window)) levels->DetachPages();
-    }
-    if (context->packs.loaded) context->packs.Unload();
     return 1;
 }
 
@@ -363,10 +409,12 @@ void gcGame::SetGroupVolume(const char* group, float volume) {
 }
 
 void gcGame::OnCurrentPlayerChanged(KCPlayerManager* /*manager*/, KCPlayer* player) {
-    // The loaded windows show the new player (or none: a removed player is
-    // never greeted).
-    for (KCWindow* window : context->windows.loaded) window->OnRefresh();
-    if (player == nullptr) return;
+    if (player == nullptr) {
+        // The loaded windows show that no player is current: a removed
+        // player is never greeted.
+        for (KCWindow* window : context->windows.loaded) window->OnRefresh();
+        return;
+    }
     if (auto* gamePlayer = dynamic_cast<gcPlayer*>(player)) {
         gamePlayer->statistic.user = this;
         gamePlayer->statistic.changed = &gcGame::OnStatisticChanged;
@@ -376,9 +424,9 @@ void gcGame::OnCurrentPlayerChanged(KCPlayerManager* /*manager*/, KCPlayer* play
     SetGroupVolume("music", player->music_volume);
     SetGroupVolume("sounds", player->sound_volume);
     context->packs.RestoreProgress(player);
-    // The trophy states,
-    // the statistics' change callback and the loaded windows' refresh join
-    // here with the packs, the trophies and the windows.
+    // The trophy states for the player and the statistics' change callback
+    // join here with the trophy handling.
+    for (KCWindow* window : context->windows.loaded) window->OnRefresh();
 }
 
 void gcGame::OnPlayersLoaded(KCPlayerManager* manager) {
@@ -412,3 +460,9 @@ void gcGame::OnStatisticChanged(void* user, const std::string* key, KCProperty* 
     if (game == nullptr || key == nullptr) return;
     game->context->events.Post(EV_STATISTIC_CHANGED, *key, property);
 }
+
+// The purchase handling fills these in.
+void gcGame::OnProductsUpdated() {}
+void gcGame::OnPurchaseStarted() {}
+void gcGame::OnPurchaseFailed(const KS_PRODUCT* /*product*/, bool /*cancelled*/) {}
+void gcGame::OnPurchaseSucceeded(const KS_PRODUCT* /*product*/) {}
