@@ -147,7 +147,8 @@ bool gcGame::StartLevel(const std::string& levelName) {
     KCPack* pack = packs.current;
     KCLevel* level = pack != nullptr ? pack->currentLevel : nullptr;
     const KCProperty* path = level != nullptr ? level->GetProperty("path") : nullptr;
-    if (path == nullptr || !gameplay.LoadLevel(path->text)) return false;
+    // A cell without a level file has no path: nothing to load.
+    if (path == nullptr || path->text.empty() || !gameplay.LoadLevel(path->text)) return false;
     gameplay.Show();
     // Hiding the advertising (edition "gameplay_ad" 0) joins here.
     KCWindowManager& windows = context->windows;

@@ -183,11 +183,16 @@ TEST_F(Screens, HeartsAreAskedForBeforeTheLevelIsLookedAt) {
     window.OnItemClick(Level(pack, 1));  // closed: nothing
     Frames();
     EXPECT_FALSE(IsOpen("Fade_Transition"));
+    AddSimple("Levels", 1);
     window.OnItemClick(Level(pack, 0));
-    Frames();
-    EXPECT_TRUE(IsOpen("Fade_Transition"));
+    EXPECT_TRUE(context->windows.FindWindow("Fade_Transition")->shown);
     EXPECT_EQ(window.chosenLevel, "p.level01");
-    context->windows.FindWindow("Fade_Transition")->onShown = Closure<void()>{};
+    // The fade covers the screen, the menus go and the level (without a
+    // file here) fails to start: the fade goes and the levels show again.
+    Frames(12);
+    EXPECT_FALSE(IsOpen("Fade_Transition"));
+    EXPECT_TRUE(IsOpen("Levels"));
+    EXPECT_EQ(context->windows.FindWindow("Fade_Transition")->onShown.fn, nullptr);
     pack.category = KCPack::kRegular;
     context->packs.current = nullptr;
 }
