@@ -12,7 +12,8 @@
 #include "game/app/gcGame.h"
 #include "game/progress/KCStoreItem.h"
 #include "game/progress/KCStoreManager.h"
-#include "game/screens/gcScreens.h"
+#include "engine/gui/KC_GUI_BUTTON5.h"
+#include "game/screens/gcScreenTools.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ gcPagesItem_Shop::gcPagesItem_Shop(const pugi::xml_node& element, int index, KCS
 }
 
 void gcPagesItem_Shop::ReadDefaults() {
-    if (auto* label = gcScreens::Find<KEL::KC_GUI_WLABEL>(gui, kAnnotation)) defaultAnnotation = label->text;
-    if (auto* picture = gcScreens::Find<KEL::KC_GUI_IMAGE>(gui, kImage)) defaultImage = picture->animation->file;
+    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kAnnotation)) defaultAnnotation = label->text;
+    if (auto* picture = gcScreens::FindWidget<KEL::KC_GUI_IMAGE>(gui != nullptr ? gui->root : nullptr, kImage)) defaultImage = picture->animation->file;
 }
 
 void gcPagesItem_Shop::RestoreResources() {
@@ -101,12 +102,12 @@ void gcPagesItem_Shop::UpdateFromStore() {
 }
 
 void gcPagesItem_Shop::ApplyTexts() {
-    if (auto* title = gcScreens::Find<KEL::KC_GUI_WLABEL>(gui, kTitle)) title->SetTextWide(Localized(strings_, type));
-    if (auto* label = gcScreens::Find<KEL::KC_GUI_WLABEL>(gui, kAnnotation); label != nullptr && !annotation.empty()) {
+    if (auto* title = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kTitle)) title->SetTextWide(Localized(strings_, type));
+    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kAnnotation); label != nullptr && !annotation.empty()) {
         label->SetTextWide(annotation);
     }
-    if (auto* label = gcScreens::Find<KEL::KC_GUI_WLABEL>(gui, kPrice)) label->SetText(priceText);
-    if (auto* picture = gcScreens::Find<KEL::KC_GUI_IMAGE>(gui, kImage); picture != nullptr && !image.empty()) {
+    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kPrice)) label->SetText(priceText);
+    if (auto* picture = gcScreens::FindWidget<KEL::KC_GUI_IMAGE>(gui != nullptr ? gui->root : nullptr, kImage); picture != nullptr && !image.empty()) {
         picture->SetTexture(image);
     }
 }
@@ -130,6 +131,6 @@ void gcPagesItem_Shop::UpdateButtons(bool allowed) {
     } else if (type == "life_refill") {
         kindOk = player->health.Update();
     }
-    gcScreens::ShowButtonEnabled(gcScreens::Find<KEL::KC_GUI_BUTTON5>(gui, kBuy),
+    gcScreens::SetButtonLook(gcScreens::FindWidget<KEL::KC_GUI_BUTTON5>(gui != nullptr ? gui->root : nullptr, kBuy),
                                  allowed && hasStoreItem && contextOk && kindOk);
 }

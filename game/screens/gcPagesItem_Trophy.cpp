@@ -10,7 +10,7 @@
 #include "game/app/gcContext.h"
 #include "game/gameplay/gcGameEvents.h"
 #include "game/progress/G_TROPHY.h"
-#include "game/screens/gcScreens.h"
+#include "game/screens/gcScreenTools.h"
 
 gcPagesItem_Trophy::gcPagesItem_Trophy(const pugi::xml_node& element, int index, KCStringTable* table)
     : KCPagesItem(element, index, table), strings_(table) {
@@ -35,14 +35,14 @@ void gcPagesItem_Trophy::RestoreResources() {
     auto localized = [this](const std::string& key) {
         return strings_ != nullptr ? strings_->GetTextW(key) : KEL::Utf8ToWide(key);
     };
-    if (auto* label = gcScreens::Find<KEL::KC_GUI_WLABEL>(gui, kName)) label->SetTextWide(localized(trophy->name));
-    if (auto* label = gcScreens::Find<KEL::KC_GUI_WLABEL>(gui, kDescription)) label->SetTextWide(localized(trophy->desc));
-    if (auto* label = gcScreens::Find<KEL::KC_GUI_WLABEL>(gui, kBonus)) label->SetText(std::to_string(trophy->bonus));
+    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kName)) label->SetTextWide(localized(trophy->name));
+    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kDescription)) label->SetTextWide(localized(trophy->desc));
+    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kBonus)) label->SetText(std::to_string(trophy->bonus));
     // A trophy without its own picture keeps the cell's.
     const std::pair<int, const std::string*> pictures[] = {{kAchievedImage, &trophy->imageOpen.file},
                                                            {kClosedImage, &trophy->imageClose.file}};
     for (const auto& [id, file] : pictures) {
-        auto* picture = gcScreens::Find<KEL::KC_GUI_IMAGE>(gui, id);
+        auto* picture = gcScreens::FindWidget<KEL::KC_GUI_IMAGE>(gui != nullptr ? gui->root : nullptr, id);
         if (picture == nullptr || file->empty()) continue;
         picture->SetTexture(*file);
         picture->RestoreResources();

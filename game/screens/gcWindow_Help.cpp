@@ -5,7 +5,7 @@
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
 #include "game/app/gcGame.h"
-#include "game/screens/gcScreens.h"
+#include "game/screens/gcScreenTools.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void gcWindow_Help::OnLoad(const pugi::xml_node& root) {
 void gcWindow_Help::OnLoadGui(const pugi::xml_node& guiElement) {
     const pugi::xml_node node = guiElement.child("pages");
     if (!node) return;
-    pages.SetPageNumberWidget(gcScreens::Find<KCGUI_PageNumber>(gui, node.attribute("gui").as_int()));
+    pages.SetPageNumberWidget(gcScreens::FindWidget<KCGUI_PageNumber>(gui != nullptr ? gui->root : nullptr, node.attribute("gui").as_int()));
 }
 
 void gcWindow_Help::OnControl(int id) {
@@ -75,12 +75,7 @@ void gcWindow_HelpEx::OnControl(int id) {
 
 void gcWindow_HelpEx::OnItemClick(KEL::KCPagesItem* /*item*/) {
     if (name != "Help_Solving") return;
-    KCWindow* fade = gcScreens::Open("Fade_Transition", false);
-    if (fade == nullptr) {
-        ShowTutorialsBehindFade();  // no fade in the data: at once
-        return;
-    }
-    fade->onShown = KEL::MakeClosure<&gcWindow_HelpEx::ShowTutorialsBehindFade>(this);
+    gcScreens::FadeThen(KEL::MakeClosure<&gcWindow_HelpEx::ShowTutorialsBehindFade>(this));
 }
 
 void gcWindow_HelpEx::ShowTutorialsBehindFade() {
@@ -88,9 +83,5 @@ void gcWindow_HelpEx::ShowTutorialsBehindFade() {
     gcScreens::Hide("Title", true);
     Hide(false);
     if (gcGame* game = gcScreens::Game()) game->ShowTutorials();
-    gcContext* context = gcScreens::Context();
-    if (KCWindow* fade = context != nullptr ? context->windows.FindWindow("Fade_Transition") : nullptr) {
-        fade->Hide(false);
-        fade->onShown = {};
-    }
+    gcScreens::EndFade();
 }

@@ -2,7 +2,8 @@
 
 #include "game/progress/KCAdRegistry.h"
 #include "game/progress/KIAdWrapper.h"
-#include "game/screens/gcScreens.h"
+#include "engine/gui/KC_GUI_BUTTON5.h"
+#include "game/screens/gcScreenTools.h"
 
 void gcWindow_Offerwall::AddOffer(int provider) {
     pending.push_back(provider);
@@ -23,5 +24,5 @@ void gcWindow_Offerwall::OnControl(int id) {
 }
 
 void gcWindow_Offerwall::ShowRedeemEnabled(bool enabled) {
-    gcScreens::ShowButtonEnabled(gcScreens::Find<KEL::KC_GUI_BUTTON5>(gui, kRedeem), enabled);
+    gcScreens::SetButtonLook(gcScreens::FindWidget<KEL::KC_GUI_BUTTON5>(gui != nullptr ? gui->root : nullptr, kRedeem), enabled);
 }

@@ -9,8 +9,9 @@
 #include <pugixml.hpp>
 
 #include "engine/windows/KCWindow.h"
+#include "game/app/gcGameWindowLinks.h"
 
-class gcWindow_Offerwall : public KCWindow {
+class gcWindow_Offerwall : public KCWindow, public gcOfferReceiver {
 public:
     static constexpr int kOpenOffers = 2;
     static constexpr int kRedeem = 3;
@@ -18,7 +19,7 @@ public:
     static constexpr int kOfferProvider = 8;
 
     // Appends the provider's offer and enables the redeem button.
-    void AddOffer(int provider);
+    void AddOffer(int provider) override;
     // The redeem button follows the pending offers.
     void OnShowBegin() override;
     void OnControl(int id) override;

@@ -10,7 +10,7 @@
 #include "game/app/gcGame.h"
 #include "game/gameplay/gcGameEvents.h"
 #include "game/progress/gcPlayer.h"
-#include "game/screens/gcScreens.h"
+#include "game/screens/gcScreenTools.h"
 
 namespace {
 
@@ -33,12 +33,12 @@ gcWindow_Options::~gcWindow_Options() = default;
 void gcWindow_Options::OnLoadGui(const pugi::xml_node& /*gui*/) {
     SetSliderValue(kSoundVolume, 0.5f);
     SetSliderValue(kMusicVolume, 0.5f);
-    if (auto* box = gcScreens::Find<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui, kFullscreen)) box->SetChecked(false, true);
-    if (auto* box = gcScreens::Find<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui, kGameCursor)) box->SetChecked(true, true);
+    if (auto* box = gcScreens::FindWidget<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui != nullptr ? gui->root : nullptr, kFullscreen)) box->SetChecked(false, true);
+    if (auto* box = gcScreens::FindWidget<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui != nullptr ? gui->root : nullptr, kGameCursor)) box->SetChecked(true, true);
 }
 
 void gcWindow_Options::SetSliderValue(int id, float value) {
-    if (auto* slider = gcScreens::Find<KEL::KC_GUI_SIMPLE_SLIDER>(gui, id)) slider->SetValue(value);
+    if (auto* slider = gcScreens::FindWidget<KEL::KC_GUI_SIMPLE_SLIDER>(gui != nullptr ? gui->root : nullptr, id)) slider->SetValue(value);
 }
 
 void gcWindow_Options::OnShowBegin() {
@@ -50,11 +50,11 @@ void gcWindow_Options::OnShowBegin() {
     SetSliderValue(kMusicVolume, player->music_volume);
     SetSliderValue(kSoundVolume, player->sound_volume);
     if (gcConfig::Instance()->IsMobilePlatform()) return;
-    if (auto* box = gcScreens::Find<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui, kGameCursor)) {
+    if (auto* box = gcScreens::FindWidget<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui != nullptr ? gui->root : nullptr, kGameCursor)) {
         box->SetChecked(player->game_cursor, true);
     }
-    auto* fullscreen = gcScreens::Find<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui, kFullscreen);
-    auto* label = gcScreens::Find<KEL::KC_GUI_WLABEL>(gui, kFullscreenLabel);
+    auto* fullscreen = gcScreens::FindWidget<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui != nullptr ? gui->root : nullptr, kFullscreen);
+    auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kFullscreenLabel);
     const KCAppSettings* app = KEL::g_AppSettings;
     const bool smallDesktop = app != nullptr && (app->desktopWidth < 1024 || app->desktopHeight < 768);
     if (smallDesktop) {
@@ -74,7 +74,7 @@ KS_GUI_EVENT* gcWindow_Options::OnMouseMove() {
     if (KCWindow::OnMouseMove() == nullptr) return nullptr;
     if (lastEvent->code != 0 && player != nullptr) {
         if (lastEvent->id == kSoundVolume || lastEvent->id == kMusicVolume) {
-            auto* slider = gcScreens::Find<KEL::KC_GUI_SIMPLE_SLIDER>(gui, lastEvent->id);
+            auto* slider = gcScreens::FindWidget<KEL::KC_GUI_SIMPLE_SLIDER>(gui != nullptr ? gui->root : nullptr, lastEvent->id);
             if (slider != nullptr) {
                 if (lastEvent->id == kSoundVolume) {
                     player->sound_volume = slider->value;
@@ -110,14 +110,14 @@ void gcWindow_Options::OnControl(int id) {
             break;
         case kFullscreen:
             if (player == nullptr) break;
-            if (auto* box = gcScreens::Find<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui, kFullscreen)) {
+            if (auto* box = gcScreens::FindWidget<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui != nullptr ? gui->root : nullptr, kFullscreen)) {
                 gcConfig::Instance()->SetFullscreen(box->IsChecked());
                 PostNow(EV_DISPLAY_MODE);
             }
             break;
         case kGameCursor:
             if (player == nullptr) break;
-            if (auto* box = gcScreens::Find<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui, kGameCursor)) {
+            if (auto* box = gcScreens::FindWidget<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui != nullptr ? gui->root : nullptr, kGameCursor)) {
                 player->game_cursor = box->IsChecked();
                 PostNow(EV_CURSOR_MODE);
             }
@@ -125,7 +125,7 @@ void gcWindow_Options::OnControl(int id) {
         case kSoundVolume:
         case kMusicVolume:
             if (player == nullptr) break;
-            if (auto* slider = gcScreens::Find<KEL::KC_GUI_SIMPLE_SLIDER>(gui, id)) {
+            if (auto* slider = gcScreens::FindWidget<KEL::KC_GUI_SIMPLE_SLIDER>(gui != nullptr ? gui->root : nullptr, id)) {
                 (id == kSoundVolume ? player->sound_volume : player->music_volume) = slider->value;
                 PostNow(id == kSoundVolume ? EV_SOUND_VOLUME : EV_MUSIC_VOLUME);
             }

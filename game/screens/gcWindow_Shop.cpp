@@ -12,7 +12,7 @@
 #include "game/progress/KCStoreItem.h"
 #include "game/progress/KCStoreManager.h"
 #include "game/screens/gcPagesItem_Shop.h"
-#include "game/screens/gcScreens.h"
+#include "game/screens/gcScreenTools.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ void gcWindow_Shop::Refresh() {
     gcPlayer* player = game != nullptr ? game->CurrentPlayer() : nullptr;
     if (player == nullptr) return;
     const KCProperty* money = player->statistic.Find("money");
-    if (auto* label = gcScreens::Find<KEL::KC_GUI_WLABEL>(gui, kMoney)) label->SetText(money != nullptr ? money->text : "0");
+    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kMoney)) label->SetText(money != nullptr ? money->text : "0");
     const int amount = player->GetStatistic("money");
     const bool moneyMode = !InAppMode();
     for (KEL::KCPagesItem* cell : pages.cells) {

@@ -4,7 +4,7 @@
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
 #include "game/screens/gcPagesItem_Trophy.h"
-#include "game/screens/gcScreens.h"
+#include "game/screens/gcScreenTools.h"
 
 gcWindow_Trophy::gcWindow_Trophy() {
     pages.delegate = this;
@@ -26,7 +26,7 @@ void gcWindow_Trophy::OnLoad(const pugi::xml_node& root) {
 void gcWindow_Trophy::OnLoadGui(const pugi::xml_node& guiElement) {
     const pugi::xml_node node = guiElement.child("pages");
     if (!node) return;
-    pages.SetPageNumberWidget(gcScreens::Find<KCGUI_PageNumber>(gui, node.attribute("gui").as_int()));
+    pages.SetPageNumberWidget(gcScreens::FindWidget<KCGUI_PageNumber>(gui != nullptr ? gui->root : nullptr, node.attribute("gui").as_int()));
 }
 
 void gcWindow_Trophy::OnShowBegin() {

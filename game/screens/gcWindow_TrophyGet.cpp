@@ -9,7 +9,7 @@
 #include "game/app/gcContext.h"
 #include "game/app/gcGame.h"
 #include "game/progress/G_TROPHY.h"
-#include "game/screens/gcScreens.h"
+#include "game/screens/gcScreenTools.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ void gcWindow_TrophyGet::OnLoadSettings(const pugi::xml_node& settings) {
 }
 
 void gcWindow_TrophyGet::OnLoadGui(const pugi::xml_node& /*gui*/) {
-    image = gcScreens::Find<KEL::KC_GUI_IMAGE>(gui, kImage);
-    bonusLabel = gcScreens::Find<KEL::KC_GUI_WLABEL>(gui, kBonus);
+    image = gcScreens::FindWidget<KEL::KC_GUI_IMAGE>(gui != nullptr ? gui->root : nullptr, kImage);
+    bonusLabel = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kBonus);
 }
 
 void gcWindow_TrophyGet::OnShowBegin() {

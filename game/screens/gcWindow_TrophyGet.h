@@ -14,6 +14,7 @@
 #include "engine/core/KelTypes.h"
 #include "engine/media/KCFontLibrary.h"
 #include "engine/windows/KCWindow.h"
+#include "game/app/gcGameWindowLinks.h"
 
 namespace KEL {
 class G_TROPHY;
@@ -21,11 +22,14 @@ class KC_GUI_IMAGE;
 class KC_GUI_WLABEL;
 }  // namespace KEL
 
-class gcWindow_TrophyGet : public KCWindow {
+class gcWindow_TrophyGet : public KCWindow, public gcTrophyPresenter {
 public:
     static constexpr int kClose = 1;
     static constexpr int kImage = 2;
     static constexpr int kBonus = 3;
+
+    // A trophy the game granted, presented at a later opening.
+    void AddTrophy(KEL::G_TROPHY* trophy) override { pending.push_back(trophy); }
 
     // "fontTitle" and "fontDescription" with their "shift" offsets.
     void OnLoadSettings(const pugi::xml_node& settings) override;

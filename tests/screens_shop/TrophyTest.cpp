@@ -23,11 +23,8 @@ class Trophies : public ShopWalk {
 protected:
     G_TROPHY* Trophy(const std::string& name) { return Context()->trophies.FindTrophy(name); }
     gcWindow_TrophyGet* Popup() { return dynamic_cast<gcWindow_TrophyGet*>(Windows().FindWindow("Trophy_Get")); }
-    // What the game does when it grants a trophy.
-    void Grant(G_TROPHY* trophy) {
-        Popup()->pending.push_back(trophy);
-        Windows().Queue("Trophy_Get");
-    }
+    // The game grants a trophy: its bonus, the popup queued.
+    void Grant(G_TROPHY* trophy) { Game()->GrantTrophy(trophy->name); }
     bool ShowsAchieved(const std::string& name) {
         KEL::KCPagesItem* cell = TrophyCell(name);
         return Visible(cell, gcPagesItem_Trophy::kAchievedImage) && !Visible(cell, gcPagesItem_Trophy::kClosedImage);
