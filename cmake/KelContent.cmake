@@ -153,3 +153,51 @@ function(kel_content_target name)
   add_custom_target(${name} DEPENDS ${ARGN})
   add_dependencies(kel_content ${name})
 endfunction()
+
+# The English string table and the window list are assembled from fragments,
+# so that every part of the data set keeps its own texts and windows beside
+# its other sources:
+# kel_content_strings(<files...>): string-table fragments, each a workbook
+#   whose rows (one "<Row>" per line, key cell then text cell) go into
+#   "data/en/strings.xml"; a key given twice fails the build.
+# kel_content_windows(<files...>): window-list fragments, each a "<windows>"
+#   document whose "<window .../>" lines (one per line) go into the list
+#   "data/share/windows windows.xml" in the order the parts are added.
+function(kel_content_strings)
+  foreach(f ${ARGN})
+    get_filename_component(f ${f} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY KEL_STRINGS_FRAGMENTS ${f})
+  endforeach()
+endfunction()
+function(kel_content_windows)
+  foreach(f ${ARGN})
+    get_filename_component(f ${f} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY KEL_WINDOWS_FRAGMENTS ${f})
+  endforeach()
+endfunction()
+
+# Called once after every part was added: the rules that assemble the two
+# (tools/assembler, kelassemble).
+function(kel_content_assemble)
+  set(R ${KEL_RESOURCES_DIR})
+  get_property(strings GLOBAL PROPERTY KEL_STRINGS_FRAGMENTS)
+  get_property(windows GLOBAL PROPERTY KEL_WINDOWS_FRAGMENTS)
+  set(outputs)
+  if(strings)
+    add_custom_command(OUTPUT ${R}/data/en/strings.xml
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${R}/data/en
+      COMMAND kelassemble strings ${R}/data/en/strings.xml ${strings}
+      DEPENDS ${strings} kelassemble VERBATIM)
+    list(APPEND outputs ${R}/data/en/strings.xml)
+  endif()
+  if(windows)
+    add_custom_command(OUTPUT ${R}/data/share/windows/windows.xml
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${R}/data/share/windows
+      COMMAND kelassemble windows ${R}/data/share/windows/windows.xml ${windows}
+      DEPENDS ${windows} kelassemble VERBATIM)
+    list(APPEND outputs ${R}/data/share/windows/windows.xml)
+  endif()
+  if(outputs)
+    kel_content_target(kel_assembled ${outputs})
+  endif()
+endfunction()

@@ -13,25 +13,13 @@
 #include "engine/media/KC_PARTICLE_SYSTEM.h"
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/render/KCRenderer.h"
+#include "fuzz/FuzzRenderer.h"
 #include "engine/render/recording/KCRecordingDevice.h"
-
-namespace {
-
-KCRenderer& Renderer() {
-    static KCRenderer* renderer = [] {
-        auto r = new KCRenderer;
-        r->Init(nullptr, 0.1f, 0.0f);
-        return r;
-    }();
-    return *renderer;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     pugi::xml_document doc;
     if (!doc.load_buffer(data, size)) return 0;
-    KCRenderer& r = Renderer();
+    KCRenderer& r = KELFuzz::RecordingRenderer();
     if (r.BeginFrame() != 1) std::abort();
     // The recording device keeps what it is given; only the last input's.
     auto* device = static_cast<KEL::KCRecordingDevice*>(r.Device());

@@ -9,17 +9,9 @@
 #include "engine/media/G_SPRITE9.h"
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/render/KCRenderer.h"
+#include "fuzz/FuzzRenderer.h"
 
 namespace {
-
-KCRenderer& Renderer() {
-    static KCRenderer* r = [] {
-        auto* renderer = new KCRenderer;  // recording device
-        if (renderer->Init(nullptr, 0.1f, 0.0f) != 1) std::abort();
-        return renderer;
-    }();
-    return *r;
-}
 
 void CheckQuad(const KEL::G_SPRITE& s) {
     if (s.vertexArray[1].x != s.width || s.vertexArray[2].y != s.height) std::abort();
@@ -29,7 +21,7 @@ void CheckQuad(const KEL::G_SPRITE& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
-    KCRenderer& r = Renderer();
+    KCRenderer& r = KELFuzz::RecordingRenderer();
     static KS_TEXTURE* textures[2] = {r.CreateTexture(256, 128), r.CreateTexture(7, 3)};
     pugi::xml_document doc;
     if (!doc.load_buffer(data, size)) return 0;

@@ -14,17 +14,9 @@
 #include "engine/platform/KCInputState.h"
 #include "engine/platform/headless/KCFakeClock.h"
 #include "engine/render/KCRenderer.h"
+#include "fuzz/FuzzRenderer.h"
 
 namespace {
-
-KCRenderer& Renderer() {
-    static KCRenderer* r = [] {
-        auto* renderer = new KCRenderer;  // recording device
-        if (renderer->Init(nullptr, 0.1f, 0.0f) != 1) std::abort();
-        return renderer;
-    }();
-    return *r;
-}
 
 // Every cell of a page lies in that page's range, and positions are numbers
 // whenever the layout's inputs are.
@@ -41,7 +33,7 @@ void Check(const KCPages& grid) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
-    KCRenderer& renderer = Renderer();
+    KCRenderer& renderer = KELFuzz::RecordingRenderer();
     pugi::xml_document doc;
     if (!doc.load_buffer(data, size)) return 0;
 

@@ -241,6 +241,13 @@ void ParseVector3(KS_VECTOR3* out, const std::string& text) {
     out->z = TokenToFloat(tokens[2]);
 }
 
+bool ParseFloats(float* out, int count, const char* text) {
+    const auto tokens = SpaceTokens(text);
+    if (out == nullptr || count < 0 || tokens.size() < static_cast<std::size_t>(count)) return false;
+    for (int i = 0; i < count; ++i) out[i] = TokenToFloat(tokens[static_cast<std::size_t>(i)]);
+    return true;
+}
+
 void ParseIntPair(int pair[2], const char* text) {
     const auto tokens = SpaceTokens(text);
     if (pair == nullptr || tokens.size() < 2) return;

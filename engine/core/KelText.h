@@ -63,6 +63,9 @@ void ToForwardSlashes(std::string& path);
 void ParseVector2(KS_VECTOR2* out, const char* text);
 void ParseVector3(KS_VECTOR3* out, const std::string& text);
 void ParseIntPair(int pair[2], const char* text);
+// The first count numbers of the list into out; false (out unchanged) when
+// it holds fewer.
+bool ParseFloats(float* out, int count, const char* text);
 // Alpha, red, green, blue; each stored as its low byte.
 void ParseColorARGB(KS_COLOR* out, const char* text);
 // Integer pairs joined by '|': "1 2|3 4". An empty piece gives (0, 0).

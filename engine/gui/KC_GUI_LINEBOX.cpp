@@ -1,7 +1,7 @@
 #include "engine/gui/KC_GUI_LINEBOX.h"
 
+#include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <utility>
 
 #include "engine/core/KelText.h"
@@ -26,16 +26,6 @@ constexpr int kKeyRight = 39;
 constexpr int kKeyDelete = 46;
 
 bool OutsideBmp(unsigned c) { return c > 0xFFFFu || (c >= 0xD800u && c <= 0xDFFFu); }
-
-// Four numbers "left top right bottom"; false when the text holds fewer.
-bool ParseMargins(const char* text, float out[4]) {
-    std::istringstream in(text != nullptr ? text : "");
-    in.imbue(std::locale::classic());
-    for (int i = 0; i < 4; ++i) {
-        if (!(in >> out[i])) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -228,7 +218,7 @@ void KC_GUI_LINEBOX::Draw() {
     glyphs->parent = textOrigin;
     font->alignment = alignment;
     const int x0 = font->LineOffsetX(text.c_str());
-    const int y = -static_cast<int>(marginBottom);
+    const int y = -static_cast<int>(std::clamp(marginBottom, -1.0e6f, 1.0e6f));
     int sum = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (static_cast<int>(i) == caret && caretShown) font->DrawGlyph('|', x0 + sum - 2, y);
@@ -259,7 +249,7 @@ KC_GUI_OBJECT* LoadGuiLineBox(const pugi::xml_node& node) {
         box->SetAlignment(a == "RIGHT" ? 5 : a == "CENTER" ? 4 : 3);
     }
     float m[4];
-    if (ParseMargins(node.child("INPUT_AREA").text().as_string(), m)) box->SetMargins(m[0], m[1], m[2], m[3]);
+    if (ParseFloats(m, 4, node.child("INPUT_AREA").text().as_string())) box->SetMargins(m[0], m[1], m[2], m[3]);
     return box;
 }
 

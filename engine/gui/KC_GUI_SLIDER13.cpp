@@ -175,9 +175,7 @@ void KC_BASESLIDER::DragKnob() {
         const float whole = std::trunc(step);
         value = q;
         // A step below 1 cannot snap: the value stays where the pointer is.
-        if (std::fabs(whole) >= 1.0f && std::fabs(q) < 1e9f) {
-            value = q - static_cast<float>(static_cast<long long>(q) % static_cast<long long>(whole));
-        }
+        if (std::fabs(whole) >= 1.0f && std::isfinite(whole)) value = q - std::fmod(std::trunc(q), whole);
     }
     if (value > maximum - step) {
         value = maximum;
@@ -321,7 +319,6 @@ KS_GUI_EVENT* KC_GUI_SLIDER13::OnRelease() {
 }
 
 void KC_GUI_SLIDER13::Build() {
-    built = true;
     const float k = texture != nullptr ? std::trunc(static_cast<float>(texture->width) / kFrames) : 0.0f;
     frameWidth = k;
     frameHeight = texture != nullptr ? static_cast<float>(texture->height) : 0.0f;
@@ -348,6 +345,7 @@ void KC_GUI_SLIDER13::Build() {
     endQuad = NewWidgetQuad(texture, endTransform);
     middleQuad = NewWidgetQuad(texture, middleTransform);
     fillQuad = NewWidgetQuad(texture, fillTransform);
+    built = true;
     for (KCQuad* q : {minusQuad, plusQuad, knobQuad, startQuad, endQuad}) ResizeQuad(q, k, frameHeight);
     knobQuad->state |= RS_WRAP_U | RS_WRAP_V;
     middleQuad->state |= RS_WRAP_U | RS_WRAP_V;

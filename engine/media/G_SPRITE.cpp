@@ -1,7 +1,5 @@
 #include "engine/media/G_SPRITE.h"
 
-#include <sstream>
-
 #include "engine/core/KelText.h"
 #include "engine/media/KCTextureResources.h"
 #include "engine/platform/KCInputState.h"
@@ -14,15 +12,6 @@ namespace {
 // bits, the primitive kind's high bit, wrap V and camera A.
 constexpr KS_RENDER_STATE kClearedBits = 0x250C0;
 
-// Four numbers "l t r b"; false when the text holds fewer.
-bool ParseRect(const char* text, float out[4]) {
-    std::istringstream in(text != nullptr ? text : "");
-    in.imbue(std::locale::classic());
-    for (int i = 0; i < 4; ++i) {
-        if (!(in >> out[i])) return false;
-    }
-    return true;
-}
 }  // namespace
 
 G_SPRITE::G_SPRITE() {
@@ -117,7 +106,7 @@ bool G_SPRITE::Load(const pugi::xml_node& node) {
     }
     if (pugi::xml_node texel = node.child("TEXEL")) {
         float r[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        if (!ParseRect(texel.text().as_string(), r)) r[0] = r[1] = r[2] = r[3] = 0.0f;
+        if (!ParseFloats(r, 4, texel.text().as_string())) r[0] = r[1] = r[2] = r[3] = 0.0f;
         SetUV(0, r[0], r[1]);
         SetUV(1, r[2], r[1]);
         SetUV(2, r[2], r[3]);

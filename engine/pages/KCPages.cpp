@@ -160,11 +160,15 @@ int KCPages::OnMouseDown(int button) {
     if (button != 1 && button != 2) return 0;
     void* param = MouseButtonParam(button);
     slide.Message(MSG_MOUSE_DOWN, 0.0f, 0.0f, 0.0f, param);
+    return SendToCurrentPage(MSG_MOUSE_DOWN, param);
+}
+
+int KCPages::SendToCurrentPage(int msg, void* param) {
     std::size_t first = 0;
     std::size_t last = 0;
     PageRange(currentPage, &first, &last);
     for (std::size_t i = first; i < last && i < cells.size(); ++i) {
-        const int answer = cells[i]->Message(MSG_MOUSE_DOWN, 0.0f, 0.0f, 0.0f, param);
+        const int answer = cells[i]->Message(msg, 0.0f, 0.0f, 0.0f, param);
         if (answer == MSG_RESULT_HANDLED) return answer;
     }
     return 0;
@@ -189,14 +193,7 @@ int KCPages::OnMouseUp(int button) {
 
 int KCPages::OnMouseMove() {
     slide.Message(MSG_MOUSE_MOVE, 0.0f, 0.0f, 0.0f, nullptr);
-    std::size_t first = 0;
-    std::size_t last = 0;
-    PageRange(currentPage, &first, &last);
-    for (std::size_t i = first; i < last && i < cells.size(); ++i) {
-        const int answer = cells[i]->Message(MSG_MOUSE_MOVE, 0.0f, 0.0f, 0.0f, nullptr);
-        if (answer == MSG_RESULT_HANDLED) return answer;
-    }
-    return 0;
+    return SendToCurrentPage(MSG_MOUSE_MOVE, nullptr);
 }
 
 void KCPages::UpdateCellsPerPage() {

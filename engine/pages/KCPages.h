@@ -155,6 +155,9 @@ public:
 
 private:
     static void OnPageChosen(void* grid);
+    // The message to the cells of the current page in order until one
+    // answers MSG_RESULT_HANDLED (answered); else 0.
+    int SendToCurrentPage(int msg, void* param);
     void CopySettings(const KCPages& other);
     // Clones of the other grid's cells under this grid's content transform
     // (its page count was copied), then the visible set.

@@ -153,15 +153,7 @@ int StartGame() {
     gcGame* game = context->game;
     if (game != nullptr && !config->IsMobilePlatform()) {
         const KCPlayer* player = context->players.current;
-        const bool gameCursor = player == nullptr || player->game_cursor;
-        game->cursor.enabled = gameCursor;
-        if (gameCursor) {
-            while (KEL::ShowCursor(false) >= -1) {
-            }
-        } else {
-            while (KEL::ShowCursor(true) < 1) {
-            }
-        }
+        game->ChooseCursor(player == nullptr || player->game_cursor);
     }
     // Refreshing every loaded window, and the first screen ("Title" on
     // desktops, the packs elsewhere), join here with the window manager.

@@ -91,6 +91,11 @@ public:
     // or its "purchase" element is missing.
     bool LoadBusyScreen();
 
+    // Draws the game's own cursor or not, and shows or hides the system
+    // cursor (on the main thread) so that it is visible exactly when the
+    // game's cursor is not drawn.
+    void ChooseCursor(bool gameCursor);
+
     // Whether a level is running, unsolved and not paused (the focus loss
     // pauses it then). Joins with the level controller.
     bool IsLevelRunning() const;
@@ -129,9 +134,6 @@ private:
     bool LoadWindows();      // joins with the window manager
     bool LoadGameplay();     // joins with the level controller
 
-    // Shows or hides the system cursor (on the main thread) so that it is
-    // visible exactly when the game's own cursor is not drawn.
-    void ChooseCursor(bool gameCursor);
     void SetGroupVolume(const char* group, float volume);
     // Whether the current pack is a tutorial pack. Joins with the pack manager.
     bool IsTutorialPackCurrent() const;

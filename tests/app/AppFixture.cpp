@@ -6,6 +6,8 @@
 #include "engine/platform/KCInputState.h"
 #include "engine/platform/headless/KCHeadlessWindow.h"
 #include "game/app/gcApp.h"
+#include "game/app/gcConfig.h"
+#include "game/app/gcContext.h"
 
 namespace KELTest {
 namespace {
@@ -55,7 +57,7 @@ void WriteAppData(const ResourcesFolder& folder, const AppData& data) {
                      "<health count=\"3\" time_refill_heart=\"600\"/></player>\n");
     }
     folder.Write("data/share/main/other/sound.xml", "<sound><group name=\"music\"/><group name=\"sounds\"/></sound>\n");
-    folder.Write("data/share/main/other/gCursor.xml", "<cursor><file>data/share/gui cursor.png</file></cursor>\n");
+    if (data.cursor) folder.Write("data/share/main/other/gCursor.xml", "<cursor><file>data/share/gui cursor.png</file></cursor>\n");
     if (data.fontList) folder.Write("data/share/font/fonts.xml", "<fonts/>\n");
     folder.Write("data/en/strings.xml",
                  "<Workbook><Worksheet><Table>"
@@ -99,6 +101,23 @@ int AppFixture::RunGame(FrameHook hook, int maxFrames) {
     int result = gcApp::RunGame();
     g_Hook = nullptr;
     return result;
+}
+
+gcConfig* AppFixture::StartConfig() {
+    EXPECT_GE(KEL::InitEngine(""), -108);
+    gcConfig* config = gcConfig::Instance();
+    delete config->context;
+    config->context = new gcContext;
+    config->game.entries.clear();
+    config->edition.entries.clear();
+    config->gameplay.entries.clear();
+    return config;
+}
+
+void AppFixture::StopConfig() {
+    gcConfig* config = gcConfig::Instance();
+    delete config->context;
+    config->context = nullptr;
 }
 
 void AppFixture::Close() { KEL::KCHeadlessWindow::Current()->PushClose(); }

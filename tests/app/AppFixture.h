@@ -10,6 +10,8 @@
 #include "tests/support/ResourcesFolder.h"
 #include "tests/support/TempFolder.h"
 
+class gcConfig;
+
 namespace KELTest {
 
 // The pieces of the fixture data set a variant may leave out or change.
@@ -19,6 +21,7 @@ struct AppData {
     bool letterbox = true;                 // "data/data.xml"
     bool playerTemplate = true;            // the edition's "player" document
     bool fontList = true;                  // "data/share/font fonts.xml"
+    bool cursor = true;                    // "data/share/main/other gCursor.xml"
     bool splashes = true;                  // the loading screen's description
     std::string defaultPlayer = "0";
 };
@@ -40,6 +43,10 @@ protected:
     // The headless window's close request, as a player's click on the
     // window's close box.
     static void Close();
+    // Starts the engine without the game's callbacks and gives the settings
+    // singleton empty maps and a fresh context; StopConfig deletes it.
+    gcConfig* StartConfig();
+    void StopConfig();
 
     TempFolder userHome;
     std::string userFolder;  // userHome + company/product + "/"

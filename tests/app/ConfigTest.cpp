@@ -25,20 +25,14 @@ class Config : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        ASSERT_GE(KEL::InitEngine(""), -108);
-        config = gcConfig::Instance();
-        if (config->context == nullptr) config->context = new gcContext;
-        config->game.entries.clear();
-        config->edition.entries.clear();
-        config->gameplay.entries.clear();
+        config = StartConfig();
     }
     void TearDown() override {
         for (KEL::G_SPRITE** s : {&KEL::g_LetterboxTile, &KEL::g_LetterboxLine}) {
             delete *s;
             *s = nullptr;
         }
-        delete config->context;
-        config->context = nullptr;
+        StopConfig();
         AppFixture::TearDown();
     }
     std::string Text(const char* key) {

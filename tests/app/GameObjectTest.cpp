@@ -19,10 +19,7 @@ class GameObject : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        ASSERT_GE(KEL::InitEngine(""), -108);
-        config = gcConfig::Instance();
-        if (config->context == nullptr) config->context = new gcContext;
-        config->edition.entries.clear();
+        config = StartConfig();
         config->edition.SetString("platform", "pc");
         config->edition.SetInt("heart", 1);
         for (const char* name : {"music", "sounds"}) config->context->sounds.groups[name] = new KCSoundGroup;
@@ -37,8 +34,7 @@ protected:
     }
     void TearDown() override {
         delete game;
-        delete config->context;
-        config->context = nullptr;
+        StopConfig();
         AppFixture::TearDown();
     }
     float Volume(const char* group) { return config->context->sounds.FindGroup(group)->volume; }

@@ -127,23 +127,47 @@ TEST_F(AppFixture, ClosingDuringLoadingEndsCleanly) {
 }
 
 TEST_F(AppFixture, ALoaderFailureEndsWithItsCodeAfterTheFrameThatEndsLoading) {
+    AppData noFonts;
+    noFonts.fontList = false;
+    AppData noCursor;
+    noCursor.cursor = false;
+    const struct {
+        const char* step;
+        AppData data;
+    } cases[] = {{"fonts", noFonts}, {"cursor", noCursor}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        ResourcesFolder folder;
+        WriteAppData(folder, c.data);
+        int phaseOneFrames = 0;
+        testing::internal::CaptureStderr();
+        int result = RunGame([&](int) {
+            if (KEL::g_AppPhase == 1) ++phaseOneFrames;
+        });
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, gcApp::kLoaderFailed);
+        EXPECT_NE(KEL::ToProcessStatus(result), 0);
+        EXPECT_EQ(KEL::g_AppPhase, 1);  // the game start still ran
+        EXPECT_EQ(phaseOneFrames, 0);   // and no game frame followed
+        EXPECT_NE(err.find("start-up failed"), std::string::npos) << err;
+        KELTest::ClearCallbackSlots();
+        KEL::InitAppSettings();
+    }
+    // The cursor comes after the profiles, the fonts before them: profiles
+    // that never loaded are never written.
+    EXPECT_TRUE(fs::exists(userFolder + "players.xml"));
+}
+
+TEST_F(AppFixture, ProfilesThatNeverLoadedAreNotWritten) {
     ResourcesFolder folder;
-    AppData data;
-    data.fontList = false;  // the fonts step fails
-    WriteAppData(folder, data);
-    int phaseOneFrames = 0;
+    AppData noFonts;
+    noFonts.fontList = false;
+    WriteAppData(folder, noFonts);
     testing::internal::CaptureStderr();
-    int result = RunGame([&](int) {
-        if (KEL::g_AppPhase == 1) ++phaseOneFrames;
-    });
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(result, gcApp::kLoaderFailed);
-    EXPECT_NE(KEL::ToProcessStatus(result), 0);
-    EXPECT_EQ(KEL::g_AppPhase, 1);   // the game start still ran
-    EXPECT_EQ(phaseOneFrames, 0);    // and no game frame followed
-    EXPECT_NE(err.find("start-up failed"), std::string::npos) << err;
-    // The profiles never loaded: nothing may overwrite them.
+    EXPECT_EQ(RunGame(nullptr), gcApp::kLoaderFailed);
+    testing::internal::GetCapturedStderr();
     EXPECT_FALSE(fs::exists(userFolder + "players.xml"));
+    EXPECT_TRUE(fs::exists(userFolder + "game.xml"));
 }
 
 struct StartFailure {

@@ -149,6 +149,13 @@ TEST(TextHelpers, NumberListsNeedEnoughTokens) {
     EXPECT_EQ(pair[0], 9);
     EXPECT_EQ(pair[1], 0);
 
+    float four[4] = {1, 1, 1, 1};
+    EXPECT_FALSE(KEL::ParseFloats(four, 4, "2 3 4"));
+    EXPECT_EQ(four[0], 1.0f);
+    EXPECT_TRUE(KEL::ParseFloats(four, 4, "2 -3.5 4 5 6"));
+    EXPECT_EQ(four[1], -3.5f);
+    EXPECT_EQ(four[3], 5.0f);
+
     KS_COLOR color = 1;
     KEL::ParseColorARGB(&color, "128 255 0");
     EXPECT_EQ(color, 1u);

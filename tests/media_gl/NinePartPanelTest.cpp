@@ -12,43 +12,25 @@
 
 #include "engine/media/G_SPRITE9.h"
 #include "engine/render/KelImage.h"
-#include "tests/media/MediaFixture.h"
-#include "tests/support/OffscreenGL.h"
+#include "tests/media/GLMediaFixture.h"
 
 namespace {
 
 using KEL::G_SPRITE9;
 
-struct Rgb {
-    int r, g, b;
-};
+using KELTest::Rgb;
 
-class NinePartPanelPixels : public ::testing::Test {
+class NinePartPanelPixels : public KELTest::GLMediaFixture {
 protected:
     static void SetUpTestSuite() {
         outputFolder = std::filesystem::current_path();  // before a resources folder becomes current
     }
 
     void SetUp() override {
-        renderer = KELTest::MakeGLRenderer(KELTest::OffscreenGLWindow());
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
-        ASSERT_TRUE(KEL::RegisterTextureKind());
-        previousManager = KEL::g_ResourceManager;
-        KEL::g_ResourceManager = &manager;
-        gui = KELTest::CopyDataSet(folder, "gui");
-        ASSERT_EQ(manager.LoadRepository(gui.c_str()), 1);
-    }
-    void TearDown() override {
-        KEL::g_ResourceManager = previousManager;
-        KCResourceKinds::Unregister(KCResource::kKindTexture);
-        renderer.reset();
+        GLMediaFixture::SetUp();
+        gui = MountDataSet("gui");
     }
 
-    Rgb At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(gl->Width()) + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
     // A piece's picture as it looks over the clear colour.
     std::vector<Rgb> Picture(const std::string& piece, int* w, int* h) {
         std::ifstream in(folder.Path(gui + "/panel_" + piece + ".png"), std::ios::binary);
@@ -83,13 +65,7 @@ protected:
     static bool IsClear(const Rgb& c) { return c.r == 0x44 && c.g == 0x44 && c.b == 0x44; }
 
     static std::filesystem::path outputFolder;
-    KELTest::ResourcesFolder folder;
-    std::unique_ptr<KCRenderer> renderer;
-    KEL::KCGLDevice* gl = nullptr;
-    KCResourceManager manager;
-    KCResourceManager* previousManager = nullptr;
     std::string gui;
-    std::vector<std::uint8_t> pixels;
 };
 
 std::filesystem::path NinePartPanelPixels::outputFolder;
@@ -115,9 +91,7 @@ TEST_F(NinePartPanelPixels, CornersStayCrispAtTwoSizes) {
         for (G_SPRITE9& f : frames) f.Draw();
     });
     ASSERT_FALSE(pixels.empty());
-    const auto png = KELTest::EncodePng(gl->Width(), gl->Height(), pixels);
-    std::ofstream(outputFolder / "nine_part_panel.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    SavePng(outputFolder / "nine_part_panel.png");
 
     struct Corner {
         const char* piece;

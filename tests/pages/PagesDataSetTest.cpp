@@ -31,7 +31,7 @@ class HelpTips : public KELTest::MediaRenderer {
 protected:
     void SetUp() override {
         MediaRenderer::SetUp();
-        for (const char* repository : {"gui", "font", "gameplay", "particles", "pages"}) MountDataSet(repository);
+        for (const char* repository : {"gui", "font", "gameplay", "pages"}) MountDataSet(repository);
         driver = std::make_unique<KELTest::PagesDriver>();
         driver->Target(&grid);
         grid.delegate = &recorder;
@@ -59,17 +59,7 @@ protected:
         *y = static_cast<int>(world.position.y);
     }
     // A click on the screen's widgets (the window's own walks).
-    void ClickScreen(int x, int y) {
-        KCInputState& input = driver->input;
-        input.mouseX = x;
-        input.mouseY = y;
-        screen.root->DispatchMove();
-        input.keys[1] = 1;
-        screen.root->DispatchPress();
-        input.keys[1] = 255;
-        screen.root->DispatchRelease();
-        input.keys[1] = 0;
-    }
+    void ClickScreen(int x, int y) { KELTest::ClickWidgets(screen.root, driver->input, x, y); }
     std::size_t DrawnVertices() {
         TakeDraws();
         grid.Draw();
@@ -93,7 +83,7 @@ TEST_F(HelpTips, CellsHoldFramesLabelsImagesAndButtons) {
     EXPECT_EQ(grid.slide.left, 180.0f);
     EXPECT_EQ(grid.gridWidth, 624);
     EXPECT_EQ(grid.gridHeight, 424);
-    const char* tips[] = {"fill", "cross", "clues", "drag", "mistakes", "hints"};
+    const char* tips[] = {"fill", "cross", "clues", "drag", "mistakes", "finish"};
     for (std::size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         KEL::KCPagesItem* cell = grid.cells[i];

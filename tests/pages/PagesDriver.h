@@ -9,12 +9,26 @@
 #include <vector>
 
 #include "engine/bots/KC_BASE.h"
+#include "engine/gui/KC_GUI_OBJECT.h"
 #include "engine/pages/KCPages.h"
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/platform/KCInputState.h"
 #include "engine/platform/headless/KCFakeClock.h"
 
 namespace KELTest {
+
+// A left click at (x, y) on a widget tree, as a window's walks run it: the
+// move, the press and the release.
+inline void ClickWidgets(KEL::KC_GUI_OBJECT* root, KCInputState& input, int x, int y) {
+    input.mouseX = x;
+    input.mouseY = y;
+    root->DispatchMove();
+    input.keys[1] = 1;
+    root->DispatchPress();
+    input.keys[1] = 255;
+    root->DispatchRelease();
+    input.keys[1] = 0;
+}
 
 // Something that takes the mouse messages: a slide effect or a grid.
 class PagesDriver {

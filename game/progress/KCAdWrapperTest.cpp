@@ -1,0 +1,3 @@
+#include "game/progress/KCAdWrapperTest.h"
+
+bool KCAdWrapperTest::Init(const KCPropertyMap&) { return false; }
