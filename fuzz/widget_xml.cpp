@@ -146,8 +146,9 @@ void FuzzWindows(World& world, const pugi::xml_document& doc, const std::uint8_t
             copy.reset(doc);
             pugi::xml_node root = copy.document_element();
             if (!root) break;
-            if (root.attribute("_type")) root.remove_attribute("_type");
-            root.append_attribute("_type") = types[t];
+            while (root.remove_attribute("_type")) {
+            }
+            root.prepend_attribute("_type") = types[t];
             KCWindow* w = manager.CreateWindow(copy);
             if (w == nullptr) w = MakeWindow(copy);
             if (w == nullptr) std::abort();
