@@ -74,6 +74,9 @@ bool KCPack::Load(const std::string& folder, KCStringTable* table, int packCateg
     pugi::xml_document* item = AcquireOrFail(folder + "/main " + packItem);
     KCPagesItem::Load(item->document_element(), table);
     KEL::g_ResourceManager->ReleaseXml(item);
+    // The folder is the pack's identity: its levels' names, progress entries
+    // and level selection all go by it, so the document does not rename it.
+    properties.SetString("name", folder);
     if (const KCProperty* lock = properties.Find("is_lock")) documentLock = lock->asInt != 0;
 
     pugi::xml_document* grid = AcquireOrFail(folder + "/main pages.xml");
@@ -122,7 +125,7 @@ KCLevel* KCPack::LevelAt(std::size_t index) const {
 KCLevel* KCPack::FindLevel(const std::string& levelName) const {
     for (std::size_t i = 0; i < levels.cells.size(); ++i) {
         KCLevel* level = LevelAt(i);
-        if (level != &g_EmptyLevel && level->Name() == levelName) return level;
+        if (level != &g_EmptyLevel && level->HasFile() && level->Name() == levelName) return level;
     }
     return &g_EmptyLevel;
 }
@@ -132,7 +135,7 @@ KCLevel* KCPack::GetFirstLevel() const { return LevelAt(0); }
 KCLevel* KCPack::GetNextLevel() const {
     if (currentLevel == nullptr || currentLevel == &g_EmptyLevel) return &g_EmptyLevel;
     const KCProperty* number = currentLevel->properties.Find("number");
-    return number != nullptr ? LevelAt(number->asUnsigned) : &g_EmptyLevel;
+    return number != nullptr && number->asUnsigned != 0 ? LevelAt(number->asUnsigned) : &g_EmptyLevel;
 }
 
 unsigned KCPack::GetTotalStars() const {

@@ -60,8 +60,8 @@ public:
     KEL::KCPagesItem* Clone() const override;
 
     // Mounts F, "F/main" and "F/image", reads the item document
-    // "F/main <packItem>" and the grid "F/main pages.xml" (either missing is
-    // the fatal load error), then pairs the level files of F with the grid's
+    // "F/main <packItem>" (its "name" stays F) and the grid
+    // "F/main pages.xml" (either missing is the fatal load error), then pairs the level files of F with the grid's
     // cells: "name" F.<base>, "path" "F <file>", "number" i + 1, "is_open"
     // for tutorial packs, and the tutorial folder "F/tutorial/<base>". Files
     // or cells beyond the shorter count are left as they are. True.
@@ -76,7 +76,8 @@ public:
     std::size_t LevelCount() const { return levels.cells.size(); }
     // The level at a grid index; g_EmptyLevel out of range.
     KCLevel* LevelAt(std::size_t index) const;
-    // The level whose "name" is exactly the text; g_EmptyLevel when none.
+    // The level with a file whose "name" is exactly the text; g_EmptyLevel
+    // when none (cells without a file all bear the default name).
     KCLevel* FindLevel(const std::string& levelName) const;
     // The first level; g_EmptyLevel for a pack without levels.
     KCLevel* GetFirstLevel() const;

@@ -66,7 +66,8 @@ TEST_F(Packs, FolderNamesChooseTheCategory) {
 }
 
 TEST_F(Packs, LevelFilesNameTheCellsAtTheSamePlace) {
-    WritePack("pack01", {"level07.dat.xml", "level02.xml", "intro"}, 4, {{"background", "pack01/image bg.png"}});
+    WritePack("pack01", {"level07.dat.xml", "level02.xml", "intro"}, 4,
+              {{"background", "pack01/image bg.png"}, {"name", "renamed"}});
     folder.Write("pack01/tutorial/level07/step1.xml", "<step/>");
     WritePack("pack02", {"a.xml", "b.xml", "c.xml"}, 2);  // three files, two cells
     WritePack("tutorial01", {"t1.xml"}, 1);
@@ -95,6 +96,8 @@ TEST_F(Packs, LevelFilesNameTheCellsAtTheSamePlace) {
         EXPECT_EQ(level->tutorialFolder, row.tutorial);
     }
     EXPECT_EQ(Text(pack, "background"), "pack01/image bg.png");
+    EXPECT_EQ(Text(pack, "name"), "pack01") << "the document does not rename the pack";
+    EXPECT_EQ(pack->FindLevel("empty"), &g_EmptyLevel) << "a cell without a file is no level";
     EXPECT_EQ(pack->FindLevel("pack01.level07"), pack->LevelAt(2));
     EXPECT_EQ(pack->FindLevel("level07"), &g_EmptyLevel);
     // "<level>.<key>": a level's key, by its whole name or by its base.
