@@ -18,16 +18,20 @@
 #include "game/progress/KCPackManager.h"
 #include "game/progress/KCPlayerManager.h"
 #include "game/progress/gcPlayer.h"
-#include "tests/support/DataSetPixels.h"
+#include "tests/media/GLMediaFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class LevelScreenPixels : public KELTest::DataSetPixels {
+class LevelScreenPixels : public KELTest::GLMediaFixture {
 protected:
+    // The working folder, taken before a resources folder becomes current.
+    static void SetUpTestSuite() { outputFolder = fs::current_path(); }
+
     void SetUp() override {
-        SetUpPixels({"gameplay", "font", "particles", "gui"});
+        GLMediaFixture::SetUp();
+        for (const char* repository : {"gameplay", "font", "particles", "gui"}) MountDataSet(repository);
         renderer->clearColor = 0xFF000000u;
         // The first pack's folder: its level files and pictures.
         fs::copy(std::string(KEL_RESOURCES_DIR) + "/pack01", folder.Path("pack01"), fs::copy_options::recursive);
@@ -77,8 +81,15 @@ protected:
         gameplay.reset();
         fonts.ReleaseTextures();
         KEL::g_FrameDelta = 0.0f;
-        DataSetPixels::TearDown();
+        GLMediaFixture::TearDown();
     }
+
+    template <typename F>
+    void DrawFrame(F draw) {
+        pixels = KELTest::ReadFrame(*renderer, draw);
+        ASSERT_FALSE(pixels.empty());
+    }
+    void Save(const char* name) const { SavePng(outputFolder / name); }
 
     void Run(float seconds) {
         KEL::g_FrameDelta = 1.0f / 60.0f;
@@ -115,6 +126,7 @@ protected:
     KCPackManager packs;
     KCPack pack;
     std::unique_ptr<gcGameplay> gameplay;
+    static inline fs::path outputFolder;
 };
 
 TEST_F(LevelScreenPixels, LevelStartedAndPlayedWithTheMouse) {
