@@ -9,6 +9,7 @@ set -euo pipefail
 bench="$(realpath "${1:?usage: measure_level_cpu.sh BENCH_LEVEL_WINDOW [RUNS] [SECONDS]}")"
 runs="${2:-5}"
 seconds="${3:-10}"
+here="$(cd "$(dirname "$0")" && pwd)"
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -18,14 +19,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=""
-for n in $(seq 70 120); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display="$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+. "$here/../private_xvfb.sh"
+start_private_xvfb "$work"
 
 : >"$work/results"
 for run in $(seq "$runs"); do
