@@ -169,14 +169,19 @@ TEST_F(GameplayState, WinTimingOnTheFakeClock) {
     recorder.only = {EV_LEVEL_FINISHED, EV_FINISH_SHOWN};
     recorder.Take();
     Sounds();
-    Open({0, 0}, {0, 1}, kFill);
+    ASSERT_TRUE(gameplay->process.BeginSelectionAt(kFill, {0, 0}, false));
+    ASSERT_TRUE(gameplay->process.ExtendSelection(kFill, {0, 1}, false));
+    ASSERT_TRUE(gameplay->process.ApplySelection(kFill, false));
+    for (int i = 0; i < 5 && !gameplay->finished; ++i) Frames(1, 0.0f);
+    ASSERT_TRUE(gameplay->finished);
+    EXPECT_FLOAT_EQ(music->volume, 0.1f);  // lowered for "levelwin"
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"fulltileclick", "fulltileclick", "levelwin"}));
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"EV_LEVEL_FINISHED"}));
     EXPECT_TRUE(gameplay->inputBlocked);
     EXPECT_EQ(host.saves, 1);
     EXPECT_EQ(gameplay->process.EffectBots().objects.size(), 1u);  // the sweep
-    Frames(1, 0.0f);
-    EXPECT_FLOAT_EQ(music->volume, 0.6f);  // restored after a "levelwin" of length 0
+    Frames(2, 0.0f);  // a timer starts on its first update and ends on the next
+    EXPECT_FLOAT_EQ(music->volume, 0.6f);  // back after a "levelwin" of length 0
     gameplay->Finish(false);               // ignored: the level has finished
     EXPECT_EQ(host.heartsLost, 0);
     EXPECT_TRUE(recorder.Take().empty());
@@ -373,4 +378,29 @@ TEST_F(GameplayState, SecondChanceResumesOrWins) {
     Open({0, 0}, {0, 1}, kFill);
     EXPECT_TRUE(gameplay->finished);
     EXPECT_EQ(Level(pack, 0)->Stars(), 3u);
+}
+
+// A hint still flying when the level ends does nothing on arrival: no cell
+// opens, no statistic; a hint with no cell left gives the count back
+// unchanged and blocks nothing.
+TEST_F(GameplayState, HintArrivingAfterTheEndOrWithoutACell) {
+    player->items["hint_start"] = 2;
+    player->items["error"] = 1;
+    KCPack& pack = MakePack("pack", 0, 1);
+    ASSERT_TRUE(Start({"##.", "..."}, pack));
+    gameplay->UseHint();
+    EXPECT_TRUE(gameplay->inputBlocked);
+    EXPECT_EQ(gameplay->effects.size(), 1u);
+    Open({2, 0}, {2, 0}, kFill);  // a mistake: the level is lost meanwhile
+    ASSERT_TRUE(gameplay->finished);
+    Frames(60, 0.1f);
+    EXPECT_TRUE(gameplay->effects.empty());
+    EXPECT_TRUE(gameplay->process.List(gcProcess::kOpenedFilled).empty());
+    EXPECT_EQ(player->GetStatistic("hint_use"), 0);
+
+    ASSERT_TRUE(Start({"#.", ".."}, pack));
+    Open({0, 0}, {0, 0}, kFill);  // solved: no cell for a hint
+    gameplay->UseHint();
+    EXPECT_TRUE(gameplay->effects.empty());
+    EXPECT_EQ(gameplay->controls.Hint()->count, static_cast<int>(gameplay->results.hintsAvailable));
 }
