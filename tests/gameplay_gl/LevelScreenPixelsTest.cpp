@@ -14,6 +14,8 @@
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/platform/KCInputState.h"
 #include "engine/resources/KCStringTable.h"
+#include "engine/windows/KCWindowManager.h"
+#include "engine/windows/KCWindow_Confirm.h"
 #include "game/gameplay/gcGameplay.h"
 #include "game/progress/KCPackManager.h"
 #include "game/progress/KCPlayerManager.h"
@@ -31,7 +33,7 @@ protected:
 
     void SetUp() override {
         GLMediaFixture::SetUp();
-        for (const char* repository : {"gameplay", "font", "particles", "gui"}) MountDataSet(repository);
+        for (const char* repository : {"gameplay", "font", "particles", "gui", "windows"}) MountDataSet(repository);
         renderer->clearColor = 0xFF000000u;
         // The first pack's folder: its level files and pictures.
         fs::copy(std::string(KEL_RESOURCES_DIR) + "/pack01", folder.Path("pack01"), fs::copy_options::recursive);
@@ -175,3 +177,48 @@ TEST_F(LevelScreenPixels, LevelStartedAndPlayedWithTheMouse) {
 }
 
 }  // namespace
+
+KCWindow* NoGameWindows(const pugi::xml_document&) { return nullptr; }
+
+// A lost level: the restart question over the level two seconds later, and
+// with no heart left the other one; texts from the string table, inside the
+// frame.
+TEST_F(LevelScreenPixels, LossQuestionsOverTheLevel) {
+    KCWindowManager windows(&strings, &NoGameWindows);
+    ASSERT_NE(windows.LoadWindow("data/share/windows Confirm_Restart_Finish.xml"), nullptr);
+    ASSERT_NE(windows.LoadWindow("data/share/windows confirm_restart_health_is_empty.xml"), nullptr);
+    gameplay->services.windows = &windows;
+    players.current->items["error"] = 1;
+    struct Case {
+        int hearts;
+        const char* window;
+        const char* png;
+    };
+    for (const Case c : {Case{2, "Confirm_Restart_Finish", "loss_restart.png"},
+                         Case{0, "confirm_restart_health_is_empty", "loss_no_hearts.png"}}) {
+        SCOPED_TRACE(c.window);
+        static_cast<gcPlayer*>(players.current)->health.count = c.hearts;
+        ASSERT_TRUE(gameplay->LoadLevel("pack01 level10.xml"));
+        gameplay->Show();
+        Drag({0, 0}, {0, 0}, 1);  // an empty cell filled: the only mistake allowed
+        ASSERT_TRUE(gameplay->finished);
+        for (int i = 0; i < 150; ++i) {
+            Run(1.0f / 60.0f);
+            windows.Update();
+        }
+        EXPECT_TRUE(gameplay->paused);
+        ASSERT_NE(windows.FindOpenWindow(c.window), nullptr);
+        DrawFrame([&] {
+            gameplay->Draw();
+            windows.Draw();
+        });
+        Save(c.png);
+        // The title's ink inside the frame, above the question.
+        EXPECT_GT(DarkPixels(300, 300, 724, 330, 110), 50);
+        static_cast<KCWindow_Confirm*>(windows.FindOpenWindow(c.window))->OnControl(KCWindow_Confirm::kNo);
+        for (int i = 0; i < 30; ++i) windows.Update();
+        gameplay->Unload();
+        gameplay->Hide();
+    }
+    gameplay->services.windows = nullptr;
+}
