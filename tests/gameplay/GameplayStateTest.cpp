@@ -358,6 +358,13 @@ TEST_F(GameplayState, BuyAndMoneyCommands) {
     gameplay->OnMessageText("restart");
     gameplay->OnMessageText("add_money::50");  // second play: nothing
     EXPECT_EQ(player->GetStatistic("money"), 50);
+    // Commands without their arguments read them empty and do no harm.
+    for (const char* text : {"", "buy", "add_money", "control", "ambient", "process", "tutorial", "max_hint",
+                             "nothing::at::all", "control::hint", "process::effect_start"}) {
+        gameplay->OnMessageText(text);
+    }
+    EXPECT_EQ(player->GetStatistic("money"), 50);
+    EXPECT_TRUE(gameplay->active);
     gameplay->OnMessageText("close");
     EXPECT_FALSE(gameplay->active);
     EXPECT_FALSE(gameplay->Unload());
