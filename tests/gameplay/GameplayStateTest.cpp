@@ -404,6 +404,7 @@ TEST_F(GameplayState, HintArrivingAfterTheEndOrWithoutACell) {
     EXPECT_TRUE(gameplay->effects.empty());
     EXPECT_TRUE(gameplay->process.List(gcProcess::kOpenedFilled).empty());
     EXPECT_EQ(player->GetStatistic("hint_use"), 0);
+    EXPECT_FALSE(gameplay->TakesInput());  // the lost level stays blocked
 
     ASSERT_TRUE(Start({"#.", ".."}, pack));
     Open({0, 0}, {0, 0}, kFill);  // solved: no cell for a hint
