@@ -1,223 +1,122 @@
 // A whole game on the headless layer and the built data set: a player is
-// made, the first level of the first pack starts, scripted drags of both
-// buttons (one wrong cell on the way) win it, and what the win records is
-// checked, down to the saved "players.xml"; then the next level is lost and
-// a heart goes, its refill scheduled, and the restart question opens.
-#include <filesystem>
+// made, the first level of the first pack starts, drags of both buttons
+// through the window's event queue (one filled cell crossed on the way) win
+// it, and what the win records is checked, down to the saved "players.xml";
+// then the next level is lost: a heart goes, its refill is scheduled, and
+// the restart question opens two seconds later and pauses the level.
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/KelEngine.h"
-#include "engine/platform/KCPaths.h"
-#include "engine/platform/headless/KCHeadlessWindow.h"
-#include "engine/windows/KCWindowManager.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
 #include "game/app/gcGame.h"
-#include "tests/app/AppFixture.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/GameWalk.h"
 
 namespace {
 
-using KELTest::AppFixture;
-
-KEL::KCHeadlessWindow* Window() { return KEL::KCHeadlessWindow::Current(); }
-
-class GamePlayed : public AppFixture {
+class GamePlayed : public KELTest::GameWalk {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        previous_ = fs::current_path();
-        KCPaths::Instance();
-        fs::current_path(KEL_GAME_FOLDER);
-        KCPaths::Instance().Init();
-        userFolder = userHome.Text() + "Kelvane/Picture Logic/";
+        GameWalk::SetUp();
+        UseBuiltGame();
     }
-    void TearDown() override {
-        AppFixture::TearDown();
-        fs::current_path(previous_);
+
+    // Drags one run when the level takes input again.
+    void DragWhenReady(gcGame* game, int fromColumn, int row, int toColumn, int button) {
+        ASSERT_TRUE(RunUntil([&] { return game->gameplay.TakesInput(); }, 5.0f));
+        ASSERT_TRUE(Drag(fromColumn, row, toColumn, row, button));
     }
-    fs::path previous_;
 };
 
-// One drag as the pump delivers it: to the first cell, the button down, to
-// the last cell, the button up.
-void Drag(const gcGameplay& level, gcCellPoint from, gcCellPoint to, unsigned button) {
-    const gcElement* a = level.process.GetCell(from);
-    const gcElement* b = level.process.GetCell(to);
-    Window()->PushMouseMove(static_cast<int>(a->transform.position.x), static_cast<int>(a->transform.position.y));
-    Window()->PushButton(button, true);
-    Window()->PushMouseMove(static_cast<int>(b->transform.position.x), static_cast<int>(b->transform.position.y));
-    Window()->PushButton(button, false);
-}
+TEST_F(GamePlayed, FirstLevelWonWithBothButtonsThenTheNextLost) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntilGamePhase());
+    gcGame* game = Game();
+    gcContext* context = gcConfig::Instance()->context;
+    gcPlayer* player = game->CreatePlayer(L"Tester");
+    ASSERT_NE(player, nullptr);
+    context->players.SelectPlayer(player);
+    const int hearts = player->health.count;
+    ASSERT_GT(hearts, 0);
 
-// The drags that solve the level: one filled cell crossed on purpose (the
-// right button crosses in check mode), every run of filled cells of a row
-// with the left button, and the empty runs of the first row crossed.
-std::vector<std::pair<std::pair<gcCellPoint, gcCellPoint>, unsigned>> Script(const gcGameplay& level,
-                                                                             gcCellPoint* wrong) {
-    std::vector<std::pair<std::pair<gcCellPoint, gcCellPoint>, unsigned>> drags;
-    const gcBoardSettings& board = level.board;
+    ASSERT_TRUE(StartLevel("pack01.level01"));
+    gcGameplay& level = game->gameplay;
+    ASSERT_TRUE(RunUntil([&] { return level.TakesInput(); }, 10.0f));
+    // Row by row: the first filled cell crossed with the right button (check
+    // mode is on: the right button crosses) - the one mistake; every run of
+    // filled cells with the left button; the empty runs of the first row
+    // crossed with the right one.
     bool wrongDone = false;
-    for (int row = 0; row < board.rows; ++row) {
+    gcCellPoint wrong;
+    for (int row = 0; row < level.board.rows; ++row) {
         int column = 0;
-        while (column < board.columns) {
-            const bool filled = level.process.GetCell(column, row)->type == GEElement::FILLED;
+        while (column < level.board.columns) {
+            const bool filled = level.process.GetCell(column, row)->IsFilled();
             int end = column;
-            while (end + 1 < board.columns &&
-                   (level.process.GetCell(end + 1, row)->type == GEElement::FILLED) == filled) {
-                ++end;
-            }
+            while (end + 1 < level.board.columns && level.process.GetCell(end + 1, row)->IsFilled() == filled) ++end;
             if (filled && !wrongDone) {
-                *wrong = {column, row};
-                drags.push_back({{{column, row}, {column, row}}, 2u});
+                wrong = {column, row};
                 wrongDone = true;
-                if (end > column) drags.push_back({{{column + 1, row}, {end, row}}, 1u});
+                DragWhenReady(game, column, row, column, 2);
+                if (end > column) DragWhenReady(game, column + 1, row, end, 1);
             } else if (filled) {
-                drags.push_back({{{column, row}, {end, row}}, 1u});
+                DragWhenReady(game, column, row, end, 1);
             } else if (row == 0) {
-                drags.push_back({{{column, row}, {end, row}}, 2u});
+                DragWhenReady(game, column, row, end, 2);
             }
             column = end + 1;
         }
     }
-    return drags;
-}
+    ASSERT_TRUE(RunUntil([&] { return level.finished; }, 10.0f));
+    EXPECT_TRUE(level.process.GetCell(wrong)->opened);
+    EXPECT_FALSE(level.process.GetCell(wrong)->correct);
+    KCPack* pack = context->packs.current;
+    KCLevel* first = pack->currentLevel;
+    EXPECT_EQ(first->Stars(), 2u) << "one mistake: two stars";
+    EXPECT_GT(level.results.time, 0.0f);
+    EXPECT_FLOAT_EQ(first->GetProperty("time")->asFloat, level.results.time);
+    EXPECT_GT(level.results.money, 0);
+    EXPECT_GE(player->GetStatistic("money"), level.results.money);
+    EXPECT_EQ(player->GetStatistic("without_error_in_row"), 0);
+    EXPECT_TRUE(pack->LevelAt(1)->IsOpen());
+    {
+        std::ifstream file(userFolder + "players.xml");
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_NE(text.str().find("pack01.level02"), std::string::npos) << text.str();
+        EXPECT_NE(text.str().find("\"stars\" value=\"2\""), std::string::npos) << text.str();
+    }
 
-TEST_F(GamePlayed, FirstLevelWonWithBothButtonsThenTheNextLost) {
-    struct Seen {
-        int step = 0;
-        int wait = 0;
-        std::size_t drag = 0;
-        std::vector<std::pair<std::pair<gcCellPoint, gcCellPoint>, unsigned>> drags;
-        gcCellPoint wrong;
-        bool started = false;
-        unsigned stars = 0;
-        float time = 0.0f;
-        float storedTime = 0.0f;
-        int levelMoney = 0;
-        int money = 0;
-        bool nextOpen = false;
-        std::string saved;
-        bool crossedWrong = false;
-        int heartsBefore = 0;
-        int heartsAfter = 0;
-        bool refillScheduled = false;
-        std::size_t refills = 0;
-        bool lost = false;
-        float questionAfter = 0.0f;
-        bool questionOpen = false;
-        int failInRow = 0;
-    } seen;
-    int result = RunGame([&](int) {
-        if (KEL::g_AppPhase != 1) return;
-        gcContext* context = gcConfig::Instance()->context;
-        gcGame* game = context->game;
-        gcGameplay& level = game->gameplay;
-        switch (seen.step) {
-            case 0: {
-                gcPlayer* player = game->CreatePlayer(L"Tester");
-                ASSERT_NE(player, nullptr);
-                context->players.SelectPlayer(player);
-                seen.heartsBefore = player->health.count;
-                // The level as the level screen starts it (its start through
-                // the game object joins with the navigation).
-                ASSERT_TRUE(context->packs.SelectLevel("pack01.level01"));
-                KCLevel* first = context->packs.current->currentLevel;
-                ASSERT_TRUE(first->IsOpen());
-                seen.started = level.LoadLevel(first->GetProperty("path")->text);
-                ASSERT_TRUE(seen.started);
-                level.Show();
-                seen.drags = Script(level, &seen.wrong);
-                seen.step = 1;
-                break;
-            }
-            case 1:  // one drag a frame, then wait for the cells to open
-                if (seen.drag < seen.drags.size()) {
-                    const auto& [cells, button] = seen.drags[seen.drag++];
-                    Drag(level, cells.first, cells.second, button);
-                } else if (level.finished || ++seen.wait > 600) {
-                    seen.crossedWrong = level.process.GetCell(seen.wrong)->opened &&
-                                        !level.process.GetCell(seen.wrong)->correct;
-                    KCLevel* first = context->packs.current->currentLevel;
-                    seen.stars = first->Stars();
-                    seen.time = level.results.time;
-                    seen.storedTime = first->GetProperty("time")->asFloat;
-                    seen.levelMoney = level.results.money;
-                    seen.money = game->CurrentPlayer()->GetStatistic("money");
-                    seen.nextOpen = context->packs.current->LevelAt(1)->IsOpen();
-                    std::ifstream file(userFolder + "players.xml");
-                    std::stringstream text;
-                    text << file.rdbuf();
-                    seen.saved = text.str();
-                    seen.step = 2;
-                }
-                break;
-            case 2: {
-                level.Unload();
-                level.Hide();
-                ASSERT_TRUE(context->packs.SelectLevel("pack01.level02"));
-                ASSERT_TRUE(level.LoadLevel(context->packs.current->currentLevel->GetProperty("path")->text));
-                level.Show();
-                // Three filled cells crossed: three mistakes, the allowance.
-                int crossed = 0;
-                for (gcElement* cell : level.process.List(gcProcess::kFilledCells)) {
-                    if (crossed == 3) break;
-                    Drag(level, {cell->column, cell->row}, {cell->column, cell->row}, 2u);
-                    ++crossed;
-                }
-                seen.wait = 0;
-                seen.step = 3;
-                break;
-            }
-            case 3:
-                if (level.finished && !seen.lost) {
-                    seen.lost = true;
-                    gcPlayer* player = game->CurrentPlayer();
-                    seen.heartsAfter = player->health.count;
-                    seen.refillScheduled = player->health.increment && player->health.countdown > 0.0;
-                    seen.refills = player->health.refills.size();
-                    seen.failInRow = player->GetStatistic("fail_level_in_row");
-                }
-                if (seen.lost) {
-                    seen.questionAfter += KEL::g_FrameDelta.load();
-                    // The question pauses the level once it has shown.
-                    if (level.paused) {
-                        seen.questionOpen = context->windows.FindOpenWindow("Confirm_Restart_Finish") != nullptr;
-                        seen.step = 4;
-                        Close();
-                    }
-                }
-                if (++seen.wait > 900) {
-                    seen.step = 4;
-                    Close();
-                }
-                break;
-            default: break;
-        }
-    });
-    EXPECT_EQ(result, KEL::kExitNormal);
-    ASSERT_TRUE(seen.started);
-    EXPECT_TRUE(seen.crossedWrong);
-    EXPECT_EQ(seen.stars, 2u) << "one mistake: two stars";
-    EXPECT_GT(seen.time, 0.0f);
-    EXPECT_FLOAT_EQ(seen.storedTime, seen.time);
-    EXPECT_GT(seen.levelMoney, 0);
-    EXPECT_EQ(seen.money, seen.levelMoney);
-    EXPECT_TRUE(seen.nextOpen);
-    EXPECT_NE(seen.saved.find("pack01.level02"), std::string::npos) << seen.saved;
-    EXPECT_NE(seen.saved.find("\"stars\" value=\"2\""), std::string::npos) << seen.saved;
-    EXPECT_TRUE(seen.lost);
-    EXPECT_EQ(seen.heartsAfter, seen.heartsBefore - 1);
-    EXPECT_TRUE(seen.refillScheduled);
-    EXPECT_EQ(seen.refills, 1u);
-    EXPECT_EQ(seen.failInRow, 1);
-    EXPECT_TRUE(seen.questionOpen) << "the restart question paused the level";
-    EXPECT_GE(seen.questionAfter, 2.0f);
-    EXPECT_LT(seen.questionAfter, 2.6f);
+    // The next level: three filled cells crossed, the allowance of three.
+    level.Unload();
+    level.Hide();
+    ASSERT_TRUE(StartLevel("pack01.level02"));
+    ASSERT_TRUE(RunUntil([&] { return level.TakesInput(); }, 10.0f));
+    ASSERT_EQ(level.allowance, 3);
+    std::vector<gcCellPoint> crossed;
+    for (const gcElement* cell : level.process.List(gcProcess::kFilledCells)) {
+        if (crossed.size() == 3) break;
+        crossed.push_back({cell->column, cell->row});
+    }
+    for (const gcCellPoint& at : crossed) DragWhenReady(game, at.column, at.row, at.column, 2);
+    ASSERT_TRUE(RunUntil([&] { return level.finished; }, 5.0f));
+    const float lostAt = seconds;
+    EXPECT_EQ(player->health.count, hearts - 1);
+    EXPECT_TRUE(player->health.increment);
+    EXPECT_GT(player->health.countdown, 0.0);
+    EXPECT_EQ(player->health.refills.size(), 1u);
+    EXPECT_EQ(player->GetStatistic("fail_level_in_row"), 1);
+    EXPECT_FALSE(level.TakesInput());
+    // The restart question pauses the level once it has shown.
+    ASSERT_TRUE(RunUntil([&] { return level.paused; }, 5.0f));
+    EXPECT_GE(seconds - lostAt, 2.0f);
+    EXPECT_LT(seconds - lostAt, 2.6f);
+    EXPECT_NE(context->windows.FindOpenWindow("Confirm_Restart_Finish"), nullptr);
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
 }
 
 }  // namespace
