@@ -412,3 +412,42 @@ TEST_F(GameplayState, HintArrivingAfterTheEndOrWithoutACell) {
     EXPECT_TRUE(gameplay->effects.empty());
     EXPECT_EQ(gameplay->controls.Hint()->count, static_cast<int>(gameplay->results.hintsAvailable));
 }
+
+// With "Confirm_SecondChance" in the data the loss offers it first: yes
+// restarts (hearts left), no opens the purchase question, whose no offers the
+// second chance again, and cancel goes to the level list.
+TEST_F(GameplayState, SecondChanceOfferAndItsAnswers) {
+    KCWindow_Confirm* offer = AddConfirm("Confirm_SecondChance");
+    KCWindow_Confirm* buy = AddConfirm("Confirm_SecondChanceBuy");
+    AddConfirm("Confirm_Restart_Finish");
+    AddConfirm("Fade_Transition");
+    KCPack& pack = MakePack("pack", 0, 1);
+    player->items["error"] = 1;
+    auto lose = [&] {
+        ASSERT_TRUE(Start({"#."}, pack));
+        Open({1, 0}, {1, 0}, kFill);
+        ASSERT_TRUE(gameplay->finished);
+        Frames(25, 0.1f);
+        ASSERT_TRUE(offer->shown);
+        EXPECT_TRUE(gameplay->paused);
+        EXPECT_EQ(windows->FindOpenWindow("Confirm_Restart_Finish"), nullptr);
+    };
+    lose();
+    offer->OnControl(KCWindow_Confirm::kYes);
+    Frames(5, 0.1f);
+    EXPECT_FALSE(gameplay->finished);
+    EXPECT_TRUE(gameplay->TakesInput());
+
+    lose();
+    offer->OnControl(KCWindow_Confirm::kNo);
+    Frames(5, 0.1f);
+    ASSERT_NE(windows->FindOpenWindow("Confirm_SecondChanceBuy"), nullptr);
+    buy->OnControl(KCWindow_Confirm::kNo);  // back to the offer
+    Frames(30, 0.1f);
+    ASSERT_NE(windows->FindOpenWindow("Confirm_SecondChance"), nullptr);
+    const int lists = host.levelLists;
+    offer->OnControl(KCWindow_Confirm::kCancel);
+    Frames(10, 0.1f);
+    EXPECT_EQ(host.levelLists, lists + 1);
+    EXPECT_EQ(host.heartsLost, 2);  // one per lost play
+}
