@@ -18,6 +18,7 @@
 #include "engine/gui/KC_GUI_LISTBOX.h"
 #include "engine/gui/KC_GUI_WLABEL.h"
 #include "engine/media/G_ANIMATION.h"
+#include "engine/media/KCFont.h"
 #include "engine/windows/KCWindowManager.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
@@ -234,8 +235,16 @@ TEST_F(MenusWalk, ANewPlayerWalksThroughTheMenusIntoALevelAndOut) {
     ASSERT_TRUE(Shown("Players_Confirm_Del", 2.0f));
     auto* confirm = dynamic_cast<gcWindow_ConfirmEx*>(OpenWindow("Players_Confirm_Del"));
     ASSERT_NE(confirm, nullptr);
-    EXPECT_EQ(confirm->extraText, L"Bob");  // shown as it is, never a format
+    EXPECT_EQ(confirm->extraText, L"Bob");
     ASSERT_NE(confirm->font, nullptr);
+    // A name is printed as it is, never used as the format (profiles from
+    // an older file may hold characters the prompt refuses).
+    ASSERT_TRUE(Run(0.1f));
+    EXPECT_EQ(std::wstring(confirm->font->text.data()), L"Bob");
+    confirm->SetExtraText(L"Bob %s %ls %d %n");
+    ASSERT_TRUE(Run(0.1f));
+    EXPECT_EQ(std::wstring(confirm->font->text.data()), L"Bob %s %ls %d %n");
+    confirm->SetExtraText(L"Bob");
     ASSERT_TRUE(Tap("Players_Confirm_Del", 3));
     ASSERT_TRUE(Run(0.6f));
     EXPECT_EQ(Context()->players.players.size(), 1u);
