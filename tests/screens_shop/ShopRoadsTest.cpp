@@ -79,4 +79,25 @@ TEST_F(ShopRoads, FromALevelsStoreControlTheLevelPausesAndResumesOnClose) {
     EXPECT_EQ(Finish(), KEL::kExitNormal);
 }
 
+TEST_F(ShopRoads, FromThePauseMenuTheLevelStaysPausedWhenTheShopCloses) {
+    StartWithPlayer(0);
+    if (Windows().FindWindow("GP_Menu") == nullptr) {
+        // The pause menu comes with the in-level windows' part of the data set.
+        EXPECT_EQ(Finish(), KEL::kExitNormal);
+        GTEST_SKIP() << "no pause menu in this data set";
+    }
+    ASSERT_TRUE(StartFirstLevel());
+    Game()->SendCommand("gameplay::pause");
+    ASSERT_TRUE(OpenAndWait("GP_Menu"));
+    ASSERT_TRUE(Click("GP_Menu", 5));  // its shop button
+    ASSERT_TRUE(RunUntil([this] { return IsOpen("Shop") && !OpenWindow("Shop")->inTransition; }, 2.0f));
+    TakeEvents();
+    ASSERT_TRUE(Click("Shop", 1));
+    ASSERT_TRUE(RunUntil([this] { return Windows().FindOpenWindow("Shop") == nullptr; }, 2.0f));
+    Run(0.2f);
+    EXPECT_TRUE(Game()->gameplay.paused);
+    EXPECT_TRUE(IsOpen("GP_Menu"));
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}
+
 }  // namespace
