@@ -146,6 +146,9 @@ TEST_F(Options, HelpTabsSwitchWindowsAndASolvingPageLeadsToTheTutorial) {
     ASSERT_TRUE(RunUntil([this] { return Windows().FindOpenWindow("Help_Solving") == nullptr; }, 3.0f));
     const std::vector<std::string> events = TakeEvents();
     EXPECT_NE(std::find(events.begin(), events.end(), "open.Fade_Transition"), events.end());
+    // Behind the fade the tutorial screen opened with the menu bars.
+    EXPECT_TRUE(RunUntil([this] { return IsOpen("Tutorial") && IsOpen("Sidebar"); }, 2.0f));
+    EXPECT_TRUE(RunUntil([this] { return Windows().FindOpenWindow("Fade_Transition") == nullptr; }, 2.0f));
     EXPECT_EQ(Finish(), KEL::kExitNormal);
 }
 
