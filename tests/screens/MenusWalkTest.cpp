@@ -133,7 +133,7 @@ TEST_F(MenusWalk, ANewPlayerWalksThroughTheMenusIntoALevelAndOut) {
     EXPECT_TRUE(first->gui->root->FindById(2)->visible);
     EXPECT_TRUE(first->gui->root->FindById(1)->visible);
     EXPECT_TRUE(second->gui->root->FindById(3)->visible);
-    EXPECT_EQ(dynamic_cast<KEL::KC_GUI_WLABEL*>(second->gui->root->FindById(5))->text, L"18");
+    EXPECT_EQ(dynamic_cast<KEL::KC_GUI_WLABEL*>(second->gui->root->FindById(5))->text, L"24");
     EXPECT_EQ(dynamic_cast<KEL::KC_GUI_WLABEL*>(first->gui->root->FindById(4))->text, L"0/36");
 
     // A locked pack (locked here: the shipped packs open with stars) is
