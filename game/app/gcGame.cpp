@@ -19,6 +19,8 @@
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
 #include "game/gameplay/gcGameEvents.h"
+#include "game/progress/KCLevel.h"
+#include "game/tutorial/gcTutorialManager.h"
 
 namespace {
 
@@ -92,10 +94,12 @@ gcGame::gcGame()
     add(EV_MUSIC_VOLUME, KEL::MakeClosure<&gcGame::OnMusicVolumeChanged>(this));
     add(EV_SOUND_VOLUME, KEL::MakeClosure<&gcGame::OnSoundVolumeChanged>(this));
     context->events.AddListener(this);
+    gcScreens() = gcScreenLinks{this, &context->packs, &context->players, &context->events};
 }
 
 gcGame::~gcGame() {
     if (context != nullptr && context->players.delegate == this) context->players.delegate = nullptr;
+    if (gcScreens().host == this) gcScreens() = gcScreenLinks{};
 }
 
 gcPlayer* gcGame::CurrentPlayer() const { return dynamic_cast<gcPlayer*>(context->players.current); }
@@ -171,7 +175,19 @@ bool gcGame::LoadAds() {
     return false;  // joins with the advertising registry
 }
 
-bool gcGame::BuildTutorial() { return true; }  // joins with the tutorial manager
+bool gcGame::BuildTutorial() {
+    gcTutorialManager::Instance().Build(&context->packs, &context->windows, EditionText("tutorial_postfix"));
+    return true;
+}
+
+void gcGame::ShowTutorialStep(int step) {
+    const KCPack* pack = context->packs.current;
+    if (pack == nullptr || pack->currentLevel == nullptr) return;
+    gcTutorialManager::Instance().ShowStep(pack->currentLevel->Name(), static_cast<unsigned>(step));
+}
+
+void gcGame::NextTutorialStep() { gcTutorialManager::Instance().NextStep(); }
+void gcGame::CloseTutorial() { gcTutorialManager::Instance().Stop(); }
 bool gcGame::LoadStore() { return true; }      // joins with the store item list
 
 bool gcGame::LoadLeaderboards() {

@@ -19,12 +19,13 @@
 #include "game/gameplay/gcGameplay.h"
 #include "game/progress/KCPlayerManager.h"
 #include "game/progress/gcPlayer.h"
+#include "game/screens/gcScreenLinks.h"
 
 class gcContext;
 class KCFontLibrary;
 class KCStringTable;
 
-class gcGame : public KIPlayerManagerDelegate, public KEL::gListener, public gcGameplayHost {
+class gcGame : public KIPlayerManagerDelegate, public KEL::gListener, public gcGameplayHost, public gcScreenHost {
 public:
     static constexpr const char* kSoundListName = "data/share/main/other sound.xml";
     static constexpr const char* kCursorName = "data/share/main/other gCursor.xml";
@@ -72,6 +73,12 @@ public:
     void LoseHeart() override;
     // The level controller's saving.
     void SaveGame() override { Save(); }
+    // The in-level windows' heart: at most one per level (P8).
+    void LoseLevelHeart() override { gameplay.LoseHeartOnce(); }
+    // The tutorial of the current level, for the level controller.
+    void ShowTutorialStep(int step) override;
+    void NextTutorialStep() override;
+    void CloseTutorial() override;
     // The current player, or null.
     gcPlayer* CurrentPlayer() const;
 
