@@ -18,8 +18,9 @@ bool gcTutorialManager::IsStepForPostfix(const std::string& resourceName, const 
     const std::string file = space == std::string::npos ? resourceName : resourceName.substr(space + 1);
     const std::size_t underscore = file.find('_');
     if (underscore == std::string::npos) return true;
-    const std::size_t dot = file.find('.', underscore);
-    const std::string tail = file.substr(underscore, dot == std::string::npos ? std::string::npos : dot - underscore);
+    const std::size_t dot = file.find('.');
+    const bool toEnd = dot == std::string::npos || dot < underscore;
+    const std::string tail = file.substr(underscore, toEnd ? std::string::npos : dot - underscore);
     return tail == postfix;
 }
 

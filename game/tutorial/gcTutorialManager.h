@@ -37,8 +37,8 @@ public:
 
     // Whether a step file is kept for the postfix: a file name (the text
     // after the resource name's space) without "_" always is; otherwise the
-    // text from its first "_" up to its first "." after it (or to the end)
-    // must equal the postfix exactly, so "_hd" keeps "step2_hd.xml" and
+    // text from its first "_" up to its first "." (to the end when it has
+    // none or the "." comes first) must equal the postfix exactly, so "_hd" keeps "step2_hd.xml" and
     // drops "step2_sd.xml". Folder names play no part.
     static bool IsStepForPostfix(const std::string& resourceName, const std::string& postfix);
 

@@ -52,6 +52,7 @@ gcWindow_TutorialStep::gcWindow_TutorialStep() {
     Slot(EV_SELECTION_CLEARED) = KEL::MakeClosure<&gcWindow_TutorialStep::OnUseReset>(this);
     Slot(EV_OPEN_DONE) = KEL::MakeClosure<&gcWindow_TutorialStep::OnOpenDone>(this);
     Slot(EV_OPEN_DONE_WITH_ERRORS) = KEL::MakeClosure<&gcWindow_TutorialStep::OnOpenDoneWithErrors>(this);
+    Slot(EV_HINT_STARTED) = KEL::MakeClosure<&gcWindow_TutorialStep::OnHintStarted>(this);
     Slot(EV_HINT_USED) = KEL::MakeClosure<&gcWindow_TutorialStep::OnUseHint>(this);
     Slot(EV_SHOP_OPENING) = KEL::MakeClosure<&gcWindow_TutorialStep::OnUseStore>(this);
     Slot(EV_SHOP_CLOSED) = KEL::MakeClosure<&gcWindow_TutorialStep::OnCloseStore>(this);
@@ -137,6 +138,7 @@ void gcWindow_TutorialStep::SendEndMessages() {
 }
 
 void gcWindow_TutorialStep::OnShowBegin() {
+    hintRunning = false;
     if (KCEventDispatcher* events = gcScreens().events) events->AddListener(this);
     working = cells;
     HideErrorImage();
@@ -207,7 +209,12 @@ void gcWindow_TutorialStep::AdvanceOn(const std::string& action) {
 void gcWindow_TutorialStep::OnLevelComplete() { AdvanceOn("level_did_complete"); }
 void gcWindow_TutorialStep::OnBuy(std::string item) { AdvanceOn("buy::" + item); }
 void gcWindow_TutorialStep::OnUseReset() { AdvanceOn("use_reset"); }
-void gcWindow_TutorialStep::OnUseHint() { AdvanceOn("use_hint"); }
+void gcWindow_TutorialStep::OnHintStarted() { hintRunning = true; }
+
+void gcWindow_TutorialStep::OnUseHint() {
+    hintRunning = false;
+    AdvanceOn("use_hint");
+}
 void gcWindow_TutorialStep::OnUseStore() { AdvanceOn("use_store"); }
 void gcWindow_TutorialStep::OnCloseStore() { AdvanceOn("close_store"); }
 
@@ -222,6 +229,7 @@ void gcWindow_TutorialStep::OnResumed() {
 void gcWindow_TutorialStep::OnOpenDone(const gcProcess::CellList* opened) {
     if (!IsCurrent()) return;
     if (Expects("level_did_complete")) return;  // waits for the finish screen
+    if (hintRunning) return;                    // the hint's own cell
     if (!actions.empty()) {
         OnWrongMove();
         return;

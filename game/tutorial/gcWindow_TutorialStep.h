@@ -8,7 +8,8 @@
 // expect is undone at once and its error image flashes.
 //
 // It listens to the game's event bus from the start of its opening until it
-// has closed, and acts only while it is the tutorial's current step.
+// has closed, and acts only while it is the tutorial's current step. The cell
+// a hint opens is never taken for a wrong move.
 // Delayed commands still pending when it closes are dropped.
 #include <array>
 #include <string>
@@ -84,6 +85,7 @@ public:
     void OnUseReset();
     void OnOpenDone(const gcProcess::CellList* cells);
     void OnOpenDoneWithErrors(const gcProcess::CellList* cells);
+    void OnHintStarted();
     void OnUseHint();
     void OnUseStore();
     void OnCloseStore();
@@ -100,6 +102,8 @@ public:
     float errorTime = 0.0f;
     KS_COLORf errorColorStart;
     KS_COLORf errorColorEnd;
+    // A hint is flying: the cell it opens is the hint's, never a wrong move.
+    bool hintRunning = false;
 
 private:
     bool IsCurrent() const;
