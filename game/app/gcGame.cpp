@@ -20,6 +20,7 @@
 #include "game/app/gcContext.h"
 #include "game/gameplay/gcGameEvents.h"
 #include "game/progress/KCLevel.h"
+#include "game/screens/gcLevelWindowTypes.h"
 #include "game/tutorial/gcTutorialManager.h"
 
 namespace {
@@ -95,6 +96,7 @@ gcGame::gcGame()
     add(EV_SOUND_VOLUME, KEL::MakeClosure<&gcGame::OnSoundVolumeChanged>(this));
     context->events.AddListener(this);
     gcScreens() = gcScreenLinks{this, &context->packs, &context->players, &context->events};
+    gcRegisterLevelWindowTypes();
 }
 
 gcGame::~gcGame() {

@@ -1,11 +1,13 @@
 #include "tests/levelscreens/LevelScreensFixture.h"
 
+#include "game/screens/gcLevelWindowTypes.h"
 #include "game/tutorial/gcTutorialManager.h"
 
 namespace PuzzleTest {
 
 void LevelScreensFixture::SetUp() {
     GameplayFixture::SetUp();
+    gcRegisterLevelWindowTypes();
     screenHost.gameplay = gameplay.get();
     gcScreens() = gcScreenLinks{&screenHost, &packs, &players, &dispatcher};
 }
