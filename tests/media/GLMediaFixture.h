@@ -50,6 +50,18 @@ protected:
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(gl->Width()) + x) * 4;
         return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
+    // Pixels of the rectangle [x0, x1) x [y0, y1) whose mean channel is below
+    // the threshold (text ink over paper).
+    int DarkPixels(int x0, int y0, int x1, int y1, int threshold) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Rgb c = At(x, y);
+                n += c.r + c.g + c.b < threshold * 3 ? 1 : 0;
+            }
+        }
+        return n;
+    }
     void SavePng(const std::filesystem::path& file) const {
         const auto png = EncodePng(gl->Width(), gl->Height(), pixels);
         std::ofstream(file, std::ios::binary)

@@ -4,6 +4,7 @@
 // test's working folder).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,17 +15,21 @@
 #include "engine/platform/headless/KCFakeClock.h"
 #include "engine/windows/KCWindowManager.h"
 #include "engine/windows/KCWindow_Confirm.h"
-#include "tests/support/DataSetPixels.h"
+#include "tests/media/GLMediaFixture.h"
 #include "tests/windows/DataSetWindows.h"
 
 namespace {
 
 using KELTest::Rgb;
 
-class WindowPixels : public KELTest::DataSetPixels {
+class WindowPixels : public KELTest::GLMediaFixture {
 protected:
+    // The working folder, taken before a resources folder becomes current.
+    static void SetUpTestSuite() { outputFolder = std::filesystem::current_path(); }
+
     void SetUp() override {
-        SetUpPixels({"gui", "font", "windows"});
+        GLMediaFixture::SetUp();
+        for (const char* repository : {"gui", "font", "windows"}) MountDataSet(repository);
         KELTest::LoadWindowStrings(strings);
         clock.Install();
         timer.Start();
@@ -35,7 +40,7 @@ protected:
         windows.reset();
         KEL::SetClock(nullptr);
         KEL::g_FrameDelta = 0.0f;
-        DataSetPixels::TearDown();
+        GLMediaFixture::TearDown();
     }
     void Frames(int count, std::uint32_t ms = 20) {
         for (int i = 0; i < count; ++i) {
@@ -48,9 +53,12 @@ protected:
     // Draws a screen of one colour with the open windows over it.
     void Draw(unsigned screenRgb) {
         renderer->clearColor = 0xFF000000u | screenRgb;
-        DrawFrame([&] { windows->Draw(); });
+        pixels = KELTest::ReadFrame(*renderer, [&] { windows->Draw(); });
+        ASSERT_FALSE(pixels.empty());
     }
+    void Save(const char* name) const { SavePng(outputFolder / name); }
 
+    static inline std::filesystem::path outputFolder;
     KCStringTable strings;
     KCInputState input;
     KEL::KCFakeClock clock{1000};
