@@ -18,8 +18,11 @@
 #include "engine/sound/KCSoundResources.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
+#include "engine/windows/KCWindow.h"
 #include "game/gameplay/gcGameEvents.h"
+#include "game/progress/KCAdRegistry.h"
 #include "game/progress/KCLevel.h"
+#include "game/progress/KCStoreManager.h"
 #include "game/screens/gcLevelWindowTypes.h"
 #include "game/tutorial/gcTutorialManager.h"
 
@@ -144,7 +147,7 @@ bool gcGame::LoadSounds() {
     return true;
 }
 
-bool gcGame::LoadTrophies() { return true; }  // joins with the trophy list
+bool gcGame::LoadTrophies() { return context->trophies.Load(EditionText("trophies")); }
 
 bool gcGame::LoadFonts() {
     fontsLoaded_ = true;
@@ -166,15 +169,30 @@ bool gcGame::LoadPlayers() {
 }
 
 bool gcGame::LoadPurchases() {
-    if (EditionText("inapp").empty()) return true;
-    std::fprintf(stderr, "Kelvane: the edition sells through a store (\"inapp\"), which this build cannot open\n");
-    return false;  // joins with the store manager
+    const std::string name = EditionText("inapp");
+    if (name.empty()) return true;
+    pugi::xml_document* doc = KEL::RequireXml(name);
+    KCStoreManager& store = KCStoreManager::Instance();
+    void* window = KEL::g_SystemWindow != nullptr && KEL::g_SystemWindow->Backend() != nullptr
+                       ? KEL::g_SystemWindow->Backend()->NativeHandle()
+                       : nullptr;
+    store.Load(doc->first_child(), KCStoreManager::kDefaultAppKey, window);
+    store.delegate = this;
+    KEL::ReleaseXml(doc);
+    return true;
 }
 
 bool gcGame::LoadAds() {
-    if (EditionText("ad").empty()) return true;
-    std::fprintf(stderr, "Kelvane: the edition shows advertising (\"ad\"), which this build cannot open\n");
-    return false;  // joins with the advertising registry
+    const std::string name = EditionText("ad");
+    if (name.empty()) return true;
+    pugi::xml_document* doc = KEL::RequireXml(name);
+    KCAdRegistry& ads = KCAdRegistry::Instance();
+    ads.delegate = this;
+    ads.Load(doc->child("ad"));
+    KEL::ReleaseXml(doc);
+    // Preparing the first provider's ads joins here with the advertising
+    // handling.
+    return true;
 }
 
 bool gcGame::BuildTutorial() {
@@ -190,7 +208,13 @@ void gcGame::ShowTutorialStep(int step) {
 
 void gcGame::NextTutorialStep() { gcTutorialManager::Instance().NextStep(); }
 void gcGame::CloseTutorial() { gcTutorialManager::Instance().Stop(); }
-bool gcGame::LoadStore() { return true; }      // joins with the store item list
+
+bool gcGame::LoadStore() {
+    pugi::xml_document* doc = KEL::RequireXml(EditionText("store"));
+    context->storeItems.Load(doc->first_child());
+    KEL::ReleaseXml(doc);
+    return true;
+}
 
 bool gcGame::LoadLeaderboards() {
     const std::string name = EditionText("leaderboard");
@@ -238,21 +262,44 @@ bool gcGame::LoadBusyScreen() {
     return true;
 }
 
+std::vector<const char*> gcGame::MenuWindowNames() const {
+    std::vector<const char*> names;
+    if (IsDesktop()) names = {"Title", "Title_Top"};
+    for (const char* name : {"Options", "Confirm_Exit", "Players", "Packs", "Sidebar", "Trophy", "Levels"}) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+void gcGame::ReleaseWindowResources(bool atShutdown) {
+    for (KCWindow* window : context->windows.loaded) {
+        if (!window->resourcesLoaded) continue;
+        // Nothing runs any more at shutdown: an opening or closing that never
+        // ended would keep the release pending for ever.
+        if (atShutdown) window->inTransition = 0;
+        window->ReleaseResources();
+    }
+}
+
 bool gcGame::PreloadMenuWindows() {
-    // Releasing the loaded windows' resources joins here with the window
-    // manager.
+    ReleaseWindowResources(false);
     KEL::FreeUnusedResources();
     if (IsDesktop() && cursor.sprite) cursor.sprite->Restore();
-    // The menu windows ("Title" and "Title_Top" on desktops, "Options",
-    // "Confirm_Exit", "Players", "Packs", "Sidebar", "Trophy", "Levels")
-    // load their resources here, with the window manager.
+    for (const char* name : MenuWindowNames()) {
+        if (KCWindow* window = context->windows.FindWindow(name)) window->LoadResources();
+    }
     return true;
 }
 
-bool gcGame::UnloadMenuWindows() { return true; }  // joins with the window manager
+bool gcGame::UnloadMenuWindows() {
+    for (const char* name : MenuWindowNames()) context->windows.UnloadWindow(name);
+    return true;
+}
 
 int gcGame::Update() {
-    // The purchase wrapper's tick joins here with the store manager.
+    if (CurrentPlayer() != nullptr) {
+        if (KC_IGP_WRAPPER_I* wrapper = KCStoreManager::Instance().wrapper.get()) wrapper->Tick();
+    }
     if (busy) {
         spinner.Update();
         return 1;
@@ -273,7 +320,7 @@ void gcGame::Draw() {
     if (busy) {
         dimmer.Draw();
         spinner.Draw();
-        // The purchase wrapper's draw joins here with the store manager.
+        if (KC_IGP_WRAPPER_I* wrapper = KCStoreManager::Instance().wrapper.get()) wrapper->Draw();
     }
     if (IsDesktop() && cursor.enabled && cursor.sprite && cursor.sprite->mesh.transform != nullptr &&
         KEL::g_MousePosition != nullptr) {
@@ -328,7 +375,7 @@ int gcGame::Shutdown() {
     gameplay.Unload();
     gameplay.Hide();
     UnloadMenuWindows();
-    // Releasing every loaded window's resources joins here.
+    ReleaseWindowResources(true);
     KEL::FreeUnusedResources();
     if (fontsLoaded_) context->fonts.ReleaseTextures();
     if (busyScreenLoaded_) {
@@ -345,7 +392,6 @@ int gcGame::Shutdown() {
         }
     }
     Save();
-    if (context->packs.loaded) context->packs.Unload();
     return 1;
 }
 
@@ -380,9 +426,9 @@ void gcGame::OnCurrentPlayerChanged(KCPlayerManager* /*manager*/, KCPlayer* play
     SetGroupVolume("music", player->music_volume);
     SetGroupVolume("sounds", player->sound_volume);
     context->packs.RestoreProgress(player);
-    // The trophy states,
-    // the statistics' change callback and the loaded windows' refresh join
-    // here with the packs, the trophies and the windows.
+    // The trophy states for the player and the statistics' change callback
+    // join here with the trophy handling.
+    for (KCWindow* window : context->windows.loaded) window->OnRefresh();
 }
 
 void gcGame::OnPlayersLoaded(KCPlayerManager* manager) {
@@ -410,3 +456,9 @@ void gcGame::OnCursorModeChanged() {
     const gcPlayer* player = CurrentPlayer();
     ChooseCursor(player == nullptr || player->game_cursor);
 }
+
+// The purchase handling fills these in.
+void gcGame::OnProductsUpdated() {}
+void gcGame::OnPurchaseStarted() {}
+void gcGame::OnPurchaseFailed(const KS_PRODUCT* /*product*/, bool /*cancelled*/) {}
+void gcGame::OnPurchaseSucceeded(const KS_PRODUCT* /*product*/) {}

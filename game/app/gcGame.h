@@ -5,10 +5,9 @@
 // profiles loaded), listens to the volume, display-mode and cursor events,
 // keeps the hearts' countdown, and saves and shuts the game down.
 //
-// Services whose classes join later (packs, trophies, store items,
-// purchases, advertising, tutorial, windows, the level controller) are
-// reached through the small private step and hook functions marked
-// "joins with ...": each is the one place their calls go.
+// The tutorial, the purchase handling and the trophy states are reached
+// through the small private steps and hooks marked "joins with ...": each
+// is the one place their calls go.
 #include <string>
 #include <vector>
 
@@ -18,6 +17,8 @@
 #include "engine/media/KCCursor.h"
 #include "game/gameplay/gcGameplay.h"
 #include "game/progress/KCPlayerManager.h"
+#include "game/progress/KC_IGP_WRAPPER_I.h"
+#include "game/progress/KIAdWrapper.h"
 #include "game/progress/gcPlayer.h"
 #include "game/screens/gcScreenLinks.h"
 
@@ -25,7 +26,12 @@ class gcContext;
 class KCFontLibrary;
 class KCStringTable;
 
-class gcGame : public KIPlayerManagerDelegate, public KEL::gListener, public gcGameplayHost, public gcScreenHost {
+class gcGame : public KC_IGP_DELEGATE,
+               public KIAdDelegate,
+               public KIPlayerManagerDelegate,
+               public KEL::gListener,
+               public gcGameplayHost,
+               public gcScreenHost {
 public:
     static constexpr const char* kSoundListName = "data/share/main/other sound.xml";
     static constexpr const char* kCursorName = "data/share/main/other gCursor.xml";
@@ -43,10 +49,14 @@ public:
     // failing step, or when the loader was asked to stop between steps. A
     // missing player template or sound list is the fatal load error.
     bool Init();
-    // Releases the windows' resources and loads those of the menu windows
-    // (and the cursor's texture on desktops). Always true.
+    // Releases every loaded window's resources and loads those of the menu
+    // windows (and the cursor's texture on desktops); a menu window that is
+    // not loaded is skipped. Always true.
     bool PreloadMenuWindows();
+    // Releases the menu windows' resources. Always true.
     bool UnloadMenuWindows();
+    // The menu windows in their order (the title windows on desktops only).
+    std::vector<const char*> MenuWindowNames() const;
 
     // The game phase's frame. While a purchase is busy only the spinner runs.
     int Update();
@@ -82,6 +92,13 @@ public:
     // The current player, or null.
     gcPlayer* CurrentPlayer() const;
 
+    // KC_IGP_DELEGATE: the purchase reports (the store's results reach the
+    // game through these).
+    void OnProductsUpdated() override;
+    void OnPurchaseStarted() override;
+    void OnPurchaseFailed(const KS_PRODUCT* product, bool cancelled) override;
+    void OnPurchaseSucceeded(const KS_PRODUCT* product) override;
+
     // KIPlayerManagerDelegate.
     void OnCurrentPlayerChanged(KCPlayerManager* manager, KCPlayer* player) override;
     void OnPlayersLoaded(KCPlayerManager* manager) override;
@@ -104,7 +121,7 @@ public:
     void ChooseCursor(bool gameCursor);
 
     // Whether a level is running, unsolved and not paused (the focus loss
-    // pauses it then). Joins with the level controller.
+    // pauses it then).
     bool IsLevelRunning() const;
 
     KCCursor cursor;
@@ -120,6 +137,7 @@ public:
     KEL::G_SPRITE dimmer;
     std::vector<int> interstitialQueue;
     std::vector<int> bannerQueue;
+    const KS_PRODUCT* lastProduct = nullptr;
     // The level controller, linked to the context's services and the
     // edition's gameplay documents.
     gcGameplay gameplay;
@@ -127,22 +145,25 @@ public:
 private:
     // The start-up steps, in Init's order.
     bool LoadPlayerTemplate();
-    bool LoadPacks();        // joins with the pack manager
+    bool LoadPacks();
     bool LoadSounds();
-    bool LoadTrophies();     // joins with the trophy list
+    bool LoadTrophies();
     bool LoadFonts();
     bool LoadPlayers();
-    bool LoadPurchases();    // joins with the store manager (edition "inapp")
-    bool LoadAds();          // joins with the advertising registry (edition "ad")
+    bool LoadPurchases();    // edition "inapp"
+    bool LoadAds();          // edition "ad"
     bool BuildTutorial();    // joins with the tutorial manager
-    bool LoadStore();        // joins with the store item list
+    bool LoadStore();
     bool LoadLeaderboards();
     bool LoadCursor();
-    bool LoadWindows();      // joins with the window manager
-    bool LoadGameplay();     // joins with the level controller
+    bool LoadWindows();
+    bool LoadGameplay();
 
     void SetGroupVolume(const char* group, float volume);
-    // Whether the current pack is a tutorial pack. Joins with the pack manager.
+    // Releases the resources of every loaded window that holds them; at
+    // shutdown also of windows caught in an opening or closing.
+    void ReleaseWindowResources(bool atShutdown);
+    // Whether the current pack is a tutorial pack.
     bool IsTutorialPackCurrent() const;
 
     // What the start-up acquired, so the shutdown releases only that.
