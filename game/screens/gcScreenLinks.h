@@ -28,7 +28,7 @@ public:
     virtual void ShowPacks() {}
     virtual void ShowTutorials() {}
     // Makes the level current and starts it; false when it cannot load.
-    virtual bool StartLevel(std::string /*levelName*/) { return false; }
+    virtual bool StartLevel(const std::string& /*levelName*/) { return false; }
 };
 
 struct gcScreenLinks {

@@ -35,7 +35,7 @@ struct ScreenHostLog : gcScreenHost {
     void ShowLevels(bool) override { ++levelLists; }
     void ShowPacks() override { ++packLists; }
     void ShowTutorials() override { ++tutorialLists; }
-    bool StartLevel(std::string name) override {
+    bool StartLevel(const std::string& name) override {
         started.push_back(name);
         return startSucceeds;
     }
