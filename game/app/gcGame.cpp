@@ -98,13 +98,16 @@ gcGame::gcGame()
     add(EV_MUSIC_VOLUME, KEL::MakeClosure<&gcGame::OnMusicVolumeChanged>(this));
     add(EV_SOUND_VOLUME, KEL::MakeClosure<&gcGame::OnSoundVolumeChanged>(this));
     context->events.AddListener(this);
-    gcScreens() = gcScreenLinks{this, &context->packs, &context->players, &context->events};
+    gcLevelLinks() = gcScreenLinks{this, &context->packs, &context->players, &context->events};
     gcRegisterLevelWindowTypes();
 }
 
 gcGame::~gcGame() {
     if (context != nullptr && context->players.delegate == this) context->players.delegate = nullptr;
-    if (gcScreens().host == this) gcScreens() = gcScreenLinks{};
+    // The store and the advertising registry outlive the game object.
+    if (KCStoreManager::Instance().delegate == this) KCStoreManager::Instance().delegate = nullptr;
+    if (KCAdRegistry::Instance().delegate == this) KCAdRegistry::Instance().delegate = nullptr;
+    if (gcLevelLinks().host == this) gcLevelLinks() = gcScreenLinks{};
 }
 
 gcPlayer* gcGame::CurrentPlayer() const { return dynamic_cast<gcPlayer*>(context->players.current); }
@@ -420,7 +423,16 @@ void gcGame::SetGroupVolume(const char* group, float volume) {
 }
 
 void gcGame::OnCurrentPlayerChanged(KCPlayerManager* /*manager*/, KCPlayer* player) {
-    if (player == nullptr) return;
+    if (player == nullptr) {
+        // The loaded windows show that no player is current: a removed
+        // player is never greeted.
+        for (KCWindow* window : context->windows.loaded) window->OnRefresh();
+        return;
+    }
+    if (auto* gamePlayer = dynamic_cast<gcPlayer*>(player)) {
+        gamePlayer->statistic.user = this;
+        gamePlayer->statistic.changed = &gcGame::OnStatisticChanged;
+    }
     if (IsDesktop()) ChooseCursor(player->game_cursor);
     gcConfig::Instance()->ApplyDisplayMode();
     SetGroupVolume("music", player->music_volume);
@@ -455,6 +467,12 @@ void gcGame::OnCursorModeChanged() {
     if (!IsDesktop()) return;
     const gcPlayer* player = CurrentPlayer();
     ChooseCursor(player == nullptr || player->game_cursor);
+}
+
+void gcGame::OnStatisticChanged(void* user, const std::string* key, KCProperty* property) {
+    auto* game = static_cast<gcGame*>(user);
+    if (game == nullptr || key == nullptr) return;
+    game->context->events.Post(EV_STATISTIC_CHANGED, *key, property);
 }
 
 // The purchase handling fills these in.

@@ -8,9 +8,11 @@
 // The tutorial, the purchase handling and the trophy states are reached
 // through the small private steps and hooks marked "joins with ...": each
 // is the one place their calls go.
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "engine/core/Closure.h"
 #include "engine/core/gListener.h"
 #include "engine/media/G_ANIMATION.h"
 #include "engine/media/G_SPRITE.h"
@@ -109,6 +111,8 @@ public:
     void OnMusicVolumeChanged();
     void OnDisplayModeChanged();
     void OnCursorModeChanged();
+    // A statistic of the current player changed: event 28 with its key.
+    static void OnStatisticChanged(void* user, const std::string* key, KCProperty* property);
 
     // The purchase spinner and its backdrop from "data data.xml", only when
     // the edition sells through a store ("inapp"); false when that document
@@ -123,6 +127,38 @@ public:
     // Whether a level is running, unsolved and not paused (the focus loss
     // pauses it then).
     bool IsLevelRunning() const;
+
+    // Commands and navigation (gcGameCommands.cpp).
+    //
+    // Runs a command of tokens joined by "::" at once by its first token:
+    // "gameplay" hands the rest to the level controller, "windows" to
+    // RunWindowsCommand; anything else (and the empty command) is ignored.
+    void SendCommand(std::string command) override;
+    // The first token of a command (empty for the empty command) and the
+    // tokens after it; empty tokens stay.
+    static std::deque<std::string> SplitCommand(const std::string& command, std::string* receiver);
+    // "open" or "close" followed by a window name (with the window's effect).
+    void RunWindowsCommand(std::deque<std::string> tokens);
+    // The menu's screen groups, each with the menu bars.
+    void ShowPacks() override;
+    void ShowLevels(bool instant) override;
+    void ShowTrophies();
+    void ShowTutorials() override;
+    // Hides the title and screen windows of every group but this one.
+    void HideOtherScreens(const std::string& groupKey);
+    // Closes a running level, then opens "Back", "Sidebar" and the bars.
+    void ShowMenuBars();
+    // Hides "Back" and the bars at once.
+    void CloseHud();
+    // Hides the level screens and the bars at once; `then` is called when
+    // the first of the bars that was open has closed, or at once when none
+    // was open.
+    void CloseLevelScreens(Closure<void()> then);
+    // Selects and loads the level ("pack.level"), shows it and starts its
+    // intro, tutorial or the tutorial question; false when it cannot load.
+    bool StartLevel(const std::string& levelName) override;
+    bool ShouldOfferTutorial();
+    void OnTutorialQuestion(int answer);
 
     KCCursor cursor;
     gcPlayer playerTemplate;

@@ -7,7 +7,7 @@
 #include "game/progress/gcPlayer.h"
 #include "engine/windows/KCWindowManager.h"
 
-gcScreenLinks& gcScreens() {
+gcScreenLinks& gcLevelLinks() {
     static gcScreenLinks links;
     return links;
 }

@@ -49,7 +49,7 @@ struct gcScreenLinks {
 };
 
 // The links in use: one per program, replaced as a whole.
-gcScreenLinks& gcScreens();
+gcScreenLinks& gcLevelLinks();
 
 class KCWindowManager;
 

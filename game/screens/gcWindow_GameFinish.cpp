@@ -50,7 +50,7 @@ void SetLabel(KCWindow* window, int id, const std::wstring& text) {
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 const KCProperty* LevelProperty(const char* key) {
-    KCLevel* level = gcScreens().CurrentLevel();
+    KCLevel* level = gcLevelLinks().CurrentLevel();
     return level != nullptr ? level->GetProperty(key) : nullptr;
 }
 
@@ -88,7 +88,7 @@ void gcWindow_GameFinish::OnLoadSettings(const pugi::xml_node& element) {
 
 void gcWindow_GameFinish::ShowMoney() {
     if (m_results != nullptr) SetLabel(this, kMoneyLabel, std::to_wstring(m_results->money));
-    const gcPlayer* player = gcScreens().CurrentPlayer();
+    const gcPlayer* player = gcLevelLinks().CurrentPlayer();
     const KCProperty* money = player != nullptr ? player->statistic.Find("money") : nullptr;
     SetLabel(this, kPlayerMoneyLabel, Wide(money != nullptr ? money->text : std::string("0")));
 }
@@ -120,7 +120,7 @@ void gcWindow_GameFinish::SetResults(const gcLevelResults* results) {
 }
 
 void gcWindow_GameFinish::OnShowBegin() {
-    gcScreens().Send("gameplay::pause");
+    gcLevelLinks().Send("gameplay::pause");
     bots.Clear();
     ShowMoney();
 }
@@ -156,7 +156,7 @@ void gcWindow_GameFinish::OnControl(int id) {
 }
 
 void gcWindow_GameFinish::NextLevel() {
-    const gcScreenLinks& links = gcScreens();
+    const gcScreenLinks& links = gcLevelLinks();
     KCPack* pack = links.CurrentPack();
     const KCProperty* number = LevelProperty("number");
     // At or past the pack's last level: the pack list (S15).
@@ -180,7 +180,7 @@ void gcWindow_GameFinish::AskRestart() {
 
 void gcWindow_GameFinish::OnRestartAnswer(bool yes) {
     if (!yes) return;
-    gcScreens().Send("gameplay::restart");
+    gcLevelLinks().Send("gameplay::restart");
     if (shown != 0) Hide(false);
 }
 
@@ -188,14 +188,14 @@ void gcWindow_GameFinish::Back() { gcRunBehindFade(manager, this, &ToLevelsBehin
 
 void gcWindow_GameFinish::ToLevels() {
     if (shown != 0) Hide(false);
-    const gcScreenLinks& links = gcScreens();
+    const gcScreenLinks& links = gcLevelLinks();
     if (links.host != nullptr) links.host->ShowLevels(true);
     gcEndFade(manager);
 }
 
 void gcWindow_GameFinish::AfterLastLevel() {
     if (shown != 0) Hide(false);
-    const gcScreenLinks& links = gcScreens();
+    const gcScreenLinks& links = gcLevelLinks();
     const KCPack* pack = links.CurrentPack();
     if (links.host != nullptr) {
         if (pack != nullptr && pack->category != KCPack::kRegular) {

@@ -29,12 +29,12 @@ KCWindow* gcWindow_GameMenu::Create() {
     return new gcWindow_GameMenu();
 }
 
-void gcWindow_GameMenu::OnShowBegin() { gcScreens().Send("gameplay::pause"); }
+void gcWindow_GameMenu::OnShowBegin() { gcLevelLinks().Send("gameplay::pause"); }
 
 void gcWindow_GameMenu::OnShowStarted() {
     auto* restart = dynamic_cast<KEL::KC_GUI_BUTTON5*>(gui->root->FindById(kRestart));
     if (restart == nullptr) return;
-    const gcScreenLinks& links = gcScreens();
+    const gcScreenLinks& links = gcLevelLinks();
     const gcPlayer* player = links.CurrentPlayer();
     const bool allowed = links.IsTutorialPack() || (player != nullptr && player->health.count >= 1);
     restart->SetEnabled(allowed);
@@ -58,7 +58,7 @@ void gcWindow_GameMenu::OnControl(int id) {
 
 void gcWindow_GameMenu::OnResume() {
     if (shown != 0) Hide(false);
-    gcScreens().Send("gameplay::resume");
+    gcLevelLinks().Send("gameplay::resume");
 }
 
 void gcWindow_GameMenu::Ask(const char* name, void (*answer)(void*, bool)) {
@@ -71,16 +71,16 @@ void gcWindow_GameMenu::Ask(const char* name, void (*answer)(void*, bool)) {
 }
 
 void gcWindow_GameMenu::AskRestart() {
-    Ask(gcScreens().IsTutorialPack() ? "Confirm_Restart_Level_Tutor" : "Confirm_Restart_Level", &RestartAnswer);
+    Ask(gcLevelLinks().IsTutorialPack() ? "Confirm_Restart_Level_Tutor" : "Confirm_Restart_Level", &RestartAnswer);
 }
 
 void gcWindow_GameMenu::AskLeave() {
-    Ask(gcScreens().IsTutorialPack() ? "Confirm_Close_Lvl_Tutor" : "Confirm_Close_Lvl", &LeaveAnswer);
+    Ask(gcLevelLinks().IsTutorialPack() ? "Confirm_Close_Lvl_Tutor" : "Confirm_Close_Lvl", &LeaveAnswer);
 }
 
 void gcWindow_GameMenu::OnRestartAnswer(bool yes) {
     if (!yes) return;
-    const gcScreenLinks& links = gcScreens();
+    const gcScreenLinks& links = gcLevelLinks();
     if (links.host != nullptr) links.host->LoseLevelHeart();
     links.Send("gameplay::restart");
     if (shown != 0) Hide(false);
@@ -88,14 +88,14 @@ void gcWindow_GameMenu::OnRestartAnswer(bool yes) {
 
 void gcWindow_GameMenu::OnLeaveAnswer(bool yes) {
     if (!yes) return;
-    const gcScreenLinks& links = gcScreens();
+    const gcScreenLinks& links = gcLevelLinks();
     if (links.host != nullptr) links.host->LoseLevelHeart();
     gcRunBehindFade(manager, this, &LeaveBehindFade);
 }
 
 void gcWindow_GameMenu::LeaveToLevels() {
     if (shown != 0) Hide(false);
-    const gcScreenLinks& links = gcScreens();
+    const gcScreenLinks& links = gcLevelLinks();
     if (links.host != nullptr) links.host->ShowLevels(true);
     gcEndFade(manager);
 }

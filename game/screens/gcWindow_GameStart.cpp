@@ -44,7 +44,7 @@ std::size_t gcWindow_GameStart::PickTip(std::uint32_t seed, std::size_t count) {
 }
 
 void gcWindow_GameStart::OnShowBegin() {
-    const gcScreenLinks& links = gcScreens();
+    const gcScreenLinks& links = gcLevelLinks();
     links.Send("gameplay::pause");
     const KCLevel* level = links.CurrentLevel();
     if (KEL::KC_GUI_WLABEL* label = Label(this, kLevelLabel)) {
@@ -70,7 +70,7 @@ void gcWindow_GameStart::OnShowBegin() {
 }
 
 void gcWindow_GameStart::OnHidden() {
-    const gcScreenLinks& links = gcScreens();
+    const gcScreenLinks& links = gcLevelLinks();
     links.Send("gameplay::resume");
     if (KCLevel* level = links.CurrentLevel()) gcTutorialManager::Instance().ShowStep(level->Name(), 0);
 }

@@ -26,7 +26,7 @@ void WriteAppData(const ResourcesFolder& folder, const AppData& data) {
     for (const std::string& type : data.editionTypes) {
         editions += "<edition>\n" + Param("type", type) + Param("platform", "pc") +
                     Param("gameplay", "data/share/main/other gameplay.xml") +
-                    Param("player", "data/share/main/other player.xml") + Param("inapp", "") + Param("ad", "") +
+                    Param("player", "data/share/main/other player.xml") + Param("inapp", data.inapp ? "data/share/main/other inapp.xml" : "") + Param("ad", "") +
                     Param("leaderboard", "") + Param("default_player", data.defaultPlayer) + Param("heart", "1") +
                     Param("trophies", "data/share/main/other trophies.xml") +
                     Param("store", "data/share/main/other store.xml") + Param("scenes", data.windowList) +
@@ -42,6 +42,7 @@ void WriteAppData(const ResourcesFolder& folder, const AppData& data) {
     }
     folder.Write("data/share/main/other/sound.xml", "<sound><group name=\"music\"/><group name=\"sounds\"/></sound>\n");
     if (data.trophies) folder.Write("data/share/main/other/trophies.xml", "<trophies/>\n");
+    if (data.inapp) folder.Write("data/share/main/other/inapp.xml", "<inapp><item name=\"life\" id=\"x.life\"/></inapp>\n");
     if (data.store) folder.Write("data/share/main/other/store.xml", "<store/>\n");
     if (data.cursor) folder.Write("data/share/main/other/gCursor.xml", "<cursor><file>data/share/gui cursor.png</file></cursor>\n");
     if (data.fontList) folder.Write("data/share/font/fonts.xml", "<fonts/>\n");

@@ -24,6 +24,7 @@ struct AppData {
     bool trophies = true;                  // "data/share/main/other trophies.xml"
     bool store = true;                     // "data/share/main/other store.xml"
     std::string windowList;                // the edition's "scenes" (none when empty)
+    bool inapp = false;                    // a store document named by "inapp"
     std::string defaultPlayer = "0";
 };
 

@@ -9,12 +9,12 @@ void LevelScreensFixture::SetUp() {
     GameplayFixture::SetUp();
     gcRegisterLevelWindowTypes();
     screenHost.gameplay = gameplay.get();
-    gcScreens() = gcScreenLinks{&screenHost, &packs, &players, &dispatcher};
+    gcLevelLinks() = gcScreenLinks{&screenHost, &packs, &players, &dispatcher};
 }
 
 void LevelScreensFixture::TearDown() {
     gcTutorialManager::Instance().Clear();
-    gcScreens() = gcScreenLinks{};
+    gcLevelLinks() = gcScreenLinks{};
     GameplayFixture::TearDown();
 }
 
