@@ -193,6 +193,12 @@ void gcWindow_TutorialStep::StartGame(void* self) {
         if (links.host != nullptr) links.host->ShowTutorials();
     }
     gcTutorialManager::Instance().Stop();
+    // The last lesson's finish screen, which the step stood over, goes too.
+    if (step->manager != nullptr) {
+        for (const char* finish : {"Tutorial_Finish", "GP_Finish"}) {
+            if (KCWindow* open = step->manager->FindOpenWindow(finish)) open->Hide(true);
+        }
+    }
     gcEndFade(step->manager);
 }
 
