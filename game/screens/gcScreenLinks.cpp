@@ -5,7 +5,6 @@
 #include "game/progress/KCPackManager.h"
 #include "game/progress/KCPlayerManager.h"
 #include "game/progress/gcPlayer.h"
-#include "engine/windows/KCWindowManager.h"
 
 gcScreenLinks& gcLevelLinks() {
     static gcScreenLinks links;
@@ -30,19 +29,4 @@ bool gcScreenLinks::IsTutorialPack() const {
 
 void gcScreenLinks::Send(const std::string& command) const {
     if (host != nullptr) host->SendCommand(command);
-}
-
-void gcRunBehindFade(KCWindowManager* windows, void* object, void (*fn)(void*)) {
-    KCWindow* fade = windows != nullptr ? windows->Open("Fade_Transition", false) : nullptr;
-    if (fade == nullptr) {
-        fn(object);
-        return;
-    }
-    fade->onShown = Closure<void()>{object, fn};
-}
-
-void gcEndFade(KCWindowManager* windows) {
-    if (windows == nullptr) return;
-    if (KCWindow* fade = windows->FindWindow("Fade_Transition")) fade->onShown = {};
-    if (KCWindow* fade = windows->FindOpenWindow("Fade_Transition")) fade->Hide(false);
 }

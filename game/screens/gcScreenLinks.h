@@ -51,10 +51,3 @@ struct gcScreenLinks {
 // The links in use: one per program, replaced as a whole.
 gcScreenLinks& gcLevelLinks();
 
-class KCWindowManager;
-
-// Opens "Fade_Transition" and runs fn(object) once it covers the screen; a
-// missing fade window runs it at once.
-void gcRunBehindFade(KCWindowManager* windows, void* object, void (*fn)(void*));
-// Clears the fade's on-shown closure and hides it when it is open.
-void gcEndFade(KCWindowManager* windows);

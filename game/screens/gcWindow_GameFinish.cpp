@@ -17,6 +17,7 @@
 #include "game/progress/KCPack.h"
 #include "game/progress/gcPlayer.h"
 #include "game/screens/gcScreenLinks.h"
+#include "game/screens/gcScreenTools.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ void gcWindow_GameFinish::NextLevel() {
     const KCProperty* number = LevelProperty("number");
     // At or past the pack's last level: the pack list (S15).
     if (pack == nullptr || number == nullptr || number->asUnsigned >= pack->LevelCount()) {
-        gcRunBehindFade(manager, this, &AfterLastLevelBehindFade);
+        gcScreens::FadeThen(Closure<void()>{this, &AfterLastLevelBehindFade});
         return;
     }
     const KCLevel* next = pack->GetNextLevel();
@@ -184,13 +185,13 @@ void gcWindow_GameFinish::OnRestartAnswer(bool yes) {
     if (shown != 0) Hide(false);
 }
 
-void gcWindow_GameFinish::Back() { gcRunBehindFade(manager, this, &ToLevelsBehindFade); }
+void gcWindow_GameFinish::Back() { gcScreens::FadeThen(Closure<void()>{this, &ToLevelsBehindFade}); }
 
 void gcWindow_GameFinish::ToLevels() {
     if (shown != 0) Hide(false);
     const gcScreenLinks& links = gcLevelLinks();
     if (links.host != nullptr) links.host->ShowLevels(true);
-    gcEndFade(manager);
+    gcScreens::EndFade();
 }
 
 void gcWindow_GameFinish::AfterLastLevel() {
@@ -204,5 +205,5 @@ void gcWindow_GameFinish::AfterLastLevel() {
             links.host->ShowPacks();
         }
     }
-    gcEndFade(manager);
+    gcScreens::EndFade();
 }

@@ -7,6 +7,7 @@
 #include "engine/windows/KCWindow_Confirm.h"
 #include "game/progress/gcPlayer.h"
 #include "game/screens/gcScreenLinks.h"
+#include "game/screens/gcScreenTools.h"
 
 namespace {
 
@@ -90,12 +91,12 @@ void gcWindow_GameMenu::OnLeaveAnswer(bool yes) {
     if (!yes) return;
     const gcScreenLinks& links = gcLevelLinks();
     if (links.host != nullptr) links.host->LoseLevelHeart();
-    gcRunBehindFade(manager, this, &LeaveBehindFade);
+    gcScreens::FadeThen(Closure<void()>{this, &LeaveBehindFade});
 }
 
 void gcWindow_GameMenu::LeaveToLevels() {
     if (shown != 0) Hide(false);
     const gcScreenLinks& links = gcLevelLinks();
     if (links.host != nullptr) links.host->ShowLevels(true);
-    gcEndFade(manager);
+    gcScreens::EndFade();
 }

@@ -18,6 +18,7 @@
 #include "game/progress/KCPack.h"
 #include "game/progress/KCPackManager.h"
 #include "game/screens/gcScreenLinks.h"
+#include "game/screens/gcScreenTools.h"
 #include "game/tutorial/gcTutorialManager.h"
 
 namespace {
@@ -176,7 +177,7 @@ void gcWindow_TutorialStep::OnControl(int id) {
         return;
     }
     const int start = SettingInt("button_start_game", &present);
-    if (present && id == start) gcRunBehindFade(manager, this, &gcWindow_TutorialStep::StartGame);
+    if (present && id == start) gcScreens::FadeThen(Closure<void()>{this, &gcWindow_TutorialStep::StartGame});
 }
 
 void gcWindow_TutorialStep::StartGame(void* self) {
@@ -199,7 +200,7 @@ void gcWindow_TutorialStep::StartGame(void* self) {
             if (KCWindow* open = step->manager->FindOpenWindow(finish)) open->Hide(true);
         }
     }
-    gcEndFade(step->manager);
+    gcScreens::EndFade();
 }
 
 bool gcWindow_TutorialStep::IsCurrent() const { return gcTutorialManager::Instance().IsCurrent(this); }
