@@ -105,8 +105,8 @@ gcGame::gcGame()
 gcGame::~gcGame() {
     if (context != nullptr && context->players.delegate == this) context->players.delegate = nullptr;
     // The store and the advertising registry outlive the game object.
-    if (KCStoreManager::Instance().delegate == this) KCStoreManager::Instance().delegate = nullptr;
-    if (KCAdRegistry::Instance().delegate == this) KCAdRegistry::Instance().delegate = nullptr;
+    if (storeManager != nullptr && storeManager->delegate == this) storeManager->delegate = nullptr;
+    if (adRegistry != nullptr && adRegistry->delegate == this) adRegistry->delegate = nullptr;
     if (gcLevelLinks().host == this) gcLevelLinks() = gcScreenLinks{};
 }
 
@@ -175,7 +175,7 @@ bool gcGame::LoadPurchases() {
     const std::string name = EditionText("inapp");
     if (name.empty()) return true;
     pugi::xml_document* doc = KEL::RequireXml(name);
-    KCStoreManager& store = KCStoreManager::Instance();
+    KCStoreManager& store = *storeManager;
     void* window = KEL::g_SystemWindow != nullptr && KEL::g_SystemWindow->Backend() != nullptr
                        ? KEL::g_SystemWindow->Backend()->NativeHandle()
                        : nullptr;
@@ -189,12 +189,11 @@ bool gcGame::LoadAds() {
     const std::string name = EditionText("ad");
     if (name.empty()) return true;
     pugi::xml_document* doc = KEL::RequireXml(name);
-    KCAdRegistry& ads = KCAdRegistry::Instance();
+    KCAdRegistry& ads = *adRegistry;
     ads.delegate = this;
     ads.Load(doc->child("ad"));
     KEL::ReleaseXml(doc);
-    // Preparing the first provider's ads joins here with the advertising
-    // handling.
+    PrepareAds();
     return true;
 }
 
@@ -300,8 +299,10 @@ bool gcGame::UnloadMenuWindows() {
 }
 
 int gcGame::Update() {
-    if (CurrentPlayer() != nullptr) {
-        if (KC_IGP_WRAPPER_I* wrapper = KCStoreManager::Instance().wrapper.get()) wrapper->Tick();
+    // The store's own timing runs with a player, and whenever a purchase is
+    // pending (one started before the player was removed still ends).
+    if (KC_IGP_WRAPPER_I* store = storeManager != nullptr ? storeManager->wrapper.get() : nullptr) {
+        if (CurrentPlayer() != nullptr || store->IsPurchasePending()) store->Tick();
     }
     if (busy) {
         spinner.Update();
@@ -323,7 +324,7 @@ void gcGame::Draw() {
     if (busy) {
         dimmer.Draw();
         spinner.Draw();
-        if (KC_IGP_WRAPPER_I* wrapper = KCStoreManager::Instance().wrapper.get()) wrapper->Draw();
+        if (storeManager != nullptr && storeManager->wrapper != nullptr) storeManager->wrapper->Draw();
     }
     if (IsDesktop() && cursor.enabled && cursor.sprite && cursor.sprite->mesh.transform != nullptr &&
         KEL::g_MousePosition != nullptr) {
@@ -423,24 +424,21 @@ void gcGame::SetGroupVolume(const char* group, float volume) {
 }
 
 void gcGame::OnCurrentPlayerChanged(KCPlayerManager* /*manager*/, KCPlayer* player) {
-    if (player == nullptr) {
-        // The loaded windows show that no player is current: a removed
-        // player is never greeted.
-        for (KCWindow* window : context->windows.loaded) window->OnRefresh();
-        return;
-    }
-    if (auto* gamePlayer = dynamic_cast<gcPlayer*>(player)) {
-        gamePlayer->statistic.user = this;
-        gamePlayer->statistic.changed = &gcGame::OnStatisticChanged;
-    }
+    if (player == nullptr) return;
     if (IsDesktop()) ChooseCursor(player->game_cursor);
     gcConfig::Instance()->ApplyDisplayMode();
     SetGroupVolume("music", player->music_volume);
     SetGroupVolume("sounds", player->sound_volume);
     context->packs.RestoreProgress(player);
-    // The trophy states for the player and the statistics' change callback
-    // join here with the trophy handling.
-    for (KCWindow* window : context->windows.loaded) window->OnRefresh();
+    gcPlayer* current = dynamic_cast<gcPlayer*>(player);
+    RestoreTrophies(current);
+    HookStatistics(current);
+    RefreshWindows();
+}
+
+void gcGame::OnCurrentPlayerRemoved(KCPlayerManager* /*manager*/) {
+    trophiesPlayer = 0;
+    RefreshWindows();
 }
 
 void gcGame::OnPlayersLoaded(KCPlayerManager* manager) {
@@ -469,14 +467,3 @@ void gcGame::OnCursorModeChanged() {
     ChooseCursor(player == nullptr || player->game_cursor);
 }
 
-void gcGame::OnStatisticChanged(void* user, const std::string* key, KCProperty* property) {
-    auto* game = static_cast<gcGame*>(user);
-    if (game == nullptr || key == nullptr) return;
-    game->context->events.Post(EV_STATISTIC_CHANGED, *key, property);
-}
-
-// The purchase handling fills these in.
-void gcGame::OnProductsUpdated() {}
-void gcGame::OnPurchaseStarted() {}
-void gcGame::OnPurchaseFailed(const KS_PRODUCT* /*product*/, bool /*cancelled*/) {}
-void gcGame::OnPurchaseSucceeded(const KS_PRODUCT* /*product*/) {}

@@ -268,6 +268,7 @@ TEST_F(LevelWalk, PauseMenuRestartAndLeaveEachCostAHeartAndNoneAfterALoss) {
     EXPECT_EQ(Player()->health.count, 1);
     ASSERT_TRUE(Ready("Levels"));
     EXPECT_FALSE(Level().active);
+    for (KCWindow* open : Game()->context->windows.openStack) EXPECT_FALSE(open->modal) << open->name;
 
     // A loss costs its heart; leaving afterwards costs none more.
     startLevel();

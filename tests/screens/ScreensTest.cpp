@@ -52,10 +52,12 @@ bool Visible(KEL::KCPagesItem* item, int id) {
 class Screens : public MenusFixture {
 protected:
     // Regular packs from their cell document, each with `levels` levels.
-    KCPack& AddPack(const std::string& name, bool open, const std::string& condition = "0", int levels = 2) {
+    KCPack& AddPack(const std::string& name, bool open, const std::string& condition = "0", int levels = 2,
+                    int category = KCPack::kRegular) {
         pugi::xml_document doc;
         EXPECT_TRUE(doc.load_string(kPackCell));
-        KCPack& pack = context->packs.GetCategory(KCPack::kRegular).emplace_back();
+        KCPack& pack = context->packs.GetCategory(category).emplace_back();
+        pack.category = category;
         pack.KEL::KCPagesItem::Load(doc.document_element(), nullptr);
         pack.properties.SetString("name", name);
         pack.properties.SetBool("is_open", open);
@@ -246,6 +248,30 @@ TEST_F(Screens, TheHeartsBarCountsDownOnceASecond) {
     bar->OnUpdate();
     bar->OnUpdate();
     EXPECT_EQ(bar->countdownLabel->text, KEL::FormatTime(74.0f));
+}
+
+TEST_F(Screens, TheTutorialIsOfferedOnlyBeforeTheFirstLevelOfTheFirstPackWhileNoTutorialHasStars) {
+    KCPack& first = AddPack("p1", true);
+    KCPack& second = AddPack("p2", true);
+    EXPECT_FALSE(game->ShouldOfferTutorial());  // no pack current
+    context->packs.current = &first;
+    first.currentLevel = Level(first, 0);
+    EXPECT_FALSE(game->ShouldOfferTutorial());  // no tutorial pack at all
+    KCPack& tutorial = AddPack("t1", true, "0", 2, KCPack::kTutorial);
+    EXPECT_TRUE(game->ShouldOfferTutorial());
+    first.currentLevel = Level(first, 1);
+    EXPECT_FALSE(game->ShouldOfferTutorial());  // not the first level
+    context->packs.current = &second;
+    second.currentLevel = Level(second, 0);
+    EXPECT_FALSE(game->ShouldOfferTutorial());  // not the first pack
+    context->packs.current = &tutorial;
+    tutorial.currentLevel = Level(tutorial, 0);
+    EXPECT_FALSE(game->ShouldOfferTutorial());  // a tutorial level itself
+    context->packs.current = &first;
+    first.currentLevel = Level(first, 0);
+    Level(tutorial, 1)->properties.SetUnsigned("stars", 1);
+    EXPECT_FALSE(game->ShouldOfferTutorial());  // a tutorial level has stars
+    context->packs.current = nullptr;
 }
 
 class Sidebar : public MenusFixture {
