@@ -184,6 +184,16 @@ TEST_F(MenusWalk, ANewPlayerWalksThroughTheMenusIntoALevelAndOut) {
     ASSERT_TRUE(ClickCell(*level1));
     ASSERT_TRUE(RunUntil([this] { return Game()->gameplay.active; }, 3.0f));
     ASSERT_TRUE(Run(1.5f));
+    // The first level asks whether to play the tutorial first: not now;
+    // then the level's intro.
+    if (IsOpen("GP_Tutorial_Question")) {
+        ASSERT_TRUE(Tap("GP_Tutorial_Question", 4));
+        ASSERT_TRUE(Run(1.0f));
+    }
+    if (IsOpen("GP_Start")) {
+        ASSERT_TRUE(Tap("GP_Start", 1));
+        ASSERT_TRUE(Run(1.0f));
+    }
     for (const char* gone : {"Levels", "Level_Title", "Back", "Sidebar", "Sumie", "Stars", "Heart", "Fade_Transition"}) {
         EXPECT_FALSE(IsOpen(gone)) << gone;
     }
