@@ -100,8 +100,8 @@ gcGame::gcGame()
 gcGame::~gcGame() {
     if (context != nullptr && context->players.delegate == this) context->players.delegate = nullptr;
     // The store and the advertising registry outlive the game object.
-    if (KCStoreManager::Instance().delegate == this) KCStoreManager::Instance().delegate = nullptr;
-    if (KCAdRegistry::Instance().delegate == this) KCAdRegistry::Instance().delegate = nullptr;
+    if (storeManager != nullptr && storeManager->delegate == this) storeManager->delegate = nullptr;
+    if (adRegistry != nullptr && adRegistry->delegate == this) adRegistry->delegate = nullptr;
 }
 
 gcPlayer* gcGame::CurrentPlayer() const { return dynamic_cast<gcPlayer*>(context->players.current); }
@@ -169,7 +169,7 @@ bool gcGame::LoadPurchases() {
     const std::string name = EditionText("inapp");
     if (name.empty()) return true;
     pugi::xml_document* doc = KEL::RequireXml(name);
-    KCStoreManager& store = KCStoreManager::Instance();
+    KCStoreManager& store = *storeManager;
     void* window = KEL::g_SystemWindow != nullptr && KEL::g_SystemWindow->Backend() != nullptr
                        ? KEL::g_SystemWindow->Backend()->NativeHandle()
                        : nullptr;
@@ -183,12 +183,11 @@ bool gcGame::LoadAds() {
     const std::string name = EditionText("ad");
     if (name.empty()) return true;
     pugi::xml_document* doc = KEL::RequireXml(name);
-    KCAdRegistry& ads = KCAdRegistry::Instance();
+    KCAdRegistry& ads = *adRegistry;
     ads.delegate = this;
     ads.Load(doc->child("ad"));
     KEL::ReleaseXml(doc);
-    // Preparing the first provider's ads joins here with the advertising
-    // handling.
+    PrepareAds();
     return true;
 }
 
@@ -286,8 +285,10 @@ bool gcGame::UnloadMenuWindows() {
 }
 
 int gcGame::Update() {
-    if (CurrentPlayer() != nullptr) {
-        if (KC_IGP_WRAPPER_I* wrapper = KCStoreManager::Instance().wrapper.get()) wrapper->Tick();
+    // The store's own timing runs with a player, and whenever a purchase is
+    // pending (one started before the player was removed still ends).
+    if (KC_IGP_WRAPPER_I* store = storeManager != nullptr ? storeManager->wrapper.get() : nullptr) {
+        if (CurrentPlayer() != nullptr || store->IsPurchasePending()) store->Tick();
     }
     if (busy) {
         spinner.Update();
@@ -309,7 +310,7 @@ void gcGame::Draw() {
     if (busy) {
         dimmer.Draw();
         spinner.Draw();
-        if (KC_IGP_WRAPPER_I* wrapper = KCStoreManager::Instance().wrapper.get()) wrapper->Draw();
+        if (storeManager != nullptr && storeManager->wrapper != nullptr) storeManager->wrapper->Draw();
     }
     if (IsDesktop() && cursor.enabled && cursor.sprite && cursor.sprite->mesh.transform != nullptr &&
         KEL::g_MousePosition != nullptr) {
@@ -415,9 +416,15 @@ void gcGame::OnCurrentPlayerChanged(KCPlayerManager* /*manager*/, KCPlayer* play
     SetGroupVolume("music", player->music_volume);
     SetGroupVolume("sounds", player->sound_volume);
     context->packs.RestoreProgress(player);
-    // The trophy states for the player and the statistics' change callback
-    // join here with the trophy handling.
-    for (KCWindow* window : context->windows.loaded) window->OnRefresh();
+    gcPlayer* current = dynamic_cast<gcPlayer*>(player);
+    RestoreTrophies(current);
+    HookStatistics(current);
+    RefreshWindows();
+}
+
+void gcGame::OnCurrentPlayerRemoved(KCPlayerManager* /*manager*/) {
+    trophiesPlayer = 0;
+    RefreshWindows();
 }
 
 void gcGame::OnPlayersLoaded(KCPlayerManager* manager) {
@@ -446,8 +453,3 @@ void gcGame::OnCursorModeChanged() {
     ChooseCursor(player == nullptr || player->game_cursor);
 }
 
-// The purchase handling fills these in.
-void gcGame::OnProductsUpdated() {}
-void gcGame::OnPurchaseStarted() {}
-void gcGame::OnPurchaseFailed(const KS_PRODUCT* /*product*/, bool /*cancelled*/) {}
-void gcGame::OnPurchaseSucceeded(const KS_PRODUCT* /*product*/) {}

@@ -5,9 +5,10 @@
 // profiles loaded), listens to the volume, display-mode and cursor events,
 // keeps the hearts' countdown, and saves and shuts the game down.
 //
-// The tutorial, the purchase handling and the trophy states are reached
-// through the small private steps and hooks marked "joins with ...": each
-// is the one place their calls go.
+// Its trophies and statistics are in gcGameTrophies.cpp, its purchases and
+// advertising in gcGamePurchases.cpp. The tutorial is reached through the
+// small private step marked "joins with ...".
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,21 +17,33 @@
 #include "engine/media/G_SPRITE.h"
 #include "engine/media/KCCursor.h"
 #include "game/gameplay/gcGameplay.h"
+#include "game/progress/G_TROPHY.h"
+#include "game/progress/KCAdRegistry.h"
+#include "game/progress/KCGameCenter_Delegate.h"
 #include "game/progress/KCPlayerManager.h"
+#include "game/progress/KCStoreManager.h"
 #include "game/progress/KC_IGP_WRAPPER_I.h"
 #include "game/progress/KIAdWrapper.h"
 #include "game/progress/gcPlayer.h"
 
 class gcContext;
 class KCFontLibrary;
+class KCStoreItem;
 class KCStringTable;
+struct KCProperty;
 
 class gcGame : public KC_IGP_DELEGATE,
                public KIAdDelegate,
                public KIPlayerManagerDelegate,
+               public KCGameCenter_Delegate,
                public KEL::gListener,
                public gcGameplayHost {
 public:
+    static constexpr const char* kAllTrophies = "achievements_txt_alltrophies_name";
+    static constexpr const char* kTrophyWindow = "Trophy_Get";
+    static constexpr const char* kPurchaseSuccessWindow = "purchase_success";
+    static constexpr const char* kPurchaseFailWindow = "purchase_fail";
+
     static constexpr const char* kSoundListName = "data/share/main/other sound.xml";
     static constexpr const char* kCursorName = "data/share/main/other gCursor.xml";
     static constexpr const char* kFontListName = "data/share/font fonts.xml";
@@ -84,16 +97,84 @@ public:
     // The current player, or null.
     gcPlayer* CurrentPlayer() const;
 
-    // KC_IGP_DELEGATE: the purchase reports (the store's results reach the
-    // game through these).
-    void OnProductsUpdated() override;
-    void OnPurchaseStarted() override;
-    void OnPurchaseFailed(const KS_PRODUCT* product, bool cancelled) override;
-    void OnPurchaseSucceeded(const KS_PRODUCT* product) override;
-
     // KIPlayerManagerDelegate.
     void OnCurrentPlayerChanged(KCPlayerManager* manager, KCPlayer* player) override;
     void OnPlayersLoaded(KCPlayerManager* manager) override;
+    // The current player was removed: the loaded windows are refreshed and
+    // the player whose trophies were recomputed is forgotten.
+    void OnCurrentPlayerRemoved(KCPlayerManager* manager) override;
+
+    // --- Trophies and statistics (gcGameTrophies.cpp) ---
+    // After a won level: the training (when every tutorial pack is fully
+    // starred; never without tutorial packs), every regular pack, the rows
+    // without hints and without errors, the best time, the three-star levels
+    // and the money maximum are reported, each completed trophy granted.
+    // Nothing without a current player.
+    void CheckLevelTrophies() override;
+    // A statistic's value reported to one trophy (unsigned), granted when
+    // that completes it.
+    void ReportTrophy(const std::string& trophy, int value) override;
+    // The trophy's bonus to the current player's money, the trophy to the
+    // "Trophy_Get" popup (queued once per trophy), then the all-trophies
+    // trophy when this grant completed the set. Nothing for an unknown name.
+    void GrantTrophy(std::string name);
+    // Every trophy's achieved flag recomputed from the player's progress,
+    // without bonuses or popups. Nothing for null or for the player
+    // recomputed last (remembered by serial number).
+    void RestoreTrophies(gcPlayer* player);
+    // Every trophy but the all-trophies one is achieved (true for none).
+    bool AreAllTrophiesAchieved() const;
+    // The current player's statistic changed: EV_STATISTIC_CHANGED with the
+    // key and the property, at once.
+    void OnStatisticChanged(std::string key, const KCProperty* property);
+    // The change callback of the player's "statistic" map: this object's
+    // OnStatisticChanged (taken off every other player's map).
+    void HookStatistics(gcPlayer* player);
+
+    // --- Purchases and advertising (gcGamePurchases.cpp) ---
+    // KC_IGP_DELEGATE.
+    void OnProductsUpdated() override;
+    // Busy: the spinner runs, input is ignored.
+    void OnPurchaseStarted() override;
+    // Not busy; a failed (not cancelled) "second_chance" offers the chance
+    // again; "purchase_fail" opens unless this purchase succeeded.
+    void OnPurchaseFailed(const KS_PRODUCT* product, bool cancelled) override;
+    // "purchase_success" opens and applies the product when it closes (at
+    // once, without that window); the windows refresh, the first purchase
+    // hides the banners for good, and the game saves.
+    void OnPurchaseSucceeded(const KS_PRODUCT* product) override;
+    // Applies `lastProduct` to the packs or the current player and saves:
+    // "pack*" unlocks the regular packs sold by it, "life_refill" fills the
+    // hearts, "life*" and "error*" go to the next store step, "second_chance"
+    // continues the lost level with one heart back.
+    void ApplyPurchase();
+    // The store item of that name that gives more than the current player
+    // owns, or an endless one; null without a current player.
+    KCStoreItem* FindNextStoreItem(std::string name);
+    // The level controller's purchases: the product's price text ("" when
+    // it is not confirmed) and its purchase (false when it cannot start,
+    // also while another one is pending).
+    std::wstring ProductPrice(const std::string& product) override;
+    bool BuyProduct(const std::string& product) override;
+
+    // KIAdDelegate.
+    void OnAdReward(int amount, const std::string& currency) override;
+    void OnAdOpened(int provider) override;
+    void OnHideAds(int provider) override;
+    void OnAdClosed(int provider) override;
+    void OnAdReady(int provider, int kind, const std::string& placement) override;
+    void OnOfferAvailable(int provider, const std::string& offer) override;
+    // KCGameCenter_Delegate: ads may show; a remembered interstitial is
+    // asked for.
+    void OnGameCenterSignedIn() override;
+    void OnGameCenterChanged() override;
+
+    // The advertising requests (all without effect when no provider is
+    // registered).
+    void ShowInterstitial(std::string event);
+    void ShowBanner();
+    void HideAds();
+    void PrepareAds();
 
     // The event handlers (EV_SOUND_VOLUME, EV_MUSIC_VOLUME, EV_DISPLAY_MODE,
     // EV_CURSOR_MODE).
@@ -130,6 +211,12 @@ public:
     std::vector<int> interstitialQueue;
     std::vector<int> bannerQueue;
     const KS_PRODUCT* lastProduct = nullptr;
+    // The store and the advertising providers (the process-wide ones; tests
+    // may point them elsewhere).
+    KCStoreManager* storeManager = &KCStoreManager::Instance();
+    KCAdRegistry* adRegistry = &KCAdRegistry::Instance();
+    // The serial of the player whose trophies were recomputed last (0: none).
+    std::uint64_t trophiesPlayer = 0;
     // The level controller, linked to the context's services and the
     // edition's gameplay documents.
     gcGameplay gameplay;
@@ -152,6 +239,17 @@ private:
     bool LoadGameplay();
 
     void SetGroupVolume(const char* group, float volume);
+    // KCWindow::OnRefresh on every loaded window.
+    void RefreshWindows();
+    // Reports to a trophy and grants it when that completed it.
+    void ReportAndGrant(const std::string& trophy, const KS_TROPHY_VALUE& value);
+    // The answer of "purchase_success": the product is applied.
+    static void OnPurchaseWindowClosed(void* self, int answer);
+    // The wrapper of a registered provider, or null.
+    KIAdWrapper* Provider(int id) const;
+    // Asks the providers of the queue, last first, until a registered one
+    // takes the request (which then leaves the queue).
+    void RequestFromQueue(std::vector<int>& queue, int kind, const std::string& placement);
     // Releases the resources of every loaded window that holds them; at
     // shutdown also of windows caught in an opening or closing.
     void ReleaseWindowResources(bool atShutdown);
