@@ -15,27 +15,10 @@ seconds="${3:-10}"
 warmup="${4:-3}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/../xvfb.sh"
 
 cc -O2 -shared -fPIC -o "$work/swap_counter.so" "$here/swap_counter.c" -ldl
-
-# A free display number of our own.
-display=""
-for n in $(seq 70 120); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display="$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+start_xvfb 70 120 -noreset
 
 ticks="$(getconf CLK_TCK)"
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -47,7 +30,7 @@ for run in $(seq "$runs"); do
   rundir="$work/run$run"
   mkdir -p "$rundir"
   rm -f "$work/swaps"
-  (cd "$rundir" && exec env -u SDL_VIDEODRIVER ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" DISPLAY=":$display" LD_PRELOAD="$work/swap_counter.so" \
+  (cd "$(dirname "$game")" && exec env -u SDL_VIDEODRIVER XDG_DATA_HOME="$rundir" ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" DISPLAY=":$display" LD_PRELOAD="$work/swap_counter.so" \
      KEL_SWAP_COUNT_FILE="$work/swaps" "$game" >"$rundir/out.log" 2>&1) &
   game_pid=$!
   sleep "$warmup"

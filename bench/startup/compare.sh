@@ -27,27 +27,10 @@ for tool in Xvfb xdotool cc; do
   command -v "$tool" >/dev/null || { echo "compare.sh needs $tool" >&2; exit 1; }
 done
 
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../xvfb.sh"
 cc -O2 -o "$work/first_frame" "$here/first_frame.c" -lX11
-
-display=""
-for n in $(seq 121 170); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display="$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+start_xvfb 121 170 -noreset
 export DISPLAY=":$display"
 export ALSOFT_DRIVERS=null
 
@@ -60,14 +43,14 @@ run_one() {
   export XDG_DATA_HOME="$work/home-$name-$RANDOM"
   mkdir -p "$XDG_DATA_HOME"
   if [ "$name" = ours ]; then
-    read -r map frame app_pid < <("$work/first_frame" -C "$(dirname "$game")" "$game" 2>"$work/$name.log")
+    read -r map frame game_pid < <("$work/first_frame" -C "$(dirname "$game")" "$game" 2>"$work/$name.log")
   else
-    read -r map frame app_pid < <("$work/first_frame" "$peer" 2>"$work/$name.log")
+    read -r map frame game_pid < <("$work/first_frame" "$peer" 2>"$work/$name.log")
   fi
   [ "$frame" != "-1" ] || { echo "$name: nothing drawn" >&2; return 1; }
   if [ "$name" = ours ]; then
     # The game phase sets the window's title; keys skip the splashes.
-    window="$(xdotool search --onlyvisible --pid "$app_pid" | head -n 1)"
+    window="$(xdotool search --onlyvisible --pid "$game_pid" | head -n 1)"
     deadline=$(( $(now_ms) + 30000 ))
     until [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "Picture Logic" ]; do
       xdotool key --window "$window" space 2>/dev/null || true
@@ -76,10 +59,10 @@ run_one() {
     done
   fi
   sleep 1
-  echo "$map $frame $(rss_kib "$app_pid")"
-  kill -TERM "$app_pid"
-  while [ -e "/proc/$app_pid" ]; do sleep 0.05; done
-  app_pid=""
+  echo "$map $frame $(rss_kib "$game_pid")"
+  kill -TERM "$game_pid"
+  while [ -e "/proc/$game_pid" ]; do sleep 0.05; done
+  game_pid=""
 }
 
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
