@@ -10,10 +10,11 @@ starts="${2:-60}"
 each="${3:-1.2}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-. "$here/../xvfb.sh"
+. "$here/../private_xvfb.sh"
+bench_begin
 
 cc -O2 -shared -fPIC -o "$work/swap_counter.so" "$here/swap_counter.c" -ldl
-start_xvfb 70 120
+start_private_xvfb "$work" --resetting
 
 windowed=0; windowless=0; refused=0
 for i in $(seq "$starts"); do

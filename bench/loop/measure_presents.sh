@@ -15,10 +15,11 @@ seconds="${3:-10}"
 warmup="${4:-3}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-. "$here/../xvfb.sh"
+. "$here/../private_xvfb.sh"
+bench_begin
 
 cc -O2 -shared -fPIC -o "$work/swap_counter.so" "$here/swap_counter.c" -ldl
-start_xvfb 70 120 -noreset
+start_private_xvfb "$work"
 
 ticks="$(getconf CLK_TCK)"
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

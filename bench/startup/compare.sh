@@ -28,9 +28,10 @@ for tool in Xvfb xdotool cc; do
 done
 
 here="$(cd "$(dirname "$0")" && pwd)"
-. "$here/../xvfb.sh"
+. "$here/../private_xvfb.sh"
+bench_begin
 cc -O2 -o "$work/first_frame" "$here/first_frame.c" -lX11
-start_xvfb 121 170 -noreset
+start_private_xvfb "$work"
 export DISPLAY=":$display"
 export ALSOFT_DRIVERS=null
 

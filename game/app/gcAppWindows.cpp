@@ -9,6 +9,15 @@
 #include "game/app/gcApp.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
+#include "game/screens/gcWindow_BarHealth.h"
+#include "game/screens/gcWindow_BarMoney.h"
+#include "game/screens/gcWindow_ConfirmEx.h"
+#include "game/screens/gcWindow_Level.h"
+#include "game/screens/gcWindow_PackTutorial.h"
+#include "game/screens/gcWindow_Players.h"
+#include "game/screens/gcWindow_Sidebar.h"
+#include "game/screens/gcWindow_Title.h"
+#include "game/screens/gcWindow_TitleTop.h"
 
 namespace gcApp {
 namespace {
@@ -27,20 +36,28 @@ struct WindowType {
 // class's Make here.
 constexpr WindowType kWindowTypes[] = {
     {"GG_WINDOW_OPTIONS", nullptr},
-    {"WindowSidebar", nullptr},
+    {"WindowSidebar", &Make<gcWindow_Sidebar>},
     {"G_WINDOW_EDITBOX", &Make<KCWindow_Editbox>},
-    {"GG_WINDOW_LEVEL", nullptr},
+    {"GG_WINDOW_LEVEL", &Make<gcWindow_Level>},
     {"GG_WINDOW_HELP", nullptr},
     {"GG_WINDOW_TROPHY", nullptr},
     {"G_WINDOW_SIMPLE", &Make<KCWindow_Simple>},
     {"GG_WINDOW_TROPHY_GET", nullptr},
-    {"GG_WINDOW_SUNIME", nullptr},
+    {"GG_WINDOW_SUNIME", &Make<gcWindow_BarMoney>},
     {"GG_WINDOW_SHOP", nullptr},
-    {"GG_WINDOW_HEALTH", nullptr},
+    {"GG_WINDOW_HEALTH", &Make<gcWindow_BarHealth>},
     {"GG_WINDOW_OFFERWALL", nullptr},
 };
 
 }  // namespace
+
+// The screens that register their own types, named here so that any link
+// against the game library keeps their registrations.
+extern KCWindow* (*const g_SelfRegisteredWindows[])();
+KCWindow* (*const g_SelfRegisteredWindows[])() = {
+    &gcWindow_Title::Create, &gcWindow_TitleTop::Create,     &gcWindow_Players::Create,
+    &gcWindow_Pack::Create,  &gcWindow_PackTutorial::Create, &gcWindow_ConfirmEx::Create,
+};
 
 KCWindow* CreateWindow(const pugi::xml_document& description) {
     pugi::xml_node element = description.document_element();

@@ -105,8 +105,10 @@ TEST_F(BuiltDataSet, TheTransitionShowsThenTheFirstScreenAndOnlyMouseButtonsReac
     ASSERT_TRUE(RunUntilGamePhase());
     // The loading screen ends once the transition window has shown; it then
     // closes in the game phase, and the first screen opens.
+    // (The first screen may open in that same frame, under the transition.)
     std::vector<std::string> seen = TakeEvents();
-    EXPECT_EQ(seen, std::vector<std::string>{"open.Fade_Transition"});
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "open.Fade_Transition");
     ASSERT_TRUE(Run(1.0f));
     seen = TakeEvents();
     EXPECT_NE(std::find(seen.begin(), seen.end(), "close.Fade_Transition"), seen.end());
