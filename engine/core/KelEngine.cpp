@@ -161,18 +161,31 @@ void DrawFrame() {
 }
 
 void Run() {
+    if (!BeginRun()) return;
+    while (RunFrame()) {
+    }
+    EndRun();
+}
+
+bool BeginRun() {
     KCAppSettings* app = g_AppSettings;
-    if (app == nullptr || g_InputState == nullptr || g_Renderer == nullptr) return;
+    if (app == nullptr || g_InputState == nullptr || g_Renderer == nullptr) return false;
     (void)g_RandomState;  // the generator starts from 0 unless reseeded
     app->soundThread = StartThread(&SoundThreadProc, nullptr);
     app->running = true;
     CallSlot(g_OnStart);
-    while (app->running) {
-        UpdateFrame();
-        if (app->running) DrawFrame();
-    }
-    CallSlot(g_OnStop);
+    return true;
 }
+
+bool RunFrame() {
+    KCAppSettings* app = g_AppSettings;
+    if (!app->running) return false;
+    UpdateFrame();
+    if (app->running) DrawFrame();
+    return app->running;
+}
+
+void EndRun() { CallSlot(g_OnStop); }
 
 int PumpFrame(void*) {
     KCAppSettings* app = g_AppSettings;

@@ -41,8 +41,17 @@ int Main(int argc, char** argv);
 KCAppSettings* InitAppSettings();
 // Engine start-up; returns the application's init result.
 int InitEngine(std::string title);
-// The run loop: returns when `running` is cleared.
+// The run loop: returns when `running` is cleared. BeginRun, RunFrame until
+// it answers false, then EndRun.
 void Run();
+// Starts the sound thread, sets `running` and calls g_OnStart; false without
+// an engine to run.
+bool BeginRun();
+// One pass of the loop: the update step, then the draw step while still
+// running; whether the game is still running.
+bool RunFrame();
+// Calls g_OnStop.
+void EndRun();
 // One update step (always 0) and one draw step.
 int UpdateFrame();
 void DrawFrame();

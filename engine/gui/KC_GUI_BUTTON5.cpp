@@ -48,6 +48,9 @@ void KC_GUI_BUTTON5::UpdateHover() {
     }
 }
 
+float KC_GUI_BUTTON5::GetWidth() { return quad != nullptr ? quad->Width() : 0.0f; }
+float KC_GUI_BUTTON5::GetHeight() { return quad != nullptr ? quad->Height() : 0.0f; }
+
 KS_GUI_EVENT* KC_GUI_BUTTON5::Update() {
     hoverTimer += g_FrameDelta;
     if (hoverTimer >= kHoverInterval) {

@@ -36,6 +36,9 @@ public:
     KS_GUI_EVENT* OnMove() override;
     // State and frame 0 when enabled, 4 when not.
     void SetEnabled(bool value) override;
+    // One frame's size once restored (0 before).
+    float GetWidth() override;
+    float GetHeight() override;
     // The strip once restored: buttons of one strip are drawn together.
     KS_TEXTURE* GetTexture() override;
     void RestoreResources() override;

@@ -117,9 +117,11 @@ void G_ANIMATION::ShowCurrentFrame() {
     const int c = currentFrame % columns;
     const int r = currentFrame / columns;
     float left = static_cast<float>(c) * cellWidth;
-    float right = static_cast<float>(c + 1) * cellWidth;
+    // The next column and row counted in 64 bits: a frame index near the int
+    // limit (a huge frame count over one column) must not overflow.
+    float right = static_cast<float>(static_cast<long long>(c) + 1) * cellWidth;
     const float top = static_cast<float>(r) * cellHeight;
-    const float bottom = static_cast<float>(r + 1) * cellHeight;
+    const float bottom = static_cast<float>(static_cast<long long>(r) + 1) * cellHeight;
     if (flip) std::swap(left, right);
     SetUV(0, left, top);
     SetUV(1, right, top);

@@ -11,6 +11,7 @@
 #include "engine/platform/KCThread.h"
 #include "engine/render/KCRenderer.h"
 #include "engine/resources/KCResourceManager.h"
+#include "engine/windows/KCWindow.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
 #include "game/app/gcGame.h"
@@ -79,6 +80,13 @@ void InstallCallbacks() {
 }
 
 int RunGame() {
+    const int started = BeginGame();
+    if (started != 1) return started;
+    KEL::Run();
+    return EndGame();
+}
+
+int BeginGame() {
     g_LoaderFailed = false;
     KEL::g_AppPhase = 0;
     if (KEL::InitEngine("") < 0) {
@@ -91,7 +99,10 @@ int RunGame() {
         return KEL::kExitFailedStart;
     }
     KEL::g_Renderer->clearColor = 0xFF444444u;
-    KEL::Run();
+    return 1;
+}
+
+int EndGame() {
     if (g_LoaderFailed) {
         std::fprintf(stderr, "Kelvane: start-up failed\n");
         return kLoaderFailed;
@@ -155,8 +166,13 @@ int StartGame() {
         const KCPlayer* player = context->players.current;
         game->ChooseCursor(player == nullptr || player->game_cursor);
     }
-    // Refreshing every loaded window, and the first screen ("Title" on
-    // desktops, the packs elsewhere), join here with the window manager.
+    for (KCWindow* window : context->windows.loaded) window->OnRefresh();
+    const int platform = config->PlatformCode();
+    if (platform == 0 || platform == 1) {
+        context->windows.Open("Title", false);  // nothing while no title window is loaded
+    }
+    // Elsewhere the packs screen comes first: that joins here with the
+    // game's navigation.
     KCSoundManager& sounds = context->sounds;
     sounds.enabled = true;
     if (KCSoundGroup* music = sounds.FindGroup("music")) {
@@ -200,8 +216,8 @@ int OnFocusLost(void*) {
     gcGame* game = Game();
     if (game == nullptr || KEL::g_AppPhase == 0) return 1;
     if (game->IsLevelRunning()) {
-        // "gameplay::pause" and opening "GP_Menu" join here with the command
-        // dispatcher and the window manager.
+        game->gameplay.Pause();  // the "gameplay::pause" command
+        gcConfig::Instance()->context->windows.Open("GP_Menu", false);
     }
     game->Save();
     gcConfig::Instance()->MuteSound();

@@ -2,8 +2,13 @@
 // The game's side of the engine's callback table: start-up, the per-frame
 // update and draw of the loading phase (0) and the game phase (1), input,
 // focus changes, the close request and the exit.
+#include <pugixml.hpp>
+
+class KCWindow;
+
 namespace KEL {
 class KC_LOADER;
+class KC_GUI_OBJECT;
 }
 
 namespace gcApp {
@@ -19,6 +24,11 @@ int Register(void*);
 // start-up, the run loop and the exit code.
 void InstallCallbacks();
 int RunGame();
+// RunGame's parts around the engine's run loop: the engine start-up with
+// the game window (1, else kExitFailedStart with the start-up undone), and
+// the result once the run has ended.
+int BeginGame();
+int EndGame();
 
 int OnInit(void*);
 int OnFrame(void*);
@@ -35,5 +45,14 @@ int OnExit(void*);
 // The loader thread's body: progress 10, the game's start-up, 40, the menu
 // windows, 100; 1, or -112 when a step failed or the loader was stopped.
 int LoaderThread(void* loader);
+
+// The window manager's factory for the game's window types: a new window of
+// the description's "_type", described and placed; null when the
+// description lacks "_type" or "_name", or names a type the game does not
+// make (a type whose screen is not in the build is logged).
+KCWindow* CreateWindow(const pugi::xml_document& description);
+// Replaces each wide label's text in the tree (a widget before its
+// children) by the string table's text for it, the text being the key.
+void LocalizeGuiTexts(KEL::KC_GUI_OBJECT* root);
 
 }  // namespace gcApp

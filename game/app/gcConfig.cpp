@@ -65,9 +65,10 @@ int MapInt(const KCPropertyMap& map, const char* key) {
 
 }  // namespace
 
-gcConfig::gcConfig() : context(new gcContext) {
-    // The window manager's play-sound callback joins here with the window
-    // manager: PlaySound with this object as its user data.
+gcConfig::gcConfig() : context(new gcContext) { ConnectContext(); }
+
+void gcConfig::ConnectContext() {
+    context->windows.playSound = Closure<void(std::string)>{this, &gcConfig::PlaySound};
 }
 
 gcConfig* gcConfig::Instance() {
@@ -81,6 +82,7 @@ bool gcConfig::Load() {
         gameplay.entries.clear();
         edition.entries.clear();
         context = new gcContext;
+        ConnectContext();
     }
     KCAppSettings* app = KEL::g_AppSettings;
     if (app != nullptr) app->fit = true;
@@ -129,7 +131,8 @@ void gcConfig::Shutdown() {
         delete context->game;
         context->game = nullptr;
     }
-    // The window manager's DeleteAll and the pack manager's Unload join here.
+    context->windows.DeleteAll();
+    if (context->packs.loaded) context->packs.Unload();
     context->language.Unload();
     KEL::FreeUnusedResources();
     UnmountData();
@@ -256,8 +259,8 @@ void gcConfig::ApplyDisplayModeNow() {
     if (app == nullptr) return;
     if (app->desktopWidth < 1024 || app->desktopHeight < 768) game.SetBool("fullscreen", true);
     KEL::SetDisplayMode(MapInt(game, "fullscreen") != 0);
-    // The window layout's screen size (W and H of the windows) joins here
-    // with the window manager: app->width and app->height.
+    // The windows lay out on the renderer's logical screen, which is the
+    // application's width and height (1024 x 768) in every display mode.
     KEL::g_LetterboxSides = false;
     KEL::g_LetterboxTopBottom = false;
     if (app->desktopWidth <= 0 || app->desktopHeight <= 0) return;  // no desktop: no bars
@@ -343,8 +346,8 @@ void gcConfig::RestoreVolumes() {
     }
 }
 
-int gcConfig::PlaySound(void* user, const char* name) {
+void gcConfig::PlaySound(void* user, std::string name) {
     auto* config = static_cast<gcConfig*>(user);
-    if (config == nullptr || config->context == nullptr || name == nullptr) return -1;
-    return config->context->sounds.PlaySound(name);
+    if (config == nullptr || config->context == nullptr) return;
+    config->context->sounds.PlaySound(name);
 }

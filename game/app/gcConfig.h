@@ -72,8 +72,8 @@ public:
     // (0.8 without one).
     void MuteSound();
     void RestoreVolumes();
-    // The window manager's play-sound callback (user data: the singleton).
-    static int PlaySound(void* user, const char* name);
+    // The window manager's play-sound closure (object: the singleton).
+    static void PlaySound(void* user, std::string name);
 
     KCPropertyMap game;
     KCPropertyMap gameplay;
@@ -84,6 +84,8 @@ private:
     gcConfig();
     ~gcConfig() = default;
     void DeleteLetterbox();
+    // Gives a new context's window manager the play-sound closure.
+    void ConnectContext();
     // The display-mode steps themselves (main thread).
     void ApplyDisplayModeNow();
 

@@ -11,12 +11,15 @@
 #include "engine/windows/KCWindowManager.h"
 #include "game/progress/KCPackManager.h"
 #include "game/progress/KCPlayerManager.h"
+#include "game/progress/KCStoreItem.h"
+#include "game/progress/KCTrophyList.h"
 
 class gcGame;
 
 class gcContext {
 public:
-    // The sound manager starts empty, its playlist check off, interval 1 s.
+    // The sound manager starts empty, its playlist check off, interval 1 s;
+    // the trophies post on the context's dispatcher.
     gcContext();
     // Frees the members in reverse order; the game object is not touched
     // (the settings shutdown deletes it first).
@@ -24,19 +27,16 @@ public:
     gcContext(const gcContext&) = delete;
     gcContext& operator=(const gcContext&) = delete;
 
-    // The game's window factory: no game window type yet (null).
-    static KCWindow* CreateGameWindow(const pugi::xml_document& description);
-
-    // Members 1 (store items) and 8 (trophies, with its dispatcher pointer
-    // set to `events`) join here, in this order, as their classes arrive.
+    KCStoreItemList storeItems;
     KCStringTable strings;
-    // Localises the windows' labels; the game's window factory joins with
-    // the game window types (until then the engine's registered types load).
-    KCWindowManager windows{&strings, &gcContext::CreateGameWindow};
+    // Localises the windows' labels and makes the game's window types
+    // (gcApp::CreateWindow); its play-sound closure is the settings'.
+    KCWindowManager windows;
     KCPackManager packs;
     KCSoundManager sounds;
     KCPlayerManager players;
     KCFontLibrary fonts;
+    KCTrophyList trophies;  // posts on `events`
     KCLeaderboardMap leaderboards;
     gcGame* game = nullptr;  // deleted by gcConfig::Shutdown
     KCEventDispatcher events;

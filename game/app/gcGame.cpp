@@ -18,7 +18,10 @@
 #include "engine/sound/KCSoundResources.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
+#include "engine/windows/KCWindow.h"
 #include "game/gameplay/gcGameEvents.h"
+#include "game/progress/KCAdRegistry.h"
+#include "game/progress/KCStoreManager.h"
 
 namespace {
 
@@ -96,6 +99,9 @@ gcGame::gcGame()
 
 gcGame::~gcGame() {
     if (context != nullptr && context->players.delegate == this) context->players.delegate = nullptr;
+    // The store and the advertising registry outlive the game object.
+    if (storeManager != nullptr && storeManager->delegate == this) storeManager->delegate = nullptr;
+    if (adRegistry != nullptr && adRegistry->delegate == this) adRegistry->delegate = nullptr;
 }
 
 gcPlayer* gcGame::CurrentPlayer() const { return dynamic_cast<gcPlayer*>(context->players.current); }
@@ -138,7 +144,7 @@ bool gcGame::LoadSounds() {
     return true;
 }
 
-bool gcGame::LoadTrophies() { return true; }  // joins with the trophy list
+bool gcGame::LoadTrophies() { return context->trophies.Load(EditionText("trophies")); }
 
 bool gcGame::LoadFonts() {
     fontsLoaded_ = true;
@@ -160,19 +166,43 @@ bool gcGame::LoadPlayers() {
 }
 
 bool gcGame::LoadPurchases() {
-    if (EditionText("inapp").empty()) return true;
-    std::fprintf(stderr, "Kelvane: the edition sells through a store (\"inapp\"), which this build cannot open\n");
-    return false;  // joins with the store manager
+    const std::string name = EditionText("inapp");
+    if (name.empty()) return true;
+    pugi::xml_document* doc = KEL::RequireXml(name);
+    KCStoreManager& store = *storeManager;
+    void* window = KEL::g_SystemWindow != nullptr && KEL::g_SystemWindow->Backend() != nullptr
+                       ? KEL::g_SystemWindow->Backend()->NativeHandle()
+                       : nullptr;
+    store.Load(doc->first_child(), KCStoreManager::kDefaultAppKey, window);
+    store.delegate = this;
+    KEL::ReleaseXml(doc);
+    return true;
 }
 
 bool gcGame::LoadAds() {
-    if (EditionText("ad").empty()) return true;
-    std::fprintf(stderr, "Kelvane: the edition shows advertising (\"ad\"), which this build cannot open\n");
-    return false;  // joins with the advertising registry
+    const std::string name = EditionText("ad");
+    if (name.empty()) return true;
+    pugi::xml_document* doc = KEL::RequireXml(name);
+    KCAdRegistry& ads = *adRegistry;
+    ads.delegate = this;
+    ads.Load(doc->child("ad"));
+    KEL::ReleaseXml(doc);
+    PrepareAds();
+    return true;
 }
 
-bool gcGame::BuildTutorial() { return true; }  // joins with the tutorial manager
-bool gcGame::LoadStore() { return true; }      // joins with the store item list
+bool gcGame::BuildTutorial() {
+    // The tutorial manager's Build (packs, windows, edition
+    // "tutorial_postfix") joins here.
+    return true;
+}
+
+bool gcGame::LoadStore() {
+    pugi::xml_document* doc = KEL::RequireXml(EditionText("store"));
+    context->storeItems.Load(doc->first_child());
+    KEL::ReleaseXml(doc);
+    return true;
+}
 
 bool gcGame::LoadLeaderboards() {
     const std::string name = EditionText("leaderboard");
@@ -220,21 +250,46 @@ bool gcGame::LoadBusyScreen() {
     return true;
 }
 
+std::vector<const char*> gcGame::MenuWindowNames() const {
+    std::vector<const char*> names;
+    if (IsDesktop()) names = {"Title", "Title_Top"};
+    for (const char* name : {"Options", "Confirm_Exit", "Players", "Packs", "Sidebar", "Trophy", "Levels"}) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+void gcGame::ReleaseWindowResources(bool atShutdown) {
+    for (KCWindow* window : context->windows.loaded) {
+        if (!window->resourcesLoaded) continue;
+        // Nothing runs any more at shutdown: an opening or closing that never
+        // ended would keep the release pending for ever.
+        if (atShutdown) window->inTransition = 0;
+        window->ReleaseResources();
+    }
+}
+
 bool gcGame::PreloadMenuWindows() {
-    // Releasing the loaded windows' resources joins here with the window
-    // manager.
+    ReleaseWindowResources(false);
     KEL::FreeUnusedResources();
     if (IsDesktop() && cursor.sprite) cursor.sprite->Restore();
-    // The menu windows ("Title" and "Title_Top" on desktops, "Options",
-    // "Confirm_Exit", "Players", "Packs", "Sidebar", "Trophy", "Levels")
-    // load their resources here, with the window manager.
+    for (const char* name : MenuWindowNames()) {
+        if (KCWindow* window = context->windows.FindWindow(name)) window->LoadResources();
+    }
     return true;
 }
 
-bool gcGame::UnloadMenuWindows() { return true; }  // joins with the window manager
+bool gcGame::UnloadMenuWindows() {
+    for (const char* name : MenuWindowNames()) context->windows.UnloadWindow(name);
+    return true;
+}
 
 int gcGame::Update() {
-    // The purchase wrapper's tick joins here with the store manager.
+    // The store's own timing runs with a player, and whenever a purchase is
+    // pending (one started before the player was removed still ends).
+    if (KC_IGP_WRAPPER_I* store = storeManager != nullptr ? storeManager->wrapper.get() : nullptr) {
+        if (CurrentPlayer() != nullptr || store->IsPurchasePending()) store->Tick();
+    }
     if (busy) {
         spinner.Update();
         return 1;
@@ -255,7 +310,7 @@ void gcGame::Draw() {
     if (busy) {
         dimmer.Draw();
         spinner.Draw();
-        // The purchase wrapper's draw joins here with the store manager.
+        if (storeManager != nullptr && storeManager->wrapper != nullptr) storeManager->wrapper->Draw();
     }
     if (IsDesktop() && cursor.enabled && cursor.sprite && cursor.sprite->mesh.transform != nullptr &&
         KEL::g_MousePosition != nullptr) {
@@ -310,7 +365,7 @@ int gcGame::Shutdown() {
     gameplay.Unload();
     gameplay.Hide();
     UnloadMenuWindows();
-    // Releasing every loaded window's resources joins here.
+    ReleaseWindowResources(true);
     KEL::FreeUnusedResources();
     if (fontsLoaded_) context->fonts.ReleaseTextures();
     if (busyScreenLoaded_) {
@@ -327,7 +382,6 @@ int gcGame::Shutdown() {
         }
     }
     Save();
-    if (context->packs.loaded) context->packs.Unload();
     return 1;
 }
 
@@ -362,9 +416,15 @@ void gcGame::OnCurrentPlayerChanged(KCPlayerManager* /*manager*/, KCPlayer* play
     SetGroupVolume("music", player->music_volume);
     SetGroupVolume("sounds", player->sound_volume);
     context->packs.RestoreProgress(player);
-    // The trophy states,
-    // the statistics' change callback and the loaded windows' refresh join
-    // here with the packs, the trophies and the windows.
+    gcPlayer* current = dynamic_cast<gcPlayer*>(player);
+    RestoreTrophies(current);
+    HookStatistics(current);
+    RefreshWindows();
+}
+
+void gcGame::OnCurrentPlayerRemoved(KCPlayerManager* /*manager*/) {
+    trophiesPlayer = 0;
+    RefreshWindows();
 }
 
 void gcGame::OnPlayersLoaded(KCPlayerManager* manager) {
@@ -392,3 +452,4 @@ void gcGame::OnCursorModeChanged() {
     const gcPlayer* player = CurrentPlayer();
     ChooseCursor(player == nullptr || player->game_cursor);
 }
+

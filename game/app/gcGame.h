@@ -5,27 +5,48 @@
 // profiles loaded), listens to the volume, display-mode and cursor events,
 // keeps the hearts' countdown, and saves and shuts the game down.
 //
-// Services whose classes join later (packs, trophies, store items,
-// purchases, advertising, tutorial, windows, the level controller) are
-// reached through the small private step and hook functions marked
-// "joins with ...": each is the one place their calls go.
+// Its trophies and statistics are in gcGameTrophies.cpp, its purchases and
+// advertising in gcGamePurchases.cpp, its commands and navigation in
+// gcGameCommands.cpp. The tutorial is reached through the small private
+// step marked "joins with ...".
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "engine/core/Closure.h"
 #include "engine/core/gListener.h"
 #include "engine/media/G_ANIMATION.h"
 #include "engine/media/G_SPRITE.h"
 #include "engine/media/KCCursor.h"
 #include "game/gameplay/gcGameplay.h"
+#include "game/progress/G_TROPHY.h"
+#include "game/progress/KCAdRegistry.h"
+#include "game/progress/KCGameCenter_Delegate.h"
 #include "game/progress/KCPlayerManager.h"
+#include "game/progress/KCStoreManager.h"
+#include "game/progress/KC_IGP_WRAPPER_I.h"
+#include "game/progress/KIAdWrapper.h"
 #include "game/progress/gcPlayer.h"
 
 class gcContext;
 class KCFontLibrary;
+class KCStoreItem;
 class KCStringTable;
+struct KCProperty;
 
-class gcGame : public KIPlayerManagerDelegate, public KEL::gListener, public gcGameplayHost {
+class gcGame : public KC_IGP_DELEGATE,
+               public KIAdDelegate,
+               public KIPlayerManagerDelegate,
+               public KCGameCenter_Delegate,
+               public KEL::gListener,
+               public gcGameplayHost {
 public:
+    static constexpr const char* kAllTrophies = "achievements_txt_alltrophies_name";
+    static constexpr const char* kTrophyWindow = "Trophy_Get";
+    static constexpr const char* kPurchaseSuccessWindow = "purchase_success";
+    static constexpr const char* kPurchaseFailWindow = "purchase_fail";
+
     static constexpr const char* kSoundListName = "data/share/main/other sound.xml";
     static constexpr const char* kCursorName = "data/share/main/other gCursor.xml";
     static constexpr const char* kFontListName = "data/share/font fonts.xml";
@@ -42,10 +63,14 @@ public:
     // failing step, or when the loader was asked to stop between steps. A
     // missing player template or sound list is the fatal load error.
     bool Init();
-    // Releases the windows' resources and loads those of the menu windows
-    // (and the cursor's texture on desktops). Always true.
+    // Releases every loaded window's resources and loads those of the menu
+    // windows (and the cursor's texture on desktops); a menu window that is
+    // not loaded is skipped. Always true.
     bool PreloadMenuWindows();
+    // Releases the menu windows' resources. Always true.
     bool UnloadMenuWindows();
+    // The menu windows in their order (the title windows on desktops only).
+    std::vector<const char*> MenuWindowNames() const;
 
     // The game phase's frame. While a purchase is busy only the spinner runs.
     int Update();
@@ -78,6 +103,81 @@ public:
     // KIPlayerManagerDelegate.
     void OnCurrentPlayerChanged(KCPlayerManager* manager, KCPlayer* player) override;
     void OnPlayersLoaded(KCPlayerManager* manager) override;
+    // The current player was removed: the loaded windows are refreshed and
+    // the player whose trophies were recomputed is forgotten.
+    void OnCurrentPlayerRemoved(KCPlayerManager* manager) override;
+
+    // --- Trophies and statistics (gcGameTrophies.cpp) ---
+    // After a won level: the training (when every tutorial pack is fully
+    // starred; never without tutorial packs), every regular pack, the rows
+    // without hints and without errors, the best time, the three-star levels
+    // and the money maximum are reported, each completed trophy granted.
+    // Nothing without a current player.
+    void CheckLevelTrophies() override;
+    // A statistic's value reported to one trophy (unsigned), granted when
+    // that completes it.
+    void ReportTrophy(const std::string& trophy, int value) override;
+    // The trophy's bonus to the current player's money, the trophy to the
+    // "Trophy_Get" popup (queued once per trophy), then the all-trophies
+    // trophy when this grant completed the set. Nothing for an unknown name.
+    void GrantTrophy(std::string name);
+    // Every trophy's achieved flag recomputed from the player's progress,
+    // without bonuses or popups. Nothing for null or for the player
+    // recomputed last (remembered by serial number).
+    void RestoreTrophies(gcPlayer* player);
+    // Every trophy but the all-trophies one is achieved (true for none).
+    bool AreAllTrophiesAchieved() const;
+    // The current player's statistic changed: EV_STATISTIC_CHANGED with the
+    // key and the property, at once.
+    void OnStatisticChanged(std::string key, const KCProperty* property);
+    // The change callback of the player's "statistic" map: this object's
+    // OnStatisticChanged (taken off every other player's map).
+    void HookStatistics(gcPlayer* player);
+
+    // --- Purchases and advertising (gcGamePurchases.cpp) ---
+    // KC_IGP_DELEGATE.
+    void OnProductsUpdated() override;
+    // Busy: the spinner runs, input is ignored.
+    void OnPurchaseStarted() override;
+    // Not busy; a failed (not cancelled) "second_chance" offers the chance
+    // again; "purchase_fail" opens unless this purchase succeeded.
+    void OnPurchaseFailed(const KS_PRODUCT* product, bool cancelled) override;
+    // "purchase_success" opens and applies the product when it closes (at
+    // once, without that window); the windows refresh, the first purchase
+    // hides the banners for good, and the game saves.
+    void OnPurchaseSucceeded(const KS_PRODUCT* product) override;
+    // Applies `lastProduct` to the packs or the current player and saves:
+    // "pack*" unlocks the regular packs sold by it, "life_refill" fills the
+    // hearts, "life*" and "error*" go to the next store step, "second_chance"
+    // continues the lost level with one heart back.
+    void ApplyPurchase();
+    // The store item of that name that gives more than the current player
+    // owns, or an endless one; null without a current player.
+    KCStoreItem* FindNextStoreItem(std::string name);
+    // The level controller's purchases: the product's price text ("" when
+    // it is not confirmed) and its purchase (false when it cannot start,
+    // also while another one is pending).
+    std::wstring ProductPrice(const std::string& product) override;
+    bool BuyProduct(const std::string& product) override;
+
+    // KIAdDelegate.
+    void OnAdReward(int amount, const std::string& currency) override;
+    void OnAdOpened(int provider) override;
+    void OnHideAds(int provider) override;
+    void OnAdClosed(int provider) override;
+    void OnAdReady(int provider, int kind, const std::string& placement) override;
+    void OnOfferAvailable(int provider, const std::string& offer) override;
+    // KCGameCenter_Delegate: ads may show; a remembered interstitial is
+    // asked for.
+    void OnGameCenterSignedIn() override;
+    void OnGameCenterChanged() override;
+
+    // The advertising requests (all without effect when no provider is
+    // registered).
+    void ShowInterstitial(std::string event);
+    void ShowBanner();
+    void HideAds();
+    void PrepareAds();
 
     // The event handlers (EV_SOUND_VOLUME, EV_MUSIC_VOLUME, EV_DISPLAY_MODE,
     // EV_CURSOR_MODE).
@@ -97,8 +197,40 @@ public:
     void ChooseCursor(bool gameCursor);
 
     // Whether a level is running, unsolved and not paused (the focus loss
-    // pauses it then). Joins with the level controller.
+    // pauses it then).
     bool IsLevelRunning() const;
+
+    // Commands and navigation (gcGameCommands.cpp).
+    //
+    // Runs a command of tokens joined by "::" at once by its first token:
+    // "gameplay" hands the rest to the level controller, "windows" to
+    // RunWindowsCommand; anything else (and the empty command) is ignored.
+    void SendCommand(std::string command);
+    // The first token of a command (empty for the empty command) and the
+    // tokens after it; empty tokens stay.
+    static std::deque<std::string> SplitCommand(const std::string& command, std::string* receiver);
+    // "open" or "close" followed by a window name (with the window's effect).
+    void RunWindowsCommand(std::deque<std::string> tokens);
+    // The menu's screen groups, each with the menu bars.
+    void ShowPacks();
+    void ShowLevels(bool instant) override;
+    void ShowTrophies();
+    void ShowTutorials();
+    // Hides the title and screen windows of every group but this one.
+    void HideOtherScreens(const std::string& groupKey);
+    // Closes a running level, then opens "Back", "Sidebar" and the bars.
+    void ShowMenuBars();
+    // Hides "Back" and the bars at once.
+    void CloseHud();
+    // Hides the level screens and the bars at once; `then` is called when
+    // the first of the bars that was open has closed, or at once when none
+    // was open.
+    void CloseLevelScreens(Closure<void()> then);
+    // Selects and loads the level ("pack.level"), shows it and starts its
+    // intro, tutorial or the tutorial question; false when it cannot load.
+    bool StartLevel(const std::string& levelName);
+    bool ShouldOfferTutorial();
+    void OnTutorialQuestion(int answer);
 
     KCCursor cursor;
     gcPlayer playerTemplate;
@@ -113,6 +245,13 @@ public:
     KEL::G_SPRITE dimmer;
     std::vector<int> interstitialQueue;
     std::vector<int> bannerQueue;
+    const KS_PRODUCT* lastProduct = nullptr;
+    // The store and the advertising providers (the process-wide ones; tests
+    // may point them elsewhere).
+    KCStoreManager* storeManager = &KCStoreManager::Instance();
+    KCAdRegistry* adRegistry = &KCAdRegistry::Instance();
+    // The serial of the player whose trophies were recomputed last (0: none).
+    std::uint64_t trophiesPlayer = 0;
     // The level controller, linked to the context's services and the
     // edition's gameplay documents.
     gcGameplay gameplay;
@@ -120,22 +259,36 @@ public:
 private:
     // The start-up steps, in Init's order.
     bool LoadPlayerTemplate();
-    bool LoadPacks();        // joins with the pack manager
+    bool LoadPacks();
     bool LoadSounds();
-    bool LoadTrophies();     // joins with the trophy list
+    bool LoadTrophies();
     bool LoadFonts();
     bool LoadPlayers();
-    bool LoadPurchases();    // joins with the store manager (edition "inapp")
-    bool LoadAds();          // joins with the advertising registry (edition "ad")
+    bool LoadPurchases();    // edition "inapp"
+    bool LoadAds();          // edition "ad"
     bool BuildTutorial();    // joins with the tutorial manager
-    bool LoadStore();        // joins with the store item list
+    bool LoadStore();
     bool LoadLeaderboards();
     bool LoadCursor();
-    bool LoadWindows();      // joins with the window manager
-    bool LoadGameplay();     // joins with the level controller
+    bool LoadWindows();
+    bool LoadGameplay();
 
     void SetGroupVolume(const char* group, float volume);
-    // Whether the current pack is a tutorial pack. Joins with the pack manager.
+    // KCWindow::OnRefresh on every loaded window.
+    void RefreshWindows();
+    // Reports to a trophy and grants it when that completed it.
+    void ReportAndGrant(const std::string& trophy, const KS_TROPHY_VALUE& value);
+    // The answer of "purchase_success": the product is applied.
+    static void OnPurchaseWindowClosed(void* self, int answer);
+    // The wrapper of a registered provider, or null.
+    KIAdWrapper* Provider(int id) const;
+    // Asks the providers of the queue, last first, until a registered one
+    // takes the request (which then leaves the queue).
+    void RequestFromQueue(std::vector<int>& queue, int kind, const std::string& placement);
+    // Releases the resources of every loaded window that holds them; at
+    // shutdown also of windows caught in an opening or closing.
+    void ReleaseWindowResources(bool atShutdown);
+    // Whether the current pack is a tutorial pack.
     bool IsTutorialPackCurrent() const;
 
     // What the start-up acquired, so the shutdown releases only that.

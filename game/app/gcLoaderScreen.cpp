@@ -15,9 +15,20 @@
 #include "engine/render/KS_TRANSFORM3.h"
 #include "engine/render/KelRenderTypes.h"
 #include "engine/resources/KCResourceManager.h"
+#include "engine/windows/KCWindow.h"
+#include "engine/windows/KCWindowManager.h"
 #include "game/app/gcApp.h"
+#include "game/app/gcConfig.h"
+#include "game/app/gcContext.h"
 
 namespace {
+
+constexpr const char* kTransitionName = "Fade_Transition";
+
+KCWindowManager* Windows() {
+    gcContext* context = gcConfig::Instance()->context;
+    return context != nullptr ? &context->windows : nullptr;
+}
 
 // A texture the screen made itself, unless it is the renderer's default one.
 void DestroyOwnTexture(KS_TEXTURE* texture) {
@@ -110,8 +121,11 @@ void gcLoaderScreen::Update() {
             splashIndex += 1;
         }
     }
-    // Once every splash fades and the loader has been joined, the window
-    // manager's update (driving the transition window) joins here.
+    // Once every splash fades, the windows run, but only once the loader
+    // has been joined: until then they are the loader's.
+    else if (KCWindowManager* windows = Windows(); windows != nullptr && joined_) {
+        windows->Update();
+    }
 }
 
 bool gcLoaderScreen::FadeSplash() {
@@ -121,8 +135,9 @@ bool gcLoaderScreen::FadeSplash() {
 }
 
 void gcLoaderScreen::Draw() {
-    // With every splash fading, the window manager's draw (the transition
-    // window) joins here.
+    if (splashIndex >= splashes.size() && joined_) {
+        if (KCWindowManager* windows = Windows()) windows->Draw();
+    }
     background.Draw();
     logo.Draw();
     animation.Draw();
@@ -140,18 +155,24 @@ bool gcLoaderScreen::IsFinished() {
         // The loader set 100 as its last act: wait for it to return, so its
         // result is known and it touches nothing more.
         Join();
-        // Opening "Fade_Transition" with its show effect joins here with the
-        // window manager (its shown callback: OnFadeTransitionShown). Without
-        // that window the screen is finished at once.
-        done = true;
+        joined_ = true;
+        KCWindowManager* windows = Windows();
+        KCWindow* transition = windows != nullptr ? windows->Open(kTransitionName, false) : nullptr;
+        if (transition == nullptr) {
+            done = true;
+        } else {
+            transition->onShown = Closure<void()>{this, &gcLoaderScreen::OnFadeTransitionShown};
+        }
     }
     return done;
 }
 
-int gcLoaderScreen::OnFadeTransitionShown(void* self) {
+void gcLoaderScreen::OnFadeTransitionShown(void* self) {
     auto* screen = static_cast<gcLoaderScreen*>(self);
     screen->done = true;
-    // Hiding the open "Fade_Transition" and clearing its shown callback join
-    // here with the window manager.
-    return 1;
+    KCWindowManager* windows = Windows();
+    if (KCWindow* transition = windows != nullptr ? windows->FindOpenWindow(kTransitionName) : nullptr) {
+        transition->Hide(false);
+        transition->onShown = {};
+    }
 }

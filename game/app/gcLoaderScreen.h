@@ -28,16 +28,18 @@ public:
     // Starts the loader thread and the animation. False when the thread could
     // not start (the loader then counts as failed).
     bool Start() override;
-    // At 100 % with every splash faded: opens the screen transition once;
-    // true when it has been shown (at once without a transition window).
+    // At 100 % with every splash fading: joins the loader and opens the
+    // window "Fade_Transition"; true once it has been shown (at once when
+    // there is no such window).
     bool IsFinished();
     bool IsDone() const override { return done; }
     void Update() override;
     void Draw() override;
     // Starts the fade of splash `splashIndex`; false when there is none.
     bool FadeSplash();
-    // The transition window's shown callback.
-    static int OnFadeTransitionShown(void* self);
+    // The transition window's shown closure: finished; the window starts
+    // closing and forgets the closure.
+    static void OnFadeTransitionShown(void* self);
 
     // The loader's result: the worker's exit code, -112 when the worker could
     // not start, 0 while it runs.
@@ -58,4 +60,5 @@ public:
 
 private:
     bool startFailed_ = false;
+    bool joined_ = false;  // the loader has returned: the windows are the main thread's
 };

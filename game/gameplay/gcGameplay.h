@@ -108,6 +108,8 @@ public:
     void LoseHeartOnce();
     // The store may offer "refill_hint".
     bool CanRefillHints() const;
+    // Asks "Confirm_SecondChance" (false when that window is not loaded).
+    bool OfferSecondChance();
     // Whether the level takes presses and releases now.
     bool TakesInput() const { return active && !paused && !inputBlocked; }
 
@@ -185,7 +187,6 @@ private:
     const char* FinishWindowName() const;
     void ShowFinishWindow();
     void RestoreMusicVolume();
-    bool OfferSecondChance();
     void PrepareRestartConfirm();
     void OpenConfirm(const char* name, void (*answer)(void*, int));
     void AnswerRestart(bool restart, int shop);

@@ -141,10 +141,11 @@ void gcGameplay::UseHint() {
 void gcGameplay::OnHintFlightEnd(void* self, gcElement* cell) { static_cast<gcGameplay*>(self)->OnHintArrived(cell); }
 
 void gcGameplay::OnHintArrived(gcElement* cell) {
-    inputBlocked = false;
     const auto found = board.animations.find("hint");
     if (found != board.animations.end()) hintFlight.Arrive(found->second);
-    if (!active || finished) return;  // a level that ended meanwhile takes no hint
+    // A level that ended meanwhile takes no hint and stays blocked.
+    if (!active || finished) return;
+    inputBlocked = false;
     process.OpenCell(gcCellPoint{cell->column, cell->row});
     if (gcPlayer* player = CurrentPlayer()) {
         player->AddStatistic("hint_use", 1);

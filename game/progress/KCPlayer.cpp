@@ -1,5 +1,6 @@
 #include "game/progress/KCPlayer.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "engine/core/KelText.h"
@@ -112,6 +113,11 @@ void KCPlayer::Write(KCBinaryWriter& out) const {
         out.WriteString(key);
         out.Write(count);
     }
+}
+
+std::uint64_t KCPlayerSerial::Next() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 std::string KCPlayer::GetNameUtf8() const { return KEL::WideToUtf8(name); }

@@ -11,6 +11,22 @@
 #include "engine/core/KCBinaryStream.h"
 #include "engine/core/KCPropertyMap.h"
 
+// A number that no other player object of this process bears: a new or
+// copied player gets the next one, an assignment keeps the target's. The game
+// remembers players by it where an address could be reused by a later one.
+class KCPlayerSerial {
+public:
+    KCPlayerSerial() : value(Next()) {}
+    KCPlayerSerial(const KCPlayerSerial& /*other*/) : value(Next()) {}
+    KCPlayerSerial& operator=(const KCPlayerSerial& /*other*/) { return *this; }
+
+    std::uint64_t value;
+
+private:
+    // 1, 2, ... (0 is never given, so it can stand for no player).
+    static std::uint64_t Next();
+};
+
 class KCPlayer {
 public:
     KCPlayer() = default;
@@ -45,6 +61,7 @@ public:
     float music_volume = 50.0f;
     bool passed_tutorial = false;
     bool game_cursor = true;
+    KCPlayerSerial serial;
 };
 
 namespace KEL {

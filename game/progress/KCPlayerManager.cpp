@@ -51,8 +51,10 @@ bool KCPlayerManager::AddPlayer(std::unique_ptr<KCPlayer> player) {
 bool KCPlayerManager::RemovePlayer(const std::wstring& name) {
     for (auto it = players.begin(); it != players.end(); ++it) {
         if ((*it)->name != name) continue;
-        if (current == it->get()) current = nullptr;
+        const bool wasCurrent = current == it->get();
+        if (wasCurrent) current = nullptr;
         players.erase(it);
+        if (wasCurrent && delegate != nullptr) delegate->OnCurrentPlayerRemoved(this);
         return true;
     }
     return false;

@@ -18,6 +18,8 @@ public:
     virtual void OnCurrentPlayerChanged(KCPlayerManager* manager, KCPlayer* player) = 0;
     // After "players.xml" was read, also when it was missing or unreadable.
     virtual void OnPlayersLoaded(KCPlayerManager* manager) = 0;
+    // After the current player was removed (none is current now).
+    virtual void OnCurrentPlayerRemoved(KCPlayerManager* /*manager*/) {}
 
 protected:
     ~KIPlayerManagerDelegate() = default;
@@ -43,7 +45,8 @@ public:
     // the only player, selected.
     bool AddPlayer(std::unique_ptr<KCPlayer> player);
     // Deletes the first player of that name; a removed current player leaves
-    // none current (the delegate is not told). False when none was found.
+    // none current, and the delegate hears OnCurrentPlayerRemoved (not
+    // OnCurrentPlayerChanged). False when none was found.
     bool RemovePlayer(const std::wstring& name);
     std::vector<std::wstring> GetPlayerNames() const;
 

@@ -16,24 +16,6 @@ std::string Param(const std::string& key, const std::string& value) {
     return "  <param key=\"" + key + "\" value=\"" + value + "\" />\n";
 }
 
-struct HookState {
-    FrameHook hook;
-    int frame = 0;
-    int maxFrames = 0;
-};
-HookState* g_Hook = nullptr;
-
-int RunHook(void*) {
-    HookState& state = *g_Hook;
-    ++state.frame;
-    if (state.hook) state.hook(state.frame);
-    if (state.frame == state.maxFrames) {
-        ADD_FAILURE() << "the game was still running after " << state.maxFrames << " frames";
-        KEL::g_AppSettings->running = false;
-    }
-    return 1;
-}
-
 }  // namespace
 
 void WriteAppData(const ResourcesFolder& folder, const AppData& data) {
@@ -44,8 +26,10 @@ void WriteAppData(const ResourcesFolder& folder, const AppData& data) {
     for (const std::string& type : data.editionTypes) {
         editions += "<edition>\n" + Param("type", type) + Param("platform", "pc") +
                     Param("gameplay", "data/share/main/other gameplay.xml") +
-                    Param("player", "data/share/main/other player.xml") + Param("inapp", "") + Param("ad", "") +
+                    Param("player", "data/share/main/other player.xml") + Param("inapp", data.inapp ? "data/share/main/other inapp.xml" : "") + Param("ad", "") +
                     Param("leaderboard", "") + Param("default_player", data.defaultPlayer) + Param("heart", "1") +
+                    Param("trophies", "data/share/main/other trophies.xml") +
+                    Param("store", "data/share/main/other store.xml") + Param("scenes", data.windowList) +
                     "</edition>\n";
     }
     folder.Write("data/share/main/other/editions.xml", editions + "</editions>\n");
@@ -57,6 +41,9 @@ void WriteAppData(const ResourcesFolder& folder, const AppData& data) {
                      "<health count=\"3\" time_refill_heart=\"600\"/></player>\n");
     }
     folder.Write("data/share/main/other/sound.xml", "<sound><group name=\"music\"/><group name=\"sounds\"/></sound>\n");
+    if (data.trophies) folder.Write("data/share/main/other/trophies.xml", "<trophies/>\n");
+    if (data.inapp) folder.Write("data/share/main/other/inapp.xml", "<inapp><item name=\"life\" id=\"x.life\"/></inapp>\n");
+    if (data.store) folder.Write("data/share/main/other/store.xml", "<store/>\n");
     if (data.cursor) folder.Write("data/share/main/other/gCursor.xml", "<cursor><file>data/share/gui cursor.png</file></cursor>\n");
     if (data.fontList) folder.Write("data/share/font/fonts.xml", "<fonts/>\n");
     folder.Write("data/en/strings.xml",
@@ -82,24 +69,24 @@ void WriteAppData(const ResourcesFolder& folder, const AppData& data) {
 }
 
 void AppFixture::SetUp() {
-    EngineFixture::SetUp();
-    setenv("XDG_DATA_HOME", userHome.Path().c_str(), 1);
+    GameWalk::SetUp();
     userFolder = userHome.Text() + "Test Co/Test Game/";
-    KEL::g_AppPhase = 0;
-}
-
-void AppFixture::TearDown() {
-    unsetenv("XDG_DATA_HOME");
-    EngineFixture::TearDown();
 }
 
 int AppFixture::RunGame(FrameHook hook, int maxFrames) {
-    HookState state{std::move(hook), 0, maxFrames};
-    g_Hook = &state;
-    gcApp::InstallCallbacks();
-    KEL::g_OnUpdate->fn = &RunHook;
-    int result = gcApp::RunGame();
-    g_Hook = nullptr;
+    onStep = [&](int frame) {
+        if (hook) hook(frame);
+        if (frame == maxFrames) {
+            ADD_FAILURE() << "the game was still running after " << maxFrames << " frames";
+            KEL::g_AppSettings->running = false;
+        }
+    };
+    if (Start()) {
+        while (Step()) {
+        }
+    }
+    const int result = Finish();
+    onStep = nullptr;
     return result;
 }
 

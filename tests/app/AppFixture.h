@@ -1,14 +1,12 @@
 #pragma once
-// Shared helpers of the start-up tests: a temporary per-user folder
-// (XDG_DATA_HOME), a small fixture data set written into a temporary
-// resources folder, and a run of the game's main with a hook called once per
-// frame.
+// Shared helpers of the start-up tests: a small fixture data set written into
+// a temporary resources folder, and a run of the game's main to its end with
+// a hook called once per update step (on the whole-game walk).
 #include <functional>
 #include <string>
 
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameWalk.h"
 #include "tests/support/ResourcesFolder.h"
-#include "tests/support/TempFolder.h"
 
 class gcConfig;
 
@@ -23,6 +21,10 @@ struct AppData {
     bool fontList = true;                  // "data/share/font fonts.xml"
     bool cursor = true;                    // "data/share/main/other gCursor.xml"
     bool splashes = true;                  // the loading screen's description
+    bool trophies = true;                  // "data/share/main/other trophies.xml"
+    bool store = true;                     // "data/share/main/other store.xml"
+    std::string windowList;                // the edition's "scenes" (none when empty)
+    bool inapp = false;                    // a store document named by "inapp"
     std::string defaultPlayer = "0";
 };
 
@@ -32,11 +34,10 @@ void WriteAppData(const ResourcesFolder& folder, const AppData& data);
 // Called on every update step of the run with the frame number (from 1).
 using FrameHook = std::function<void(int frame)>;
 
-class AppFixture : public EngineFixture {
+class AppFixture : public GameWalk {
 protected:
     void SetUp() override;
-    void TearDown() override;
-    // Installs the game's callbacks, puts the hook in the update slot and
+    // Installs the game's callbacks, calls the hook on every update step and
     // runs the game's main to its end; the main's result. A run still going
     // after `maxFrames` is closed (the test fails).
     int RunGame(FrameHook hook, int maxFrames = 4000);
@@ -47,9 +48,6 @@ protected:
     // singleton empty maps and a fresh context; StopConfig deletes it.
     gcConfig* StartConfig();
     void StopConfig();
-
-    TempFolder userHome;
-    std::string userFolder;  // userHome + company/product + "/"
 };
 
 }  // namespace KELTest

@@ -2,21 +2,18 @@
 // then fixture variants that fail in each way the start can fail.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/KelEngine.h"
-#include "engine/platform/KCPaths.h"
 #include "engine/platform/KCSystemWindow.h"
+#include "engine/platform/KelAtomicFile.h"
 #include "engine/platform/headless/KCHeadlessWindow.h"
 #include "engine/resources/KCResourceManager.h"
 #include "engine/sound/KCSoundGroup.h"
 #include "engine/sound/KCSoundStream.h"
-#include "engine/sound/KISoundBackend.h"
-#ifdef KEL_HAVE_OPENAL
-#include "engine/sound/openal/KCOpenALBackend.h"
-#endif
 #include "game/app/gcApp.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
@@ -41,76 +38,115 @@ KCSoundGroup* Group(const char* name) {
 }
 
 // Runs from the built game folder, as the player's launcher does.
-class BuiltDataSet : public AppFixture {
+class BuiltDataSet : public KELTest::GameWalk {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        previous_ = fs::current_path();
-        KCPaths::Instance();  // its first use starts up in the folder current then
-        fs::current_path(KEL_GAME_FOLDER);
-        KCPaths::Instance().Init();
-        userFolder = userHome.Text() + "Kelvane/Picture Logic/";
-#ifdef KEL_HAVE_OPENAL
-        KEL::SetSoundBackendFactory(&KEL::CreateOpenALBackend);  // ALSOFT_DRIVERS=null: plays to nowhere
-#endif
+        GameWalk::SetUp();
+        UseBuiltGame();
     }
-    void TearDown() override {
-        KEL::SetSoundBackendFactory(nullptr);
-        AppFixture::TearDown();
-        fs::current_path(previous_);
-    }
-    fs::path previous_;
 };
 
 TEST_F(BuiltDataSet, StartsToTheGamePhaseWithTitleAndMusicAndSavesOnClose) {
-    struct Seen {
-        float loadingSeconds = 0.0f;
-        int gameFrame = 0;
-        std::string title;
-        bool musicPlaying = false;
-        size_t boxes = 99;
-        bool savedDuringLoading = false;
-        bool mutedOnFocusLoss = false;
-        float restoredMusic = -1.0f;
-    } seen;
-    int result = RunGame([&](int frame) {
-        if (KEL::g_AppPhase == 0) {
-            seen.loadingSeconds += KEL::g_FrameDelta.load();
-            // Focus changes while loading neither save nor mute.
-            if (frame == 5) {
-                gcApp::OnFocusLost(nullptr);
-                seen.savedDuringLoading = fs::exists(userFolder + "game.xml");
-            }
-            return;
-        }
-        if (seen.gameFrame == 0) {
-            seen.gameFrame = frame;
-            seen.title = Window()->Title();
-            seen.boxes = Window()->MessageBoxes().size();
-            KCSoundGroup* music = Group("music");
-            seen.musicPlaying = music != nullptr && music->playing && music->current != music->sounds.end() &&
-                                music->current->second->stream != nullptr;
-            gcApp::OnFocusLost(nullptr);
-            seen.mutedOnFocusLoss = music != nullptr && music->volume == 0.0f && fs::exists(userFolder + "game.xml");
-            fs::remove(userFolder + "game.xml");
-            gcApp::OnFocusGained(nullptr);
-            if (music != nullptr) seen.restoredMusic = music->volume;
-            Close();
-        }
-    });
+    ASSERT_TRUE(Start());
+    // Focus changes while loading neither save nor mute.
+    ASSERT_TRUE(RunUntil([this] { return steps >= 5; }, 1.0f));
+    ASSERT_EQ(KEL::g_AppPhase, 0);
+    gcApp::OnFocusLost(nullptr);
+    EXPECT_FALSE(fs::exists(userFolder + "game.xml"));
+
+    ASSERT_TRUE(RunUntilGamePhase()) << "the game phase never began";
+    // Two splashes of two seconds: the game cannot start before 4 s.
+    EXPECT_GE(seconds, 3.95f);
+    EXPECT_EQ(Window()->Title(), "Picture Logic");
+    EXPECT_EQ(Window()->MessageBoxes().size(), 0u);
+    KCSoundGroup* music = Group("music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->playing && music->current != music->sounds.end() &&
+                music->current->second->stream != nullptr);
+
+    gcApp::OnFocusLost(nullptr);
+    EXPECT_EQ(music->volume, 0.0f);
+    EXPECT_TRUE(fs::exists(userFolder + "game.xml"));
+    fs::remove(userFolder + "game.xml");
+    gcApp::OnFocusGained(nullptr);
+    EXPECT_FLOAT_EQ(music->volume, 0.8f);  // no current player: 0.8
+
+    const int result = Finish();
     EXPECT_EQ(result, KEL::kExitNormal);
     EXPECT_EQ(KEL::ToProcessStatus(result), 0);
-    ASSERT_GT(seen.gameFrame, 0) << "the game phase never began";
-    EXPECT_EQ(seen.title, "Picture Logic");
-    EXPECT_EQ(seen.boxes, 0u);
-    EXPECT_TRUE(seen.musicPlaying);
-    EXPECT_FALSE(seen.savedDuringLoading);
-    EXPECT_TRUE(seen.mutedOnFocusLoss);
-    EXPECT_FLOAT_EQ(seen.restoredMusic, 0.8f);  // no current player: 0.8
-    // Two splashes of two seconds: the game cannot start before 4 s.
-    EXPECT_GE(seen.loadingSeconds, 3.95f);
     EXPECT_TRUE(fs::exists(userFolder + "players.xml"));
     EXPECT_TRUE(fs::exists(userFolder + "game.xml"));
+}
+
+// The first filled cell of the running level (reading order).
+gcElement* FirstFilledCell(gcGame* game) {
+    const gcProcess& process = game->gameplay.process;
+    for (int row = 0; row < 30; ++row) {
+        for (int column = 0; column < 30; ++column) {
+            gcElement* cell = process.GetCell(column, row);
+            if (cell != nullptr && cell->IsFilled()) return cell;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(BuiltDataSet, TheTransitionShowsThenTheFirstScreenAndOnlyMouseButtonsReachTheLevel) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntilGamePhase());
+    // The loading screen ends once the transition window has shown; it then
+    // closes in the game phase, and the first screen opens.
+    // (The first screen may open in that same frame, under the transition.)
+    std::vector<std::string> seen = TakeEvents();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "open.Fade_Transition");
+    ASSERT_TRUE(Run(1.0f));
+    seen = TakeEvents();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "close.Fade_Transition"), seen.end());
+    gcContext* context = gcConfig::Instance()->context;
+    if (context->windows.FindWindow("Title") != nullptr) EXPECT_TRUE(IsOpen("Title"));
+
+    gcGame* game = Game();
+    ASSERT_NE(game->CreatePlayer(L"Ann"), nullptr);
+    ASSERT_TRUE(StartLevel("pack01.level01"));
+    gcElement* cell = FirstFilledCell(game);
+    ASSERT_NE(cell, nullptr);
+    const int column = cell->column;
+    const int row = cell->row;
+
+    // A key over the cell reaches the windows only (G7).
+    MoveTo(cell->transform.position.x, cell->transform.position.y);
+    Key('A');
+    Key(' ');
+    ASSERT_TRUE(Run(0.5f));
+    EXPECT_FALSE(cell->opened);
+    // While a purchase is busy a click reaches neither the windows nor the level.
+    game->busy = true;
+    ASSERT_TRUE(Drag(column, row, column, row, 1));
+    ASSERT_TRUE(Run(0.5f));
+    EXPECT_FALSE(cell->opened);
+    game->busy = false;
+    // The left button fills it.
+    ASSERT_TRUE(Drag(column, row, column, row, 1));
+    ASSERT_TRUE(Run(0.5f));
+    EXPECT_TRUE(cell->opened);
+    EXPECT_TRUE(cell->correct);
+
+    // Losing the focus pauses the running level (and opens its menu when the
+    // game has one), saves and mutes.
+    gcApp::OnFocusLost(nullptr);
+    EXPECT_TRUE(game->gameplay.paused);
+    if (context->windows.FindWindow("GP_Menu") != nullptr) EXPECT_NE(context->windows.FindOpenWindow("GP_Menu"), nullptr);
+    EXPECT_TRUE(fs::exists(userFolder + "players.xml"));
+    // A paused level is not paused again, only saved.
+    fs::remove(userFolder + "players.xml");
+    gcApp::OnFocusLost(nullptr);
+    EXPECT_TRUE(fs::exists(userFolder + "players.xml"));
+    gcApp::OnFocusGained(nullptr);
+
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+    std::string saved;
+    ASSERT_EQ(KEL::ReadWholeFile(userFolder + "players.xml", saved), KEL::KReadFileResult::Ok);
+    EXPECT_NE(saved.find("Ann"), std::string::npos);
 }
 
 TEST_F(AppFixture, ClosingDuringLoadingEndsCleanly) {
@@ -131,10 +167,15 @@ TEST_F(AppFixture, ALoaderFailureEndsWithItsCodeAfterTheFrameThatEndsLoading) {
     noFonts.fontList = false;
     AppData noCursor;
     noCursor.cursor = false;
+    AppData noTrophies;
+    noTrophies.trophies = false;
+    // A store without the purchase spinner in "data data.xml".
+    AppData noBusyScreen;
+    noBusyScreen.inapp = true;
     const struct {
         const char* step;
         AppData data;
-    } cases[] = {{"fonts", noFonts}, {"cursor", noCursor}};
+    } cases[] = {{"trophies", noTrophies}, {"fonts", noFonts}, {"cursor", noCursor}, {"busy screen", noBusyScreen}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         ResourcesFolder folder;
@@ -215,6 +256,7 @@ TEST_F(AppDeathTest, AMissingRequiredDocumentIsTheFatalLoadErrorNamingIt) {
         {"data/en/strings.xml", "strings.xml"},
         {"data/share/main/other/player.xml", "data/share/main/other player.xml"},   // on the loader thread
         {"data/share/main/other/sound.xml", "data/share/main/other sound.xml"},
+        {"data/share/main/other/store.xml", "data/share/main/other store.xml"},
     };
     for (const Missing& c : cases) {
         SCOPED_TRACE(c.file);

@@ -191,7 +191,8 @@ TEST(ContentBuildTest, DescriptionsNameTexturesThatExist) {
 // Every picture the gameplay documents name exists; the cell animations of
 // "effects" have frames of one cell.
 TEST(ContentBuildTest, GameplayDocumentsNamePicturesThatExist) {
-    for (const char* name : {"effects", "numbers", "ambient"}) {
+    for (const char* name : {"effects", "numbers", "ambient", "check_mode", "hint_button", "pause_button",
+                             "reset_selection", "store_button"}) {
         SCOPED_TRACE(name);
         pugi::xml_document doc;
         const pugi::xml_node root = LoadResourceXml(doc, std::string("data/share/gameplay ") + name + ".xml");
@@ -219,6 +220,15 @@ TEST(ContentBuildTest, GameplayDocumentsNamePicturesThatExist) {
         EXPECT_EQ(image.height / rows, 24);
     }
     for (const char* name : {"hint", "money"}) EXPECT_TRUE(animations.find_child_by_attribute("name", name)) << name;
+}
+
+// The rules document writes every value out, "max_hints" included.
+TEST(ContentBuildTest, GameplaySettingsWriteEveryRule) {
+    pugi::xml_document doc;
+    const pugi::xml_node root = LoadResourceXml(doc, "data/share/gameplay settings.xml");
+    ASSERT_TRUE(root);
+    for (const char* key : {"sunime_one", "sunime_bonus", "max_hints"}) EXPECT_TRUE(root.attribute(key)) << key;
+    EXPECT_EQ(root.attribute("max_hints").as_int(), 4);
 }
 
 }  // namespace

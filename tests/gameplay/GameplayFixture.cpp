@@ -1,6 +1,7 @@
 #include "tests/gameplay/GameplayFixture.h"
 
 #include "engine/platform/KCFrameTimer.h"
+#include "tests/support/TestPacks.h"
 
 namespace PuzzleTest {
 
@@ -96,18 +97,7 @@ void GameplayFixture::TearDown() {
 }
 
 KCPack& GameplayFixture::MakePack(const std::string& name, int category, int count) {
-    KCPack& pack = packs.GetCategory(category).emplace_back();
-    pack.category = category;
-    pack.properties.SetString("name", name);
-    pack.properties.SetInt("number", static_cast<int>(packs.GetCategory(category).size()));
-    for (int i = 0; i < count; ++i) {
-        auto* level = new KCLevel;
-        level->properties.SetString("name", name + ".level0" + std::to_string(i + 1));
-        level->properties.SetString("path", "level.xml");
-        level->properties.SetInt("number", i + 1);
-        pack.levels.AddItem(level);
-    }
-    return pack;
+    return KELTest::MakeTestPack(packs, name, category, count);
 }
 
 bool GameplayFixture::Start(const std::vector<std::string>& picture, KCPack& pack, std::size_t index,

@@ -50,12 +50,12 @@ TEST(PlayerManager, AddSelectRemoveAndTheDelegate) {
     EXPECT_TRUE(manager.SelectPlayer(&stranger));
     EXPECT_EQ(manager.current, manager.FindPlayer(L"Bob"));
 
-    EXPECT_TRUE(manager.RemovePlayer(L"Bob"));  // the current one: none is current, no call
+    EXPECT_TRUE(manager.RemovePlayer(L"Bob"));  // the current one: none is current, "removed"
     EXPECT_EQ(manager.current, nullptr);
     EXPECT_FALSE(manager.RemovePlayer(L"Bob"));
-    EXPECT_TRUE(manager.RemovePlayer(L"Ann"));
+    EXPECT_TRUE(manager.RemovePlayer(L"Ann"));  // not current: no call
     EXPECT_TRUE(manager.players.empty());
-    EXPECT_EQ(delegate.calls, (std::vector<std::wstring>{L"changed:Ann", L"changed:Bob"}));
+    EXPECT_EQ(delegate.calls, (std::vector<std::wstring>{L"changed:Ann", L"changed:Bob", L"removed"}));
 }
 
 TEST(PlayerManager, CopiesOfAPlayerAreIndependent) {
@@ -78,6 +78,13 @@ TEST(PlayerManager, CopiesOfAPlayerAreIndependent) {
     EXPECT_EQ(assigned.levels["l"].Find("stars")->asInt, 3);
     // The copy's entries notify through the copy's map.
     EXPECT_EQ(assigned.levels["l"].Find("stars")->owner, &assigned.levels["l"]);
+    // Every player object has its own serial; an assignment keeps it.
+    const std::uint64_t before = assigned.serial.value;
+    assigned = original;
+    EXPECT_EQ(assigned.serial.value, before);
+    EXPECT_NE(copy.serial.value, original.serial.value);
+    EXPECT_NE(assigned.serial.value, original.serial.value);
+    EXPECT_NE(original.serial.value, 0u);
 }
 
 class SavedPlayers : public ::testing::Test {

@@ -92,6 +92,7 @@ struct RecordingDelegate : KIPlayerManagerDelegate {
         calls.push_back(L"changed:" + player->name);
     }
     void OnPlayersLoaded(KCPlayerManager*) override { calls.push_back(L"loaded"); }
+    void OnCurrentPlayerRemoved(KCPlayerManager*) override { calls.push_back(L"removed"); }
     std::vector<std::wstring> calls;
 };
 

@@ -2,6 +2,7 @@
 // looks for is there, with the value type the game reports, and a new
 // player starts with no trophy.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -102,6 +103,7 @@ TEST_F(ProgressDocuments, EveryTrophyTheGameEvaluatesHasOneConditionOfItsValueTy
     using C = KS_TROPHY_CONDITION;
     const Case cases[] = {
         {"achievements_txt_training01_name", C::kBool},   {"achievements_txt_pack01_name", C::kFloat},
+        {"achievements_txt_pack02_name", C::kFloat},
         {"achievements_txt_hints01_no_name", C::kUint},   {"achievements_txt_noerrors01_name", C::kUint},
         {"achievements_txt_hints01_name", C::kUint},      {"achievements_txt_intime01_name", C::kFloat},
         {"achievements_txt_lives01_buy_name", C::kInt},   {"achievements_txt_stars01_name", C::kUint},
@@ -164,6 +166,57 @@ TEST_F(ProgressDocuments, EveryTrophyTheGameEvaluatesHasOneConditionOfItsValueTy
     EXPECT_TRUE(trophies.Report("achievements_txt_pack01_name", done));
     EXPECT_TRUE(trophies.Report("achievements_txt_training01_name", done));
     EXPECT_TRUE(trophies.Report("achievements_txt_alltrophies_name", done));
+}
+
+TEST_F(ProgressDocuments, EveryTrophyHasItsPicturesAndTextsAndEveryPackItsTrophy) {
+    KCTrophyList trophies;
+    ASSERT_TRUE(trophies.Load("data/share/main/other trophies.xml"));
+    pugi::xml_document strings;
+    ASSERT_TRUE(strings.load_file((std::string(KEL_RESOURCES_DIR) + "/data/en/strings.xml").c_str()));
+    auto hasText = [&](const std::string& key) {
+        const std::string query = "//Row[Cell[1]/Data='" + key + "']";
+        return !strings.select_nodes(query.c_str()).empty();
+    };
+    const bool showsTrophies = hasText("trophy_title");
+    // A picture's resource name "data/share/trophies x.png" is the file
+    // data/share/trophies/x.png of the data set: a PNG of 96 x 96.
+    auto isPicture = [](const std::string& texture) {
+        const std::size_t space = texture.find(' ');
+        if (space == std::string::npos) return false;
+        std::ifstream in(std::string(KEL_RESOURCES_DIR) + "/" + texture.substr(0, space) + "/" +
+                             texture.substr(space + 1),
+                         std::ios::binary);
+        unsigned char header[24] = {};
+        if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+        const unsigned width = (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
+        const unsigned height = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
+        return header[1] == 'P' && header[2] == 'N' && header[3] == 'G' && width == 96 && height == 96;
+    };
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((std::string(KEL_RESOURCES_DIR) + "/" + kRepository + "/trophies.xml").c_str()));
+    for (pugi::xml_node trophy : doc.child("trophies").children("trophy")) {
+        const std::string name = trophy.attribute("name").value();
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(isPicture(trophy.attribute("image_open").value()));
+        EXPECT_TRUE(isPicture(trophy.attribute("image_close").value()));
+        EXPECT_NE(std::string(trophy.attribute("image_open").value()), trophy.attribute("image_close").value());
+        // Wherever the data set shows trophies, each has its title and
+        // description.
+        if (showsTrophies) {
+            EXPECT_TRUE(hasText(name));
+            EXPECT_TRUE(hasText(trophy.attribute("desc").value()));
+        }
+    }
+    EXPECT_TRUE(hasText("achievements_txt_pack02_name"));
+    // Every regular pack of the data set is evaluated for its trophy.
+    int packs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(KEL_RESOURCES_DIR)) {
+        const std::string folder = entry.path().filename().string();
+        if (!entry.is_directory() || folder.rfind("pack", 0) != 0) continue;
+        ++packs;
+        EXPECT_NE(trophies.FindTrophy("achievements_txt_" + folder + "_name"), nullptr) << folder;
+    }
+    EXPECT_GE(packs, 2);
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#include "game/screens/gcWindow_Players.h"
+
+#include "engine/core/KelUtf8.h"
+#include "engine/gui/KC_GUI_BUTTON5.h"
+#include "engine/gui/KC_GUI_LINEBOX.h"
+#include "engine/gui/KC_GUI_LISTBOX.h"
+#include "engine/windows/KCWindowManager.h"
+#include "engine/windows/KCWindowRegistry.h"
+#include "engine/windows/KCWindow_Editbox.h"
+#include "game/app/gcContext.h"
+#include "game/app/gcGame.h"
+#include "game/screens/gcScreenTools.h"
+#include "game/screens/gcWindow_ConfirmEx.h"
+
+KCWindow* gcWindow_Players::Create() { return new gcWindow_Players; }
+
+namespace {
+const bool kRegistered = (KCWindowRegistry::Register("GG_WINDOW_PLAYERS", &gcWindow_Players::Create), true);
+}
+
+bool gcWindow_Players::IsNameFree(void* /*user*/, const std::wstring& name) {
+    gcContext* context = gcScreens::Context();
+    return context == nullptr || context->players.FindPlayer(name) == nullptr;
+}
+
+void gcWindow_Players::OnLoadGui(const pugi::xml_node& /*gui*/) {
+    list = gcScreens::FindWidget<KEL::KC_GUI_LISTBOX>(this, kList);
+    addButton = gcScreens::FindWidget<KEL::KC_GUI_BUTTON5>(this, kAdd);
+    deleteButton = gcScreens::FindWidget<KEL::KC_GUI_BUTTON5>(this, kDelete);
+}
+
+void gcWindow_Players::OnShowStarted() {
+    FillList();
+    SelectCurrent();
+    UpdateDeleteButton();
+    UpdateAddButton();
+}
+
+void gcWindow_Players::OnHidden() { gcScreens::Open("Title"); }
+
+void gcWindow_Players::OnControl(int id) {
+    switch (id) {
+        case kAdd: AddPlayer(); break;
+        case kDelete: DeletePlayer(); break;
+        case kBack: Back(); break;
+        default: break;
+    }
+}
+
+void gcWindow_Players::AddPlayer() {
+    if (list == nullptr) return;
+    KCWindow_Editbox* prompt = gcScreens::AskName(KEL::MakeClosure<&gcWindow_Players::OnNewName>(this));
+    if (prompt != nullptr && prompt->lineBox != nullptr) prompt->lineBox->maxLength = kNameLength;
+}
+
+void gcWindow_Players::DeletePlayer() {
+    if (list == nullptr || list->GetSelectedText() == nullptr) return;
+    KCWindowManager* windows = gcScreens::Windows();
+    windows->Open("Players_Confirm_Del", false);
+    KCWindow* window = windows->FindWindow("Players_Confirm_Del");
+    if (auto* confirm = dynamic_cast<KCWindow_Confirm*>(window)) {
+        confirm->yesNo = KEL::MakeClosure<&gcWindow_Players::OnDeleteAnswer>(this);
+    }
+    if (auto* confirm = dynamic_cast<gcWindow_ConfirmEx*>(window)) confirm->SetExtraText(list->GetSelectedText());
+}
+
+void gcWindow_Players::Back() {
+    gcScreens::Hide("Players");
+    if (list != nullptr && list->GetSelectedText() != nullptr) {
+        gcScreens::Context()->players.SelectPlayerByName(list->GetSelectedText());
+    }
+}
+
+void gcWindow_Players::OnNewName(int ok, std::wstring name) {
+    if (ok == 0) return;
+    gcGame* game = gcScreens::Game();
+    if (game == nullptr || game->CreatePlayer(name) == nullptr) return;
+    FillList();
+    if (list != nullptr) list->SelectItem(name);
+    UpdateDeleteButton();
+    UpdateAddButton();
+    game->Save();
+}
+
+void gcWindow_Players::OnDeleteAnswer(bool yes) {
+    if (!yes || list == nullptr || list->GetSelectedText() == nullptr) return;
+    const std::wstring name = list->GetSelectedText();
+    if (!gcScreens::Context()->players.RemovePlayer(name)) return;
+    FillList();
+    SelectCurrent();
+    UpdateDeleteButton();
+    UpdateAddButton();
+    if (gcGame* game = gcScreens::Game()) game->Save();
+}
+
+void gcWindow_Players::FillList() {
+    if (list == nullptr) return;
+    list->items.clear();
+    list->selected = -1;
+    for (const std::wstring& name : gcScreens::Context()->players.GetPlayerNames()) {
+        if (list->items.size() >= list->maxRows) break;
+        list->AddItem(KEL::WideToUtf8(name).c_str());
+    }
+}
+
+void gcWindow_Players::SelectCurrent() {
+    gcContext* context = gcScreens::Context();
+    if (list == nullptr || context->players.players.empty()) return;
+    if (KCPlayer* current = context->players.current) {
+        list->SelectItem(current->name);
+    } else {
+        list->SelectItem(list->GetFirstItemText());
+    }
+}
+
+void gcWindow_Players::UpdateDeleteButton() {
+    if (deleteButton == nullptr || list == nullptr) return;
+    gcScreens::SetButtonLook(deleteButton, list->SelectedRow() >= 0);
+}
+
+void gcWindow_Players::UpdateAddButton() {
+    if (addButton == nullptr || list == nullptr) return;
+    gcScreens::SetButtonLook(addButton, list->items.size() < list->maxRows);
+}

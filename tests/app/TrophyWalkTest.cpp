@@ -1,0 +1,87 @@
+// Trophies in the whole game: a player solves a level of the data set and the
+// win completes two trophies at once.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/KelEngine.h"
+#include "game/app/gcConfig.h"
+#include "game/app/gcContext.h"
+#include "game/app/gcGame.h"
+#include "tests/support/GameWalk.h"
+
+namespace {
+
+class TrophyWalk : public KELTest::GameWalk {
+protected:
+    void SetUp() override {
+        GameWalk::SetUp();
+        UseBuiltGame();
+    }
+};
+
+TEST_F(TrophyWalk, AWinWithoutHintsOrMistakesCompletesBothRowTrophiesWithTheirBonuses) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntilGamePhase());
+    gcGame* game = Game();
+    gcContext* context = gcConfig::Instance()->context;
+    gcPlayer* ann = game->CreatePlayer(L"Ann");
+    ASSERT_NE(ann, nullptr);
+    // Four levels in a row already solved without hints and without errors.
+    ann->AddStatistic("without_hint_in_row", 4);
+    ann->AddStatistic("without_error_in_row", 4);
+    G_TROPHY* noHints = context->trophies.FindTrophy("achievements_txt_hints01_no_name");
+    G_TROPHY* noErrors = context->trophies.FindTrophy("achievements_txt_noerrors01_name");
+    ASSERT_NE(noHints, nullptr);
+    ASSERT_NE(noErrors, nullptr);
+    ASSERT_FALSE(noHints->achieved || noErrors->achieved);
+
+    ASSERT_TRUE(StartLevel("pack01.level01"));
+    ASSERT_TRUE(RunUntil([&] { return game->gameplay.TakesInput(); }, 10.0f));
+    // Every filled cell, one click each with the left button.
+    const gcProcess& process = game->gameplay.process;
+    std::vector<std::pair<int, int>> filled;
+    for (int row = 0; row < 30; ++row) {
+        for (int column = 0; column < 30; ++column) {
+            const gcElement* cell = process.GetCell(column, row);
+            if (cell != nullptr && cell->IsFilled()) filled.emplace_back(column, row);
+        }
+    }
+    ASSERT_FALSE(filled.empty());
+    for (const auto& [column, row] : filled) {
+        ASSERT_TRUE(RunUntil([&] { return game->gameplay.TakesInput(); }, 5.0f));
+        ASSERT_TRUE(Drag(column, row, column, row, 1));
+    }
+    ASSERT_TRUE(RunUntil([&] { return game->gameplay.finished; }, 5.0f));
+    const int levelMoney = ann->GetStatistic("money");
+    // The finish window's timer checks the trophies: both rows of five, and
+    // what else this quick first win earns (the best time, the money), each
+    // with its bonus.
+    ASSERT_TRUE(RunUntil([&] { return noHints->achieved; }, 10.0f));
+    EXPECT_TRUE(noErrors->achieved);
+    int bonuses = 0;
+    int won = 0;
+    for (const auto& trophy : context->trophies.trophies) {
+        if (!trophy->achieved) continue;
+        bonuses += trophy->bonus;
+        ++won;
+    }
+    EXPECT_GE(won, 2);
+    EXPECT_EQ(ann->GetStatistic("money"), levelMoney + bonuses);
+    EXPECT_EQ(ann->GetStatistic("without_hint_in_row_max"), 5);
+    // The popup shows each trophy once, when the data set has it.
+    if (context->windows.FindWindow("Trophy_Get") != nullptr) {
+        int opened = 0;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                for (const std::string& text : TakeEvents()) opened += text == "open.Trophy_Get" ? 1 : 0;
+                return opened >= won;
+            },
+            60.0f));
+    }
+    EXPECT_FALSE(context->trophies.FindTrophy("achievements_txt_alltrophies_name")->achieved);
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}
+
+}  // namespace
