@@ -149,13 +149,14 @@ TEST_F(BuiltDataSet, TheTransitionShowsThenTheFirstScreenAndOnlyMouseButtonsReac
     EXPECT_NE(saved.find("Ann"), std::string::npos);
 }
 
-TEST_F(AppFixture, ClosingDuringLoadingEndsCleanly) {
-    ResourcesFolder folder;
-    WriteAppData(folder, {});
-    int result = RunGame([](int frame) {
-        if (frame == 1) Close();
-    });
-    EXPECT_EQ(result, KEL::kExitNormal);
+// On the whole shipped data set, so that the loader's every step can run
+// whether the close comes before or after it (a fixture missing a document
+// would end in the fatal load error once the loader got that far).
+TEST_F(BuiltDataSet, ClosingDuringLoadingEndsCleanly) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Step());
+    ASSERT_EQ(KEL::g_AppPhase, 0);
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
     EXPECT_EQ(KEL::g_AppPhase, 0);
     EXPECT_EQ(KEL::g_LoaderScreen, nullptr);
     // The per-user settings are written on the way out.
