@@ -33,16 +33,7 @@ void WriteAppData(const ResourcesFolder& folder, const AppData& data) {
                     "</edition>\n";
     }
     folder.Write("data/share/main/other/editions.xml", editions + "</editions>\n");
-    // The gameplay documents the loader's last step reads: all of them exist
-    // (empty), so a loader that reaches that step before a test's close
-    // still ends well, however the threads are scheduled.
-    std::string gameplay = "<gameplay>";
-    for (const char* key : {"settings", "effects", "check_mode", "hint_button", "pause_button", "reset_selection",
-                            "store_button"}) {
-        gameplay += Param(key, std::string("data/share/main/other gameplay_") + key + ".xml");
-        folder.Write(std::string("data/share/main/other/gameplay_") + key + ".xml", "<" + std::string(key) + "/>\n");
-    }
-    folder.Write("data/share/main/other/gameplay.xml", gameplay + "</gameplay>\n");
+    folder.Write("data/share/main/other/gameplay.xml", "<gameplay>" + Param("settings", "none") + "</gameplay>\n");
     if (data.playerTemplate) {
         folder.Write("data/share/main/other/player.xml",
                      "<player sound_volume=\"0.7\" music_volume=\"0.5\" game_cursor=\"true\">"
