@@ -83,8 +83,13 @@ for _ in $(seq 1 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 display=":$(head -n1 "$tmp/display")"
 
 mkdir -p "$tmp/cwd" "$tmp/home" "$tmp/xdg"
+# In a sanitizer build the leak check stays off for this run: on a real X
+# display Mesa's GLX driver is unloaded before the check runs, so its
+# blocks can no longer be matched to their library by tests/lsan.supp. The
+# game's own leaks are checked by the headless tests.
+asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (cd "$tmp/cwd" && exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY="$display" \
-   HOME="$tmp/home" XDG_DATA_HOME="$tmp/xdg" ALSOFT_DRIVERS=null \
+   HOME="$tmp/home" XDG_DATA_HOME="$tmp/xdg" ALSOFT_DRIVERS=null ASAN_OPTIONS="$asan_options" \
    "$prefix/bin/kelvane") >"$tmp/game.log" 2>&1 &
 game_pid=$!
 sleep "${KEL_INSTALL_TEST_SECONDS:-6}"
