@@ -40,7 +40,13 @@ for run in $(seq "$runs"); do
   rundir="$work/run$run"
   mkdir -p "$rundir"
   rm -f "$work/swaps"
-  (cd "$rundir" && exec env -u SDL_VIDEODRIVER ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" DISPLAY=":$display" LD_PRELOAD="$work/swap_counter.so" \
+  # The game loads its data from Resources/ of the folder it starts in: run
+  # it from its own folder when that holds the data (else it shows only its
+  # clear colour), with a fresh per-user folder for its saves.
+  gamedir="$rundir"
+  [ -e "$(dirname "$game")/Resources/game.xml" ] && gamedir="$(dirname "$game")"
+  (cd "$gamedir" && exec env -u SDL_VIDEODRIVER ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" DISPLAY=":$display" \
+     XDG_DATA_HOME="$rundir/xdg" LD_PRELOAD="$work/swap_counter.so" \
      KEL_SWAP_COUNT_FILE="$work/swaps" "$game" >"$rundir/out.log" 2>&1) &
   game_pid=$!
   sleep "$warmup"
