@@ -13,6 +13,7 @@
 #include "engine/platform/KCSystemWindow.h"
 #include "engine/platform/KCThread.h"
 #include "engine/platform/KIWindowBackend.h"
+#include "engine/core/KelText.h"
 #include "engine/render/KelRenderTypes.h"
 #include "engine/resources/KCResourceManager.h"
 #include "engine/sound/KCSoundResources.h"
@@ -21,7 +22,10 @@
 #include "engine/windows/KCWindow.h"
 #include "game/gameplay/gcGameEvents.h"
 #include "game/progress/KCAdRegistry.h"
+#include "game/progress/KCLevel.h"
 #include "game/progress/KCStoreManager.h"
+#include "game/screens/gcLevelWindowTypes.h"
+#include "game/tutorial/gcTutorialManager.h"
 
 namespace {
 
@@ -95,6 +99,8 @@ gcGame::gcGame()
     add(EV_MUSIC_VOLUME, KEL::MakeClosure<&gcGame::OnMusicVolumeChanged>(this));
     add(EV_SOUND_VOLUME, KEL::MakeClosure<&gcGame::OnSoundVolumeChanged>(this));
     context->events.AddListener(this);
+    gcLevelLinks() = gcScreenLinks{this, &context->packs, &context->players, &context->events};
+    gcRegisterLevelWindowTypes();
 }
 
 gcGame::~gcGame() {
@@ -102,6 +108,7 @@ gcGame::~gcGame() {
     // The store and the advertising registry outlive the game object.
     if (storeManager != nullptr && storeManager->delegate == this) storeManager->delegate = nullptr;
     if (adRegistry != nullptr && adRegistry->delegate == this) adRegistry->delegate = nullptr;
+    if (gcLevelLinks().host == this) gcLevelLinks() = gcScreenLinks{};
 }
 
 gcPlayer* gcGame::CurrentPlayer() const { return dynamic_cast<gcPlayer*>(context->players.current); }
@@ -192,10 +199,18 @@ bool gcGame::LoadAds() {
 }
 
 bool gcGame::BuildTutorial() {
-    // The tutorial manager's Build (packs, windows, edition
-    // "tutorial_postfix") joins here.
+    gcTutorialManager::Instance().Build(&context->packs, &context->windows, EditionText("tutorial_postfix"));
     return true;
 }
+
+void gcGame::ShowTutorialStep(int step) {
+    const KCPack* pack = context->packs.current;
+    if (pack == nullptr || pack->currentLevel == nullptr) return;
+    gcTutorialManager::Instance().ShowStep(pack->currentLevel->Name(), static_cast<unsigned>(step));
+}
+
+void gcGame::NextTutorialStep() { gcTutorialManager::Instance().NextStep(); }
+void gcGame::CloseTutorial() { gcTutorialManager::Instance().Stop(); }
 
 bool gcGame::LoadStore() {
     pugi::xml_document* doc = KEL::RequireXml(EditionText("store"));
@@ -452,4 +467,3 @@ void gcGame::OnCursorModeChanged() {
     const gcPlayer* player = CurrentPlayer();
     ChooseCursor(player == nullptr || player->game_cursor);
 }
-

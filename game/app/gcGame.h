@@ -28,6 +28,7 @@
 #include "game/progress/KC_IGP_WRAPPER_I.h"
 #include "game/progress/KIAdWrapper.h"
 #include "game/progress/gcPlayer.h"
+#include "game/screens/gcScreenLinks.h"
 
 class gcContext;
 class KCFontLibrary;
@@ -40,7 +41,8 @@ class gcGame : public KC_IGP_DELEGATE,
                public KIPlayerManagerDelegate,
                public KCGameCenter_Delegate,
                public KEL::gListener,
-               public gcGameplayHost {
+               public gcGameplayHost,
+               public gcScreenHost {
 public:
     static constexpr const char* kAllTrophies = "achievements_txt_alltrophies_name";
     static constexpr const char* kTrophyWindow = "Trophy_Get";
@@ -97,6 +99,12 @@ public:
     void LoseHeart() override;
     // The level controller's saving.
     void SaveGame() override { Save(); }
+    // The in-level windows' heart: at most one per level (P8).
+    void LoseLevelHeart() override { gameplay.LoseHeartOnce(); }
+    // The tutorial of the current level, for the level controller.
+    void ShowTutorialStep(int step) override;
+    void NextTutorialStep() override;
+    void CloseTutorial() override;
     // The current player, or null.
     gcPlayer* CurrentPlayer() const;
 
@@ -205,17 +213,17 @@ public:
     // Runs a command of tokens joined by "::" at once by its first token:
     // "gameplay" hands the rest to the level controller, "windows" to
     // RunWindowsCommand; anything else (and the empty command) is ignored.
-    void SendCommand(std::string command);
+    void SendCommand(std::string command) override;
     // The first token of a command (empty for the empty command) and the
     // tokens after it; empty tokens stay.
     static std::deque<std::string> SplitCommand(const std::string& command, std::string* receiver);
     // "open" or "close" followed by a window name (with the window's effect).
     void RunWindowsCommand(std::deque<std::string> tokens);
     // The menu's screen groups, each with the menu bars.
-    void ShowPacks();
+    void ShowPacks() override;
     void ShowLevels(bool instant) override;
     void ShowTrophies();
-    void ShowTutorials();
+    void ShowTutorials() override;
     // Hides the title and screen windows of every group but this one.
     void HideOtherScreens(const std::string& groupKey);
     // Closes a running level, then opens "Back", "Sidebar" and the bars.
@@ -228,7 +236,7 @@ public:
     void CloseLevelScreens(Closure<void()> then);
     // Selects and loads the level ("pack.level"), shows it and starts its
     // intro, tutorial or the tutorial question; false when it cannot load.
-    bool StartLevel(const std::string& levelName);
+    bool StartLevel(const std::string& levelName) override;
     bool ShouldOfferTutorial();
     void OnTutorialQuestion(int answer);
 

@@ -63,6 +63,16 @@ TEST_F(BuiltDataSet, StartsToTheGamePhaseWithTitleAndMusicAndSavesOnClose) {
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->playing && music->current != music->sounds.end() &&
                 music->current->second->stream != nullptr);
+    // The music loops stream through two small buffers; the short effects
+    // are decoded whole once.
+    for (const auto& [name, sound] : music->sounds) {
+        ASSERT_NE(sound->stream, nullptr) << name;
+        EXPECT_FALSE(sound->stream->IsWholeFile()) << name;
+    }
+    for (const auto& [name, sound] : Group("sounds")->sounds) {
+        ASSERT_NE(sound->stream, nullptr) << name;
+        EXPECT_TRUE(sound->stream->IsWholeFile()) << name;
+    }
 
     gcApp::OnFocusLost(nullptr);
     EXPECT_EQ(music->volume, 0.0f);
@@ -149,13 +159,14 @@ TEST_F(BuiltDataSet, TheTransitionShowsThenTheFirstScreenAndOnlyMouseButtonsReac
     EXPECT_NE(saved.find("Ann"), std::string::npos);
 }
 
-TEST_F(AppFixture, ClosingDuringLoadingEndsCleanly) {
-    ResourcesFolder folder;
-    WriteAppData(folder, {});
-    int result = RunGame([](int frame) {
-        if (frame == 1) Close();
-    });
-    EXPECT_EQ(result, KEL::kExitNormal);
+// On the whole shipped data set, so that the loader's every step can run
+// whether the close comes before or after it (a fixture missing a document
+// would end in the fatal load error once the loader got that far).
+TEST_F(BuiltDataSet, ClosingDuringLoadingEndsCleanly) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Step());
+    ASSERT_EQ(KEL::g_AppPhase, 0);
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
     EXPECT_EQ(KEL::g_AppPhase, 0);
     EXPECT_EQ(KEL::g_LoaderScreen, nullptr);
     // The per-user settings are written on the way out.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "tests/gameplay/PuzzleFixture.h"
 #include "tools/leveltool/LevelLayout.h"
@@ -237,12 +238,19 @@ TEST_F(BoardTest, BonusCellsAreFilledCellsUpToTheirNumber) {
     }
 }
 
-// What the level tool writes for the shipped pictures loads, with the
-// picture's cells and the clue runs of its rows.
+// What the level tool writes for the shipped pictures of every pack loads,
+// with the picture's cells and the clue runs of its rows.
 TEST_F(BoardTest, ShippedPicturesLoadAsTheToolWritesThem) {
     int loaded = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(KEL_LEVEL_PICTURES "/pack01")) {
-        if (entry.path().extension() != ".txt") continue;
+    std::vector<std::filesystem::path> pictures;
+    for (const auto& pack : std::filesystem::directory_iterator(KEL_LEVEL_PICTURES)) {
+        if (!pack.is_directory()) continue;
+        for (const auto& file : std::filesystem::directory_iterator(pack.path())) {
+            if (file.path().extension() == ".txt") pictures.push_back(file.path());
+        }
+    }
+    for (const std::filesystem::path& path : pictures) {
+        const std::filesystem::directory_entry entry(path);
         const leveltool::LevelPicture picture = leveltool::LevelPicture::Load(entry.path().string());
         leveltool::LevelSettings settings;
         settings.bonuses = picture.bonuses.value_or(0);
@@ -286,7 +294,7 @@ TEST_F(BoardTest, ShippedPicturesLoadAsTheToolWritesThem) {
                                                                        options.blockRows, options.shiftY));
         ++loaded;
     }
-    EXPECT_EQ(loaded, 12);
+    EXPECT_EQ(loaded, 4 + 5 * 12);  // the tutorial's four and five packs of twelve
 }
 
 TEST(GameEventsTest, IdsNamesArgumentsAndDelivery) {

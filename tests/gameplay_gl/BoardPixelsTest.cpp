@@ -7,9 +7,11 @@
 // on the screen, inside its strip, clear of its neighbours and of the board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/KCEventDispatcher.h"
 #include "engine/core/KCPropertyMap.h"
@@ -191,7 +193,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 TEST_F(BoardPixels, FifteenByFifteenLevel) {
-    LoadPicture(ReadFile(std::string(KEL_LEVEL_PICTURES) + "/pack01/10_cat.txt"));
+    LoadPicture(ReadFile(std::string(KEL_LEVEL_PICTURES) + "/pack03/09_cat.txt"));
     // The cat's top rows, right; a cross drag over row 14's empty start;
     // two wrong cells; the pointer's drag on row 9.
     Reveal({0, 5}, {14, 5}, GEElement::FILLED);
@@ -252,5 +254,53 @@ TEST_F(BoardPixels, TwentyByTwentyBoardWithFullestClues) {
     EXPECT_GE(view->errors.MarkerCount(), 1u);
     process->CancelSelection(true);
 }
+
+// Every shipped 20 x 20 picture, solved, on the screen with its real clue
+// strips: every clue inside the screen margin and its strip.
+std::vector<std::string> ShippedTwentyByTwentyPictures() {
+    std::vector<std::string> found;
+    for (const auto& pack : std::filesystem::directory_iterator(KEL_LEVEL_PICTURES)) {
+        if (!pack.is_directory()) continue;
+        for (const auto& file : std::filesystem::directory_iterator(pack.path())) {
+            if (file.path().extension() != ".txt") continue;
+            const leveltool::LevelPicture picture = leveltool::LevelPicture::Load(file.path().string());
+            if (picture.columns == 20 && picture.rows == 20) {
+                found.push_back(pack.path().filename().string() + "/" + file.path().filename().string());
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+class ShippedBoardPixels : public BoardPixels, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ShippedBoardPixels, SolvedOnTheScreen) {
+    LoadPicture(ReadFile(std::string(KEL_LEVEL_PICTURES) + "/" + GetParam()));
+    for (gcElement* cell : process->List(gcProcess::kFilledCells)) {
+        ASSERT_TRUE(cell->Open(GEElement::FILLED, nullptr, nullptr, 0.0f));
+    }
+    Run(1.5f);
+    const auto pixels = KELTest::ReadFrame(*renderer, [&] { DrawScreen(); });
+    ASSERT_EQ(pixels.size(), 1024u * 768u * 4u);
+    std::string file = "shipped_" + GetParam() + ".png";
+    std::replace(file.begin(), file.end(), '/', '_');
+    Save(file.c_str(), pixels);
+    CheckClues(GetParam().c_str());
+    EXPECT_GE(board.cornerX - 206.0f, 8.0f);
+    EXPECT_LE(board.cornerY + static_cast<float>(board.boardHeight), 760.0f);
+    // Every filled cell shows the ink square.
+    for (const gcElement* cell : process->List(gcProcess::kFilledCells)) {
+        EXPECT_LT(At(pixels, cell->transform.position.x, cell->transform.position.y)[0], 80)
+            << cell->column << "," << cell->row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TwentyByTwenty, ShippedBoardPixels, ::testing::ValuesIn(ShippedTwentyByTwentyPictures()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param.substr(0, info.param.find('.'));
+                             std::replace(name.begin(), name.end(), '/', '_');
+                             return name;
+                         });
 
 }  // namespace

@@ -36,9 +36,9 @@ protected:
         for (const char* repository : {"gameplay", "font", "particles", "gui", "windows"}) MountDataSet(repository);
         renderer->clearColor = 0xFF000000u;
         // The first pack's folder: its level files and pictures.
-        fs::copy(std::string(KEL_RESOURCES_DIR) + "/pack01", folder.Path("pack01"), fs::copy_options::recursive);
-        ASSERT_EQ(manager.LoadRepository("pack01"), 1);
-        ASSERT_EQ(manager.LoadRepository("pack01/image"), 1);
+        fs::copy(std::string(KEL_RESOURCES_DIR) + "/pack03", folder.Path("pack03"), fs::copy_options::recursive);
+        ASSERT_EQ(manager.LoadRepository("pack03"), 1);
+        ASSERT_EQ(manager.LoadRepository("pack03/image"), 1);
         fs::create_directories(folder.Path("data/en"));
         fs::copy(std::string(KEL_RESOURCES_DIR) + "/data/en/strings.xml", folder.Path("data/en/strings.xml"));
         ASSERT_EQ(manager.LoadRepository("data/en"), 1);
@@ -59,10 +59,10 @@ protected:
         gcPlayer* player = made.get();
         players.AddPlayer(std::move(made));
         players.SelectPlayer(player);
-        pack.properties.SetString("name", "pack01");
-        pack.properties.SetString("background", "pack01/image background.png");
+        pack.properties.SetString("name", "pack03");
+        pack.properties.SetString("background", "pack03/image background.png");
         auto* level = new KCLevel;
-        level->properties.SetString("path", "pack01 level10.xml");
+        level->properties.SetString("path", "pack03 level09.xml");
         pack.levels.AddItem(level);
         pack.currentLevel = level;
         packs.current = &pack;
@@ -132,7 +132,7 @@ protected:
 };
 
 TEST_F(LevelScreenPixels, LevelStartedAndPlayedWithTheMouse) {
-    ASSERT_TRUE(gameplay->LoadLevel("pack01 level10.xml"));
+    ASSERT_TRUE(gameplay->LoadLevel("pack03 level09.xml"));
     gameplay->Show();
     Run(1.5f);  // the controls slide into place
     DrawFrame([&] { gameplay->Draw(); });
@@ -198,7 +198,7 @@ TEST_F(LevelScreenPixels, LossQuestionsOverTheLevel) {
                          Case{0, "confirm_restart_health_is_empty", "loss_no_hearts.png"}}) {
         SCOPED_TRACE(c.window);
         static_cast<gcPlayer*>(players.current)->health.count = c.hearts;
-        ASSERT_TRUE(gameplay->LoadLevel("pack01 level10.xml"));
+        ASSERT_TRUE(gameplay->LoadLevel("pack03 level09.xml"));
         gameplay->Show();
         Drag({0, 0}, {0, 0}, 1);  // an empty cell filled: the only mistake allowed
         ASSERT_TRUE(gameplay->finished);

@@ -1,9 +1,11 @@
 // The packs of the built data set: which folders are packs, every grid cell
-// paired with a level file the board reads, the widgets the screens find by
-// the cells' gui_ ids, the pictures the documents name, and the unlocking of
-// the second pack by stars.
+// paired with a level file the board reads, boards growing pack by pack, the
+// widgets the screens find by the cells' gui_ ids, the pictures the documents
+// name, and the later packs unlocking by stars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,9 +26,10 @@ class ShippedPacks : public KELTest::PackFolders {
 protected:
     void SetUp() override {
         PackFolders::SetUp();
-        for (const char* pack : {"pack01", "pack02", "tutorial01"}) {
-            std::filesystem::copy(std::string(KEL_RESOURCES_DIR) + "/" + pack, folder.Path(pack),
-                                  std::filesystem::copy_options::recursive);
+        for (const auto& entry : std::filesystem::directory_iterator(KEL_RESOURCES_DIR)) {
+            const std::string pack = entry.path().filename().string();
+            if (!entry.is_directory() || (pack.rfind("pack", 0) != 0 && pack.rfind("tutorial", 0) != 0)) continue;
+            std::filesystem::copy(entry.path(), folder.Path(pack), std::filesystem::copy_options::recursive);
         }
         ASSERT_TRUE(packs.Load(nullptr, kShippedPackItem));
     }
@@ -45,19 +48,25 @@ protected:
     KCPackManager packs;
 };
 
+// Every regular pack holds a dozen pictures; boards grow from pack to pack (the
+// longer side of every board within the pack's range, the mean board area
+// above the previous pack's) up to true 20 x 20 boards in the last pack.
 TEST_F(ShippedPacks, EveryCellHasALevelTheBoardReads) {
     const struct {
         const char* pack;
         int category;
         std::size_t levels;
         int condition;
+        int shortest, longest;  // the range of a board's longer side
     } cases[] = {
-        {"pack01", KCPack::kRegular, 12, 0},
-        {"pack02", KCPack::kRegular, 6, 18},
-        {"tutorial01", KCPack::kTutorial, 4, 0},
+        {"tutorial01", KCPack::kTutorial, 4, 0, 5, 5},   {"pack01", KCPack::kRegular, 12, 0, 5, 11},
+        {"pack02", KCPack::kRegular, 12, 24, 10, 15},    {"pack03", KCPack::kRegular, 12, 48, 14, 15},
+        {"pack04", KCPack::kRegular, 12, 72, 16, 20},    {"pack05", KCPack::kRegular, 12, 96, 18, 20},
     };
-    EXPECT_EQ(packs.GetCategory(KCPack::kRegular).size(), 2u);
+    EXPECT_EQ(packs.GetCategory(KCPack::kRegular).size(), 5u);
     EXPECT_EQ(packs.GetCategory(KCPack::kTutorial).size(), 1u);
+    double previousArea = 0.0;
+    int fullBoards = 0;
     for (const auto& row : cases) {
         KCPack* pack = packs.FindPack(row.pack, row.category);
         ASSERT_NE(pack, nullptr) << row.pack;
@@ -69,6 +78,7 @@ TEST_F(ShippedPacks, EveryCellHasALevelTheBoardReads) {
             files += entry.is_regular_file() ? 1 : 0;
         }
         EXPECT_EQ(files, row.levels) << row.pack << ": nothing but level files at the top";
+        double area = 0.0;
         for (std::size_t i = 0; i < pack->LevelCount(); ++i) {
             KCLevel* level = pack->LevelAt(i);
             const std::string number = (i < 9 ? "0" : "") + std::to_string(i + 1);
@@ -78,17 +88,22 @@ TEST_F(ShippedPacks, EveryCellHasALevelTheBoardReads) {
             gcBoardSettings board;
             std::string error;
             EXPECT_TRUE(board.Load(file->document_element().child("settings"), &error)) << level->Name() << error;
-            if (row.category == KCPack::kTutorial) {
-                EXPECT_EQ(board.columns, 5) << level->Name();
-                EXPECT_EQ(board.rows, 5) << level->Name();
-            }
-            if (std::string(row.pack) == "pack02") {
-                EXPECT_GE(board.columns, 10) << level->Name();
-                EXPECT_LE(board.columns, 15) << level->Name();
-            }
+            const int longer = std::max(board.columns, board.rows);
+            EXPECT_GE(longer, row.shortest) << level->Name();
+            EXPECT_LE(longer, row.longest) << level->Name();
+            EXPECT_EQ(std::distance(file->document_element().child("gElements").begin(),
+                                    file->document_element().child("gElements").end()),
+                      board.columns * board.rows)
+                << level->Name();
+            area += board.columns * board.rows;
+            fullBoards += board.columns == 20 && board.rows == 20 ? 1 : 0;
             manager.ReleaseXml(file);
         }
+        area /= static_cast<double>(row.levels);
+        EXPECT_GT(area, previousArea) << row.pack << ": boards grow from pack to pack";
+        previousArea = area;
     }
+    EXPECT_GE(fullBoards, 4) << "20 x 20 boards in the last pack";
 }
 
 TEST_F(ShippedPacks, CellsHoldTheWidgetsTheScreensFind) {
@@ -120,23 +135,37 @@ TEST_F(ShippedPacks, CellsHoldTheWidgetsTheScreensFind) {
     }
 }
 
-TEST_F(ShippedPacks, TheSecondPackOpensWithEighteenStars) {
+// A new player has the first pack open and the others closed; each later pack
+// opens at its "condition_to_pass" stars, not one fewer, and a player who
+// earns two stars a level in the packs before it gets there.
+TEST_F(ShippedPacks, LaterPacksOpenByStars) {
     gcPlayer player;  // as the new-player template: the first level open
     KCPropertyMap open;
     open.SetBool("is_open", true);
     player.SetLevelProgress("pack01.level01", open);
     packs.RestoreProgress(&player);
-    KCPack* first = packs.FindPack("pack01", KCPack::kRegular);
-    KCPack* second = packs.FindPack("pack02", KCPack::kRegular);
-    EXPECT_TRUE(first->IsOpen());
-    EXPECT_FALSE(second->IsOpen());
     EXPECT_TRUE(packs.FindPack("tutorial01", KCPack::kTutorial)->IsOpen());
-
-    for (std::size_t i = 0; i < 6; ++i) first->LevelAt(i)->properties.SetUnsigned("stars", 3);
-    EXPECT_EQ(packs.GetTotalStars(), 18u);
-    EXPECT_FALSE(second->Unlock(17));
-    EXPECT_TRUE(second->Unlock(packs.GetTotalStars()));
-    EXPECT_TRUE(second->GetFirstLevel()->IsOpen());
+    std::deque<KCPack>& regular = packs.GetCategory(KCPack::kRegular);
+    ASSERT_EQ(regular.size(), 5u);
+    EXPECT_TRUE(regular[0].IsOpen());
+    unsigned reachable = 0;  // two stars on every level of the packs before
+    unsigned previous = 0;
+    for (std::size_t p = 1; p < regular.size(); ++p) {
+        KCPack& pack = regular[p];
+        EXPECT_FALSE(pack.IsOpen()) << pack.Name();
+        reachable += 2 * static_cast<unsigned>(regular[p - 1].LevelCount());
+        const unsigned condition = pack.properties.Find("condition_to_pass")->asUnsigned;
+        EXPECT_GT(condition, previous) << pack.Name() << ": more stars than the pack before";
+        EXPECT_LE(condition, reachable) << pack.Name();
+        previous = condition;
+        EXPECT_FALSE(pack.Unlock(condition - 1)) << pack.Name();
+        EXPECT_FALSE(pack.IsOpen()) << pack.Name();
+        EXPECT_TRUE(pack.Unlock(condition)) << pack.Name();
+        EXPECT_TRUE(pack.GetFirstLevel()->IsOpen()) << pack.Name();
+    }
+    // Stars earned on the first pack count: eight levels of three stars open the second.
+    for (std::size_t i = 0; i < 8; ++i) regular[0].LevelAt(i)->properties.SetUnsigned("stars", 3);
+    EXPECT_EQ(packs.GetTotalStars(), 24u);
 }
 
 }  // namespace

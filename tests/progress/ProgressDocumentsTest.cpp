@@ -103,7 +103,8 @@ TEST_F(ProgressDocuments, EveryTrophyTheGameEvaluatesHasOneConditionOfItsValueTy
     using C = KS_TROPHY_CONDITION;
     const Case cases[] = {
         {"achievements_txt_training01_name", C::kBool},   {"achievements_txt_pack01_name", C::kFloat},
-        {"achievements_txt_pack02_name", C::kFloat},
+        {"achievements_txt_pack02_name", C::kFloat},      {"achievements_txt_pack03_name", C::kFloat},
+        {"achievements_txt_pack04_name", C::kFloat},      {"achievements_txt_pack05_name", C::kFloat},
         {"achievements_txt_hints01_no_name", C::kUint},   {"achievements_txt_noerrors01_name", C::kUint},
         {"achievements_txt_hints01_name", C::kUint},      {"achievements_txt_intime01_name", C::kFloat},
         {"achievements_txt_lives01_buy_name", C::kInt},   {"achievements_txt_stars01_name", C::kUint},

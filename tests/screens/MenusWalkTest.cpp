@@ -133,7 +133,7 @@ TEST_F(MenusWalk, ANewPlayerWalksThroughTheMenusIntoALevelAndOut) {
     EXPECT_TRUE(first->gui->root->FindById(2)->visible);
     EXPECT_TRUE(first->gui->root->FindById(1)->visible);
     EXPECT_TRUE(second->gui->root->FindById(3)->visible);
-    EXPECT_EQ(dynamic_cast<KEL::KC_GUI_WLABEL*>(second->gui->root->FindById(5))->text, L"18");
+    EXPECT_EQ(dynamic_cast<KEL::KC_GUI_WLABEL*>(second->gui->root->FindById(5))->text, L"24");
     EXPECT_EQ(dynamic_cast<KEL::KC_GUI_WLABEL*>(first->gui->root->FindById(4))->text, L"0/36");
 
     // A locked pack (locked here: the shipped packs open with stars) is
@@ -184,6 +184,16 @@ TEST_F(MenusWalk, ANewPlayerWalksThroughTheMenusIntoALevelAndOut) {
     ASSERT_TRUE(ClickCell(*level1));
     ASSERT_TRUE(RunUntil([this] { return Game()->gameplay.active; }, 3.0f));
     ASSERT_TRUE(Run(1.5f));
+    // The first level asks whether to play the tutorial first: not now;
+    // then the level's intro.
+    if (IsOpen("GP_Tutorial_Question")) {
+        ASSERT_TRUE(Tap("GP_Tutorial_Question", 4));
+        ASSERT_TRUE(Run(1.0f));
+    }
+    if (IsOpen("GP_Start")) {
+        ASSERT_TRUE(Tap("GP_Start", 1));
+        ASSERT_TRUE(Run(1.0f));
+    }
     for (const char* gone : {"Levels", "Level_Title", "Back", "Sidebar", "Sumie", "Stars", "Heart", "Fade_Transition"}) {
         EXPECT_FALSE(IsOpen(gone)) << gone;
     }

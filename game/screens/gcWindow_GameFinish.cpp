@@ -1,0 +1,209 @@
+#include "game/screens/gcWindow_GameFinish.h"
+
+#include <array>
+#include <string>
+
+#include "engine/bots/KCBot.h"
+#include "engine/bots/KCBot_Gui.h"
+#include "engine/core/KelFormat.h"
+#include "engine/gui/KCGUI_Root.h"
+#include "engine/gui/KC_GUI_IMAGE.h"
+#include "engine/gui/KC_GUI_WLABEL.h"
+#include "engine/media/G_ANIMATION.h"
+#include "engine/windows/KCWindowManager.h"
+#include "engine/windows/KCWindowRegistry.h"
+#include "engine/windows/KCWindow_Confirm.h"
+#include "game/progress/KCLevel.h"
+#include "game/progress/KCPack.h"
+#include "game/progress/gcPlayer.h"
+#include "game/screens/gcScreenLinks.h"
+#include "game/screens/gcScreenTools.h"
+
+namespace {
+
+constexpr int kNext = 1;
+constexpr int kRestart = 2;
+constexpr int kBack = 3;
+constexpr int kTimeLabel = 4;
+constexpr int kHintsLabel = 5;
+constexpr int kMistakesLabel = 6;
+constexpr int kMoneyLabel = 7;
+constexpr int kBestTimeLabel = 8;
+constexpr int kLevelLabel = 9;
+constexpr int kPlayerMoneyLabel = 10;
+constexpr unsigned kLabelCapacity = 512;
+
+const bool kRegistered =
+    (KCWindowRegistry::Register(gcWindow_GameFinish::kType, &gcWindow_GameFinish::Create), true);
+
+void RestartAnswer(void* self, bool yes) { static_cast<gcWindow_GameFinish*>(self)->OnRestartAnswer(yes); }
+void ToLevelsBehindFade(void* self) { static_cast<gcWindow_GameFinish*>(self)->ToLevels(); }
+void AfterLastLevelBehindFade(void* self) { static_cast<gcWindow_GameFinish*>(self)->AfterLastLevel(); }
+
+KEL::KC_GUI_WLABEL* Label(KCWindow* window, int id) {
+    return dynamic_cast<KEL::KC_GUI_WLABEL*>(window->gui->root->FindById(id));
+}
+
+void SetLabel(KCWindow* window, int id, const std::wstring& text) {
+    if (KEL::KC_GUI_WLABEL* label = Label(window, id)) label->SetTextWide(text);
+}
+
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+const KCProperty* LevelProperty(const char* key) {
+    KCLevel* level = gcLevelLinks().CurrentLevel();
+    return level != nullptr ? level->GetProperty(key) : nullptr;
+}
+
+}  // namespace
+
+KCWindow* gcWindow_GameFinish::Create() {
+    (void)kRegistered;
+    return new gcWindow_GameFinish();
+}
+
+int gcWindow_GameFinish::StarsFor(int mistakes) { return mistakes <= 0 ? 3 : mistakes == 1 ? 2 : 1; }
+
+float gcWindow_GameFinish::SettingFloat(const char* key) const {
+    const KCProperty* p = settings.Find(key);
+    return p != nullptr ? p->asFloat : 0.0f;
+}
+
+KC_GUI_OBJECT* gcWindow_GameFinish::SettingWidget(const char* key) {
+    const KCProperty* p = settings.Find(key);
+    return p != nullptr ? gui->root->FindById(p->asInt) : nullptr;
+}
+
+void gcWindow_GameFinish::OnLoadSettings(const pugi::xml_node& element) {
+    settings.Load(element);
+    stars.clear();
+    for (const char* key : {"star_one", "star_two", "star_three"}) {
+        KC_GUI_OBJECT* star = SettingWidget(key);
+        if (star == nullptr) {
+            stars.clear();
+            return;
+        }
+        stars.push_back(star);
+    }
+}
+
+void gcWindow_GameFinish::ShowMoney() {
+    if (m_results != nullptr) SetLabel(this, kMoneyLabel, std::to_wstring(m_results->money));
+    const gcPlayer* player = gcLevelLinks().CurrentPlayer();
+    const KCProperty* money = player != nullptr ? player->statistic.Find("money") : nullptr;
+    SetLabel(this, kPlayerMoneyLabel, Wide(money != nullptr ? money->text : std::string("0")));
+}
+
+void gcWindow_GameFinish::SetResults(const gcLevelResults* results) {
+    m_results = results;
+    if (results != nullptr) {
+        SetLabel(this, kHintsLabel, std::to_wstring(static_cast<int>(results->hintsUsed)));
+        SetLabel(this, kMistakesLabel, std::to_wstring(results->mistakes));
+    }
+    ShowMoney();
+    if (results != nullptr) SetLabel(this, kTimeLabel, KEL::FormatTime(results->time));
+    const KCProperty* best = LevelProperty("time");
+    SetLabel(this, kBestTimeLabel, KEL::FormatTime(best != nullptr ? best->asFloat : 0.0f));
+    if (KEL::KC_GUI_WLABEL* label = Label(this, kLevelLabel)) {
+        if (m_levelFormat.empty()) m_levelFormat = label->text;
+        const KCProperty* number = LevelProperty("number");
+        std::array<wchar_t, kLabelCapacity> text{};
+        KEL::FormatWide(text.data(), kLabelCapacity, m_levelFormat.c_str(), number != nullptr ? number->asUnsigned : 0u);
+        label->SetTextWide(text.data());
+    }
+    for (KC_GUI_OBJECT* star : stars) star->SetVisible(false);
+    static constexpr const char* kRatings[] = {"star_image_1", "star_image_2", "star_image_3"};
+    for (const char* key : kRatings) {
+        if (KC_GUI_OBJECT* image = SettingWidget(key)) image->SetVisible(false);
+    }
+    const int rating = StarsFor(results != nullptr ? results->mistakes : 0);
+    if (KC_GUI_OBJECT* image = SettingWidget(kRatings[rating - 1])) image->SetVisible(true);
+}
+
+void gcWindow_GameFinish::OnShowBegin() {
+    gcLevelLinks().Send("gameplay::pause");
+    bots.Clear();
+    ShowMoney();
+}
+
+void gcWindow_GameFinish::OnShown() {
+    const int count = StarsFor(m_results != nullptr ? m_results->mistakes : 0);
+    const float time = SettingFloat("star_time");
+    float delay = 0.0f;
+    for (int i = 0; i < count && i < static_cast<int>(stars.size()); ++i) {
+        KC_GUI_OBJECT* star = stars[static_cast<std::size_t>(i)];
+        if (auto* image = dynamic_cast<KEL::KC_GUI_IMAGE*>(star); image != nullptr && image->animation != nullptr) {
+            // The right half of the strip: the full star.
+            image->animation->SetUV(0, 0.5f, 0.0f);
+            image->animation->SetUV(1, 1.0f, 0.0f);
+            image->animation->SetUV(2, 1.0f, 1.0f);
+            image->animation->SetUV(3, 0.5f, 1.0f);
+        }
+        bots.objects.push_back(new KEL::KCBot_Blob(time, SettingFloat("star_amplitude"), star->transform,
+                                                   SettingFloat("star_frequency"), SettingFloat("star_decay"), 1.0f,
+                                                   1.0f, delay));
+        bots.objects.push_back(new KEL::KCBot_GuiShow(0.0f, delay, star));
+        delay += time;
+    }
+}
+
+void gcWindow_GameFinish::OnControl(int id) {
+    switch (id) {
+        case kNext: NextLevel(); break;
+        case kRestart: AskRestart(); break;
+        case kBack: Back(); break;
+        default: break;
+    }
+}
+
+void gcWindow_GameFinish::NextLevel() {
+    const gcScreenLinks& links = gcLevelLinks();
+    KCPack* pack = links.CurrentPack();
+    const KCProperty* number = LevelProperty("number");
+    // At or past the pack's last level: the pack list (S15).
+    if (pack == nullptr || number == nullptr || number->asUnsigned >= pack->LevelCount()) {
+        gcScreens::FadeThen(Closure<void()>{this, &AfterLastLevelBehindFade});
+        return;
+    }
+    const KCLevel* next = pack->GetNextLevel();
+    if (next != nullptr && links.host != nullptr) links.host->StartLevel(next->Name());
+    if (shown != 0) Hide(false);
+}
+
+void gcWindow_GameFinish::AskRestart() {
+    if (manager == nullptr) return;
+    auto* confirm = dynamic_cast<KCWindow_Confirm*>(manager->FindWindow("Confirm_Restart_In_Finish"));
+    if (confirm == nullptr) return;
+    confirm->yesNo = Closure<void(bool)>{this, &RestartAnswer};
+    confirm->answer = {};
+    manager->Open("Confirm_Restart_In_Finish", false);
+}
+
+void gcWindow_GameFinish::OnRestartAnswer(bool yes) {
+    if (!yes) return;
+    gcLevelLinks().Send("gameplay::restart");
+    if (shown != 0) Hide(false);
+}
+
+void gcWindow_GameFinish::Back() { gcScreens::FadeThen(Closure<void()>{this, &ToLevelsBehindFade}); }
+
+void gcWindow_GameFinish::ToLevels() {
+    if (shown != 0) Hide(false);
+    const gcScreenLinks& links = gcLevelLinks();
+    if (links.host != nullptr) links.host->ShowLevels(true);
+    gcScreens::EndFade();
+}
+
+void gcWindow_GameFinish::AfterLastLevel() {
+    if (shown != 0) Hide(false);
+    const gcScreenLinks& links = gcLevelLinks();
+    const KCPack* pack = links.CurrentPack();
+    if (links.host != nullptr) {
+        if (pack != nullptr && pack->category != KCPack::kRegular) {
+            links.host->ShowTutorials();
+        } else {
+            links.host->ShowPacks();
+        }
+    }
+    gcScreens::EndFade();
+}

@@ -1,0 +1,102 @@
+#include "game/screens/gcWindow_GameMenu.h"
+
+#include "engine/gui/KCGUI_Root.h"
+#include "engine/gui/KC_GUI_BUTTON5.h"
+#include "engine/windows/KCWindowManager.h"
+#include "engine/windows/KCWindowRegistry.h"
+#include "engine/windows/KCWindow_Confirm.h"
+#include "game/progress/gcPlayer.h"
+#include "game/screens/gcScreenLinks.h"
+#include "game/screens/gcScreenTools.h"
+
+namespace {
+
+constexpr int kResume = 1;
+constexpr int kRestart = 2;
+constexpr int kLeave = 3;
+constexpr int kOptions = 4;
+constexpr int kShop = 5;
+
+const bool kRegistered = (KCWindowRegistry::Register(gcWindow_GameMenu::kType, &gcWindow_GameMenu::Create), true);
+
+void RestartAnswer(void* self, bool yes) { static_cast<gcWindow_GameMenu*>(self)->OnRestartAnswer(yes); }
+void LeaveAnswer(void* self, bool yes) { static_cast<gcWindow_GameMenu*>(self)->OnLeaveAnswer(yes); }
+void LeaveBehindFade(void* self) { static_cast<gcWindow_GameMenu*>(self)->LeaveToLevels(); }
+
+}  // namespace
+
+KCWindow* gcWindow_GameMenu::Create() {
+    (void)kRegistered;
+    return new gcWindow_GameMenu();
+}
+
+void gcWindow_GameMenu::OnShowBegin() { gcLevelLinks().Send("gameplay::pause"); }
+
+void gcWindow_GameMenu::OnShowStarted() {
+    auto* restart = dynamic_cast<KEL::KC_GUI_BUTTON5*>(gui->root->FindById(kRestart));
+    if (restart == nullptr) return;
+    const gcScreenLinks& links = gcLevelLinks();
+    const gcPlayer* player = links.CurrentPlayer();
+    const bool allowed = links.IsTutorialPack() || (player != nullptr && player->health.count >= 1);
+    restart->SetEnabled(allowed);
+    restart->SetState(allowed ? KEL::KC_GUI_BUTTON5::kNormal : KEL::KC_GUI_BUTTON5::kDisabled);
+}
+
+void gcWindow_GameMenu::OnControl(int id) {
+    switch (id) {
+        case kResume: OnResume(); break;
+        case kRestart: AskRestart(); break;
+        case kLeave: AskLeave(); break;
+        case kOptions:
+            if (manager != nullptr) manager->Open("Options", false);
+            break;
+        case kShop:
+            if (manager != nullptr) manager->Open("Shop", false);
+            break;
+        default: break;
+    }
+}
+
+void gcWindow_GameMenu::OnResume() {
+    if (shown != 0) Hide(false);
+    gcLevelLinks().Send("gameplay::resume");
+}
+
+void gcWindow_GameMenu::Ask(const char* name, void (*answer)(void*, bool)) {
+    if (manager == nullptr) return;
+    auto* confirm = dynamic_cast<KCWindow_Confirm*>(manager->FindWindow(name));
+    if (confirm == nullptr) return;
+    confirm->yesNo = Closure<void(bool)>{this, answer};
+    confirm->answer = {};
+    manager->Open(name, false);
+}
+
+void gcWindow_GameMenu::AskRestart() {
+    Ask(gcLevelLinks().IsTutorialPack() ? "Confirm_Restart_Level_Tutor" : "Confirm_Restart_Level", &RestartAnswer);
+}
+
+void gcWindow_GameMenu::AskLeave() {
+    Ask(gcLevelLinks().IsTutorialPack() ? "Confirm_Close_Lvl_Tutor" : "Confirm_Close_Lvl", &LeaveAnswer);
+}
+
+void gcWindow_GameMenu::OnRestartAnswer(bool yes) {
+    if (!yes) return;
+    const gcScreenLinks& links = gcLevelLinks();
+    if (links.host != nullptr) links.host->LoseLevelHeart();
+    links.Send("gameplay::restart");
+    if (shown != 0) Hide(false);
+}
+
+void gcWindow_GameMenu::OnLeaveAnswer(bool yes) {
+    if (!yes) return;
+    const gcScreenLinks& links = gcLevelLinks();
+    if (links.host != nullptr) links.host->LoseLevelHeart();
+    gcScreens::FadeThen(Closure<void()>{this, &LeaveBehindFade});
+}
+
+void gcWindow_GameMenu::LeaveToLevels() {
+    if (shown != 0) Hide(false);
+    const gcScreenLinks& links = gcLevelLinks();
+    if (links.host != nullptr) links.host->ShowLevels(true);
+    gcScreens::EndFade();
+}

@@ -1,0 +1,302 @@
+// The windows over a running level and the tutorial in the whole game, on
+// the built data set, walked as a player walks them: the tutorial offered
+// before the first level and played through its lessons with drags, a wrong
+// move, a hint and its finish screens into the first regular level; a
+// regular level won with its stars; the pause menu's heart.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/bots/KCBot.h"
+#include "engine/gui/KCGUI_Root.h"
+#include "engine/gui/KC_GUI_IMAGE.h"
+#include "engine/gui/KC_GUI_WLABEL.h"
+#include "game/app/gcApp.h"
+#include "game/app/gcConfig.h"
+#include "game/app/gcContext.h"
+#include "game/app/gcGame.h"
+#include "game/progress/gcPlayer.h"
+#include "game/tutorial/gcTutorialManager.h"
+#include "game/tutorial/gcWindow_TutorialStep.h"
+#include "tests/support/GameWalk.h"
+
+namespace {
+
+constexpr float kHintX = 944.0f;  // the hint control (data/share/gameplay hint_button.xml)
+constexpr float kHintY = 600.0f;
+constexpr float kPauseX = 980.0f;  // the pause button
+constexpr float kPauseY = 44.0f;
+
+class LevelWalk : public KELTest::GameWalk {
+protected:
+    void SetUp() override {
+        GameWalk::SetUp();
+        UseBuiltGame();
+    }
+
+    // The game up to its first screen with a player "Ann" and the title gone.
+    void Begin() {
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(RunUntilGamePhase());
+        ASSERT_NE(Game()->CreatePlayer(L"Ann"), nullptr);
+        Game()->SendCommand("windows::close::Title");
+        Game()->SendCommand("windows::close::Title_Top");
+        ASSERT_TRUE(Run(1.0f));
+    }
+    // Until the window is open and neither it nor a window above it is
+    // opening or closing (it takes clicks).
+    bool Calm(const std::string& window) {
+        KCWindow* open = OpenWindow(window);
+        if (open == nullptr || open->inTransition) return false;
+        for (KCWindow* above : Game()->context->windows.openStack) {
+            if (above == open) return true;
+            if (above->inTransition) return false;
+        }
+        return false;
+    }
+    bool Ready(const std::string& window, float seconds = 10.0f) {
+        return RunUntil([&] { return Calm(window); }, seconds);
+    }
+    void TearDown() override {
+        if (Result() == 0 && Game() != nullptr) Finish();
+        GameWalk::TearDown();
+    }
+    // A player's click on a control: the pointer rests on it a moment first
+    // (buttons check the hover every 0.1 s), then presses and releases.
+    bool Press(const std::string& window, int control) {
+        float x = 0.0f;
+        float y = 0.0f;
+        if (!ControlCentre(window, control, &x, &y)) return false;
+        MoveTo(x, y);
+        Run(0.15f);
+        ClickAt(x, y);
+        return true;
+    }
+    // A trophy a win completes pops up before the windows queued after it;
+    // the player closes it with OK.
+    void CloseTrophyPopup() {
+        if (Calm("Trophy_Get")) Press("Trophy_Get", 1);
+    }
+    gcGameplay& Level() { return Game()->gameplay; }
+    gcPlayer* Player() { return Game()->CurrentPlayer(); }
+    std::string Step() const {
+        const gcWindow_TutorialStep* step = gcTutorialManager::Instance().CurrentStep();
+        return step != nullptr && step->shown ? step->name : std::string("none");
+    }
+    bool RunUntilStep(const std::string& name, float seconds = 5.0f) {
+        return RunUntil([&] { return Step() == name && Calm(name); }, seconds);
+    }
+    bool Opened(int column, int row) { return Level().process.GetCell(column, row)->opened; }
+    // Drags over every run of the row's filled cells not yet open.
+    void SolveRows() {
+        const gcBoardSettings& board = Level().board;
+        for (int row = 0; row < board.rows && Level().active && !Level().finished; ++row) {
+            int column = 0;
+            while (column < board.columns) {
+                const gcElement* cell = Level().process.GetCell(column, row);
+                if (cell->type != GEElement::FILLED || cell->opened) {
+                    ++column;
+                    continue;
+                }
+                int end = column;
+                while (end + 1 < board.columns) {
+                    const gcElement* next = Level().process.GetCell(end + 1, row);
+                    if (next->type != GEElement::FILLED || next->opened) break;
+                    ++end;
+                }
+                ASSERT_TRUE(Drag(column, row, end, row, 1));
+                ASSERT_TRUE(Run(0.5f));
+                column = end + 1;
+            }
+        }
+    }
+    std::wstring Text(const std::string& window, int id) {
+        KCWindow* open = OpenWindow(window);
+        auto* label = open != nullptr ? dynamic_cast<KEL::KC_GUI_WLABEL*>(open->gui->root->FindById(id)) : nullptr;
+        return label != nullptr ? label->text : L"<none>";
+    }
+    // The finish screen's stars, counted once it is shown.
+    int PoppingStars(const std::string& window) {
+        KCWindow* open = OpenWindow(window);
+        int stars = 0;
+        if (open != nullptr) {
+            for (KC_BASE* bot : open->bots.objects) stars += dynamic_cast<KEL::KCBot_Blob*>(bot) != nullptr ? 1 : 0;
+        }
+        return stars;
+    }
+};
+
+TEST_F(LevelWalk, TheTutorialIsOfferedPlayedThroughAndLeadsIntoTheFirstLevel) {
+    Begin();
+    // The first regular level asks first, with the level paused.
+    ASSERT_TRUE(Game()->StartLevel("pack01.level01"));
+    ASSERT_TRUE(Ready("GP_Tutorial_Question"));
+    EXPECT_TRUE(Level().paused);
+    ASSERT_TRUE(Press("GP_Tutorial_Question", 3));
+    ASSERT_TRUE(Ready("Tutorial"));
+
+    // Lesson 1: the clue numbers, then one line on a blocked board.
+    ASSERT_TRUE(Game()->StartLevel("tutorial01.level01"));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level01_1"));
+    ASSERT_TRUE(Drag(0, 1, 0, 3, 1));  // blocked: nothing opens
+    ASSERT_TRUE(Run(0.5f));
+    EXPECT_FALSE(Opened(0, 1));
+    ASSERT_TRUE(Press("Tutorial_level01_1", 1));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level01_2"));
+    ASSERT_TRUE(Drag(0, 0, 4, 0, 1));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level01_3"));
+    EXPECT_TRUE(Opened(4, 0));
+    // Crossing with the right button.
+    ASSERT_TRUE(Drag(1, 1, 3, 1, 2));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level01_4"));
+    // A wrong move: undone at once, the sign flashes, the step stays.
+    ASSERT_TRUE(Drag(1, 2, 3, 2, 1));
+    ASSERT_TRUE(Run(0.2f));
+    EXPECT_FALSE(Opened(1, 2));
+    EXPECT_FALSE(Opened(3, 2));
+    auto* four = dynamic_cast<gcWindow_TutorialStep*>(OpenWindow("Tutorial_level01_4"));
+    ASSERT_NE(four, nullptr);
+    ASSERT_NE(four->errorImage, nullptr);
+    EXPECT_TRUE(four->errorImage->visible);
+    EXPECT_EQ(Level().results.mistakes, 0);
+    ASSERT_TRUE(Drag(1, 2, 3, 2, 2));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level01_5"));
+    // The hint: its cell stays open and the lesson goes on.
+    ClickAt(kHintX, kHintY);
+    ASSERT_TRUE(RunUntilStep("Tutorial_level01_6", 8.0f));
+    EXPECT_GT(Level().process.GetProgress(), 5.0f / 16.0f);
+    SolveRows();
+    ASSERT_TRUE(Ready("Tutorial_Finish"));
+    ASSERT_TRUE(RunUntil([&] { return Step() == "none"; }, 2.0f));  // the last step waited for the finish
+
+    // Lessons 2 and 3 from their finish screens' "next".
+    ASSERT_TRUE(Ready("Tutorial_Finish"));
+    ASSERT_TRUE(Press("Tutorial_Finish", 1));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level02_1"));
+    ASSERT_TRUE(Drag(0, 2, 4, 2, 1));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level02_2"));
+    SolveRows();
+    ASSERT_TRUE(Ready("Tutorial_Finish"));
+    ASSERT_TRUE(Press("Tutorial_Finish", 1));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level03_1"));
+    SolveRows();
+    ASSERT_TRUE(Ready("Tutorial_Finish"));
+    ASSERT_TRUE(Press("Tutorial_Finish", 1));
+
+    // Lesson 4: reading "3 1", the goblet, and the way into the game.
+    ASSERT_TRUE(RunUntilStep("Tutorial_level04_1"));
+    ASSERT_TRUE(Press("Tutorial_level04_1", 1));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level04_2"));
+    SolveRows();
+    ASSERT_TRUE(RunUntilStep("Tutorial_level04_3", 10.0f));
+    // The training trophy pops up first.
+    EXPECT_TRUE(RunUntil([&] { CloseTrophyPopup(); return IsOpen("Tutorial_Finish"); }, 10.0f));
+    ASSERT_TRUE(Press("Tutorial_level04_3", 2));
+    ASSERT_TRUE(Ready("GP_Start"));
+    ASSERT_TRUE(RunUntil([&] { return Game()->context->windows.FindOpenWindow("Fade_Transition") == nullptr; }, 2.0f));
+    EXPECT_EQ(Step(), "none");
+    EXPECT_FALSE(IsOpen("Tutorial_Finish"));
+    EXPECT_FALSE(IsOpen("GP_Tutorial_Question"));
+    EXPECT_EQ(Level().board.columns > 0, true);
+    EXPECT_TRUE(Level().paused);
+    ASSERT_TRUE(RunUntil([&] { return !OpenWindow("GP_Start")->inTransition; }, 2.0f));
+    ASSERT_TRUE(Press("GP_Start", 1));
+    // Resumed once the intro has gone.
+    ASSERT_TRUE(RunUntil([&] { return !IsOpen("GP_Start") && !Level().paused; }, 2.0f));
+    EXPECT_EQ(Player()->health.count, 3);  // the tutorial cost no heart
+}
+
+TEST_F(LevelWalk, ARegularLevelWonWithOneMistakeShowsTwoStarsAndNextStartsTheNextLevel) {
+    Begin();
+    ASSERT_TRUE(Game()->StartLevel("pack01.level01"));
+    ASSERT_TRUE(Ready("GP_Tutorial_Question"));
+    ASSERT_TRUE(Press("GP_Tutorial_Question", 4));  // no: the level
+    ASSERT_TRUE(Ready("GP_Start"));
+    ASSERT_TRUE(Press("GP_Start", 1));
+    ASSERT_TRUE(RunUntil([&] { return !IsOpen("GP_Start") && !Level().paused; }, 2.0f));
+    // One empty cell filled: one mistake.
+    const gcBoardSettings& board = Level().board;
+    bool wrong = false;
+    for (int row = 0; row < board.rows && !wrong; ++row) {
+        for (int column = 0; column < board.columns && !wrong; ++column) {
+            if (Level().process.GetCell(column, row)->type == GEElement::FILLED) continue;
+            ASSERT_TRUE(Drag(column, row, column, row, 1));
+            wrong = true;
+        }
+    }
+    ASSERT_TRUE(Run(0.5f));
+    EXPECT_EQ(Level().results.mistakes, 1);
+    SolveRows();
+    ASSERT_TRUE(RunUntil([&] { CloseTrophyPopup(); return PoppingStars("GP_Finish") > 0; }, 10.0f));
+    EXPECT_EQ(PoppingStars("GP_Finish"), 2);
+    EXPECT_EQ(Text("GP_Finish", 6), L"1");
+    EXPECT_TRUE(OpenWindow("GP_Finish")->gui->root->FindById(22)->visible);
+    EXPECT_FALSE(OpenWindow("GP_Finish")->gui->root->FindById(23)->visible);
+    ASSERT_TRUE(RunUntil([&] { return !OpenWindow("GP_Finish")->inTransition; }, 2.0f));
+    ASSERT_TRUE(Press("GP_Finish", 1));
+    ASSERT_TRUE(Ready("GP_Start"));
+    EXPECT_EQ(Game()->context->packs.current->currentLevel->Name(), "pack01.level02");
+    EXPECT_EQ(Text("GP_Start", 2), L"Level 2");
+    EXPECT_TRUE(RunUntil([&] { return !IsOpen("GP_Finish"); }, 2.0f));
+}
+
+TEST_F(LevelWalk, PauseMenuRestartAndLeaveEachCostAHeartAndNoneAfterALoss) {
+    Begin();
+    // Past the tutorial question: a lesson with stars.
+    Game()->context->packs.GetCategory(1).front().LevelAt(0)->properties.SetUnsigned("stars", 1);
+    const auto startLevel = [&] {
+        ASSERT_TRUE(Game()->StartLevel("pack01.level01"));
+        ASSERT_TRUE(Ready("GP_Start"));
+        ASSERT_TRUE(Press("GP_Start", 1));
+        ASSERT_TRUE(RunUntil([&] { return !IsOpen("GP_Start") && !Level().paused; }, 2.0f));
+    };
+    const auto menu = [&] {
+        ClickAt(kPauseX, kPauseY);
+        ASSERT_TRUE(Ready("GP_Menu"));
+    };
+    const auto answer = [&](const std::string& window, int button) {
+        ASSERT_TRUE(Ready(window)) << window;
+        ASSERT_TRUE(Press(window, button));
+        ASSERT_TRUE(Run(0.3f));
+    };
+    startLevel();
+    EXPECT_EQ(Player()->health.count, 3);
+    menu();
+    EXPECT_TRUE(Level().paused);
+    ASSERT_TRUE(Press("GP_Menu", 2));
+    answer("Confirm_Restart_Level", 3);
+    EXPECT_EQ(Player()->health.count, 2);
+    EXPECT_FALSE(IsOpen("GP_Menu"));
+
+    menu();
+    ASSERT_TRUE(Press("GP_Menu", 3));
+    answer("Confirm_Close_Lvl", 3);
+    EXPECT_EQ(Player()->health.count, 1);
+    ASSERT_TRUE(Ready("Levels"));
+    EXPECT_FALSE(Level().active);
+    for (KCWindow* open : Game()->context->windows.openStack) EXPECT_FALSE(open->modal) << open->name;
+
+    // A loss costs its heart; leaving afterwards costs none more.
+    startLevel();
+    const gcBoardSettings& board = Level().board;
+    for (int row = 0; row < board.rows && !Level().finished; ++row) {
+        for (int column = 0; column < board.columns && !Level().finished; ++column) {
+            if (Level().process.GetCell(column, row)->type == GEElement::FILLED) continue;
+            ASSERT_TRUE(Drag(column, row, column, row, 1));
+            ASSERT_TRUE(Run(0.1f));
+        }
+    }
+    ASSERT_TRUE(Level().finished);
+    EXPECT_EQ(Player()->health.count, 0);
+    // The window loses the focus before the loss dialog shows: the pause
+    // menu opens under it, and its leave (reached here directly, the dialog
+    // taking the pointer) asks above the dialog.
+    gcApp::OnFocusLost(nullptr);
+    gcApp::OnFocusGained(nullptr);
+    ASSERT_TRUE(RunUntil([&] { return OpenWindow("GP_Menu") != nullptr && !OpenWindow("GP_Menu")->inTransition; }, 2.0f));
+    OpenWindow("GP_Menu")->OnControl(3);
+    answer("Confirm_Close_Lvl", 3);
+    EXPECT_EQ(Player()->health.count, 0);
+}
+
+}  // namespace
