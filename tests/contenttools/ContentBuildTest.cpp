@@ -1,12 +1,17 @@
 // The data set as built: the rendered art at its sizes, the fonts listed in the
-// font list with atlases matching their descriptions, and the descriptions of
-// sprites, frames and animations naming textures that exist.
+// font list with atlases matching their descriptions, the descriptions of
+// sprites, frames and animations naming textures that exist, and every text
+// key the data set or the game names present in the English string table.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "tests/contenttools/PngImage.h"
 
@@ -232,3 +237,120 @@ TEST(ContentBuildTest, GameplaySettingsWriteEveryRule) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Every text key the data set or the game names is in the English string
+// table: a key missing there would show raw on screen.
+
+namespace {
+
+// The string table as built: its keys.
+std::set<std::string> LoadStringKeys() {
+    pugi::xml_document doc;
+    const pugi::xml_node workbook = LoadResourceXml(doc, "data/en strings.xml");
+    std::set<std::string> keys;
+    for (pugi::xml_node row : workbook.child("Worksheet").child("Table").children("Row")) {
+        keys.insert(row.child("Cell").child("Data").text().as_string());
+    }
+    return keys;
+}
+
+// A text that reads like a key: lowercase words joined by underscores, or
+// one lowercase word. Digits, punctuation, formats ("%d") and English
+// sentences are shown as they are.
+bool LooksLikeKey(const std::string& text) {
+    static const std::regex kKey("[a-z][a-z0-9]*(_[a-z0-9]+)*");
+    static const std::regex kWord("[a-z]{3,}");
+    return std::regex_match(text, kKey) && (text.find('_') != std::string::npos || std::regex_match(text, kWord));
+}
+
+struct KeyUse {
+    std::string where;  // document and element, for the failure message
+    std::string key;
+    bool alwaysKey;     // the value is looked up whatever it reads like
+};
+
+// Where documents name text keys besides the labels' TEXT: the element, the
+// attribute, the parent element it must sit in (empty: any), and whether the
+// value is always a key.
+struct KeyRule {
+    const char* element;
+    const char* attribute;
+    const char* parent;
+    bool alwaysKey;
+};
+constexpr KeyRule kKeyRules[] = {
+    {"trophy", "name", "", true},      // trophy titles
+    {"trophy", "desc", "", true},      // trophy conditions
+    {"item", "annotation", "", true},  // store offers
+    {"item", "type", "pages", false},  // shop cells' titles
+    {"text", "value", "font", true},   // gameplay effects' texts
+    {"param", "value", "settings", false},  // e.g. the level intro's tips
+};
+
+void CollectKeyUses(pugi::xml_node node, const std::string& document, std::vector<KeyUse>* uses) {
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        const std::string where = document + " <" + child.name() + ">";
+        if (const pugi::xml_attribute text = child.attribute("TEXT")) uses->push_back({where, text.as_string(), false});
+        for (const KeyRule& rule : kKeyRules) {
+            if (std::strcmp(child.name(), rule.element) != 0) continue;
+            if (*rule.parent != '\0' && std::strcmp(node.name(), rule.parent) != 0) continue;
+            if (const pugi::xml_attribute value = child.attribute(rule.attribute)) {
+                uses->push_back({where + " " + rule.attribute, value.as_string(), rule.alwaysKey});
+            }
+        }
+        CollectKeyUses(child, document, uses);
+    }
+}
+
+}  // namespace
+
+TEST(ContentBuildTest, EveryTextKeyIsInTheStringTable) {
+    const std::set<std::string> keys = LoadStringKeys();
+    ASSERT_FALSE(keys.empty());
+
+    // Every window of the window list loads.
+    pugi::xml_document list;
+    const pugi::xml_node windows = LoadResourceXml(list, "data/share/windows windows.xml");
+    int windowCount = 0;
+    for (pugi::xml_node window : windows.children("window")) {
+        pugi::xml_document doc;
+        const std::string file = window.attribute("file").as_string();
+        EXPECT_STREQ(LoadResourceXml(doc, file).name(), "window") << file;
+        ++windowCount;
+    }
+    EXPECT_GT(windowCount, 20);
+
+    // The keys named by every document of the data set: the windows, their
+    // pages (shop, trophies, packs, help, levels), the trophies, the store and
+    // the gameplay settings.
+    std::vector<KeyUse> uses;
+    const std::filesystem::path data = std::filesystem::path(KEL_RESOURCES_DIR) / "data";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
+        const std::string document = std::filesystem::relative(entry.path(), data).string();
+        if (document == "en/strings.xml") continue;
+        pugi::xml_document doc;
+        if (!doc.load_file(entry.path().c_str())) continue;  // other tests check documents load
+        CollectKeyUses(doc, document, &uses);
+    }
+
+    // The keys the game's code looks up by name.
+    for (const char* key : {"title_txt_hello", "title_txt_hello_profile", "title_txt_profile_change",
+                            "windowname_txt_premium", "loading"}) {
+        uses.push_back({"game code", key, true});
+    }
+
+    std::string missing;
+    int checked = 0;
+    for (const KeyUse& use : uses) {
+        if (keys.count(use.key) != 0) {
+            ++checked;
+            continue;
+        }
+        if (use.alwaysKey || LooksLikeKey(use.key)) missing += "\n  " + use.key + "  (" + use.where + ")";
+    }
+    EXPECT_TRUE(missing.empty()) << "text keys missing from data/en/strings.xml:" << missing;
+    EXPECT_GT(checked, 200);
+}
