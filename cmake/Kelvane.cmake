@@ -6,10 +6,22 @@ else()
   set(KEL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
 endif()
 
+if(KEL_TSAN AND (KEL_SANITIZE OR KEL_FUZZ))
+  message(FATAL_ERROR "KEL_TSAN cannot be combined with KEL_SANITIZE or KEL_FUZZ")
+endif()
+
 if(KEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# ThreadSanitizer: the loader and sound threads against the main thread.
+# Races inside uninstrumented system libraries are suppressed by
+# tests/tsan.supp (scripts/test-tsan.sh sets TSAN_OPTIONS).
+if(KEL_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # kel_library(<target> [DIR <folder>] [LINK <libs...>])

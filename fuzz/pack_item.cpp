@@ -54,6 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     const size_t pagesSize = restSize - itemSize - 1;
     // Missing or malformed documents are the fatal load error, which ends
     // the process; only documents that parse go further.
+    // A file opening with the packed form's magic is unpacked first (the
+    // packed target covers that path); as a document it would only fail.
+    auto packed = [](const unsigned char* bytes, size_t n) { return n >= 6 && std::memcmp(bytes, "kellzo", 6) == 0; };
+    if (packed(rest, itemSize) || packed(pages, pagesSize)) return 0;
     pugi::xml_document itemDoc;
     pugi::xml_document pagesDoc;
     if (!itemDoc.load_buffer(rest, itemSize) || !itemDoc.document_element()) return 0;

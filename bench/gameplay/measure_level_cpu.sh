@@ -11,15 +11,8 @@ runs="${2:-5}"
 seconds="${3:-10}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-work="$(mktemp -d)"
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 . "$here/../private_xvfb.sh"
+bench_begin
 start_private_xvfb "$work"
 
 : >"$work/results"

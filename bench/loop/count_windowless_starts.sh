@@ -10,30 +10,16 @@ starts="${2:-60}"
 each="${3:-1.2}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/../private_xvfb.sh"
+bench_begin
 
 cc -O2 -shared -fPIC -o "$work/swap_counter.so" "$here/swap_counter.c" -ldl
-display=""
-for n in $(seq 70 120); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display="$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+start_private_xvfb "$work" --resetting
 
 windowed=0; windowless=0; refused=0
 for i in $(seq "$starts"); do
   rm -f "$work/swaps"
-  (cd "$work" && exec env -u SDL_VIDEODRIVER ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" DISPLAY=":$display" \
+  (cd "$(dirname "$game")" && exec env -u SDL_VIDEODRIVER XDG_DATA_HOME="$work" ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" DISPLAY=":$display" \
      LD_PRELOAD="$work/swap_counter.so" KEL_SWAP_COUNT_FILE="$work/swaps" "$game" >"$work/out.log" 2>&1) &
   game_pid=$!
   sleep "$each"

@@ -15,19 +15,10 @@ seconds="${3:-10}"
 warmup="${4:-3}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/../private_xvfb.sh"
+bench_begin
 
 cc -O2 -shared -fPIC -o "$work/swap_counter.so" "$here/swap_counter.c" -ldl
-
-. "$here/../private_xvfb.sh"
 start_private_xvfb "$work"
 
 ticks="$(getconf CLK_TCK)"
@@ -40,7 +31,7 @@ for run in $(seq "$runs"); do
   rundir="$work/run$run"
   mkdir -p "$rundir"
   rm -f "$work/swaps"
-  (cd "$rundir" && exec env -u SDL_VIDEODRIVER ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" DISPLAY=":$display" LD_PRELOAD="$work/swap_counter.so" \
+  (cd "$(dirname "$game")" && exec env -u SDL_VIDEODRIVER XDG_DATA_HOME="$rundir" ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" DISPLAY=":$display" LD_PRELOAD="$work/swap_counter.so" \
      KEL_SWAP_COUNT_FILE="$work/swaps" "$game" >"$rundir/out.log" 2>&1) &
   game_pid=$!
   sleep "$warmup"

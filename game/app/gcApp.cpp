@@ -149,6 +149,8 @@ int OnFrame(void*) {
                 StartGame();
                 KEL::g_AppPhase = 1;
                 DeleteLoaderScreen();
+                // The loading screen's pictures are used by nothing now.
+                KEL::FreeUnusedResources();
             }
         }
     } else if (gcGame* game = Game()) {

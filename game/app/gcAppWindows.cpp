@@ -12,12 +12,18 @@
 #include "game/screens/gcWindow_BarHealth.h"
 #include "game/screens/gcWindow_BarMoney.h"
 #include "game/screens/gcWindow_ConfirmEx.h"
+#include "game/screens/gcWindow_Help.h"
 #include "game/screens/gcWindow_Level.h"
+#include "game/screens/gcWindow_Offerwall.h"
+#include "game/screens/gcWindow_Options.h"
 #include "game/screens/gcWindow_PackTutorial.h"
 #include "game/screens/gcWindow_Players.h"
+#include "game/screens/gcWindow_Shop.h"
 #include "game/screens/gcWindow_Sidebar.h"
 #include "game/screens/gcWindow_Title.h"
 #include "game/screens/gcWindow_TitleTop.h"
+#include "game/screens/gcWindow_Trophy.h"
+#include "game/screens/gcWindow_TrophyGet.h"
 
 namespace gcApp {
 namespace {
@@ -35,18 +41,18 @@ struct WindowType {
 // The game's window types, compared in this order. Each screen adds its
 // class's Make here.
 constexpr WindowType kWindowTypes[] = {
-    {"GG_WINDOW_OPTIONS", nullptr},
+    {"GG_WINDOW_OPTIONS", &Make<gcWindow_Options>},
     {"WindowSidebar", &Make<gcWindow_Sidebar>},
     {"G_WINDOW_EDITBOX", &Make<KCWindow_Editbox>},
     {"GG_WINDOW_LEVEL", &Make<gcWindow_Level>},
-    {"GG_WINDOW_HELP", nullptr},
-    {"GG_WINDOW_TROPHY", nullptr},
+    {"GG_WINDOW_HELP", &Make<gcWindow_Help>},
+    {"GG_WINDOW_TROPHY", &Make<gcWindow_Trophy>},
     {"G_WINDOW_SIMPLE", &Make<KCWindow_Simple>},
-    {"GG_WINDOW_TROPHY_GET", nullptr},
+    {"GG_WINDOW_TROPHY_GET", &Make<gcWindow_TrophyGet>},
     {"GG_WINDOW_SUNIME", &Make<gcWindow_BarMoney>},
-    {"GG_WINDOW_SHOP", nullptr},
+    {"GG_WINDOW_SHOP", &Make<gcWindow_Shop>},
     {"GG_WINDOW_HEALTH", &Make<gcWindow_BarHealth>},
-    {"GG_WINDOW_OFFERWALL", nullptr},
+    {"GG_WINDOW_OFFERWALL", &Make<gcWindow_Offerwall>},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/platform/KCSystemWindow.h"
 #include "engine/platform/KCThread.h"
 #include "engine/platform/KIWindowBackend.h"
+#include "engine/core/KelText.h"
 #include "engine/render/KelRenderTypes.h"
 #include "engine/resources/KCResourceManager.h"
 #include "engine/sound/KCSoundResources.h"
@@ -466,4 +467,3 @@ void gcGame::OnCursorModeChanged() {
     const gcPlayer* player = CurrentPlayer();
     ChooseCursor(player == nullptr || player->game_cursor);
 }
-

@@ -55,6 +55,15 @@ bool IsOpen(const std::string& name) {
     return window != nullptr && window->shown && !window->IsHiding();
 }
 
+bool IsLevelActive() {
+    gcGame* game = Game();
+    return game != nullptr && game->gameplay.active;
+}
+
+void SendCommand(const std::string& command) {
+    if (gcGame* game = Game()) game->SendCommand(command);
+}
+
 void FadeThen(Closure<void()> covered) {
     KCWindowManager* windows = Windows();
     KCWindow* fade = windows != nullptr ? windows->FindWindow(kFade) : nullptr;

@@ -52,6 +52,11 @@ KCWindow* Open(const std::string& name, bool instant = false);
 bool Hide(const std::string& name, bool instant = false);
 bool IsOpen(const std::string& name);
 
+// Whether a level is loaded in the level controller.
+bool IsLevelActive();
+// Runs a "::" command through the game object (nothing without one).
+void SendCommand(const std::string& command);
+
 // Opens the fade and calls `covered` once it covers the screen. Without a
 // fade window the call is made at once.
 void FadeThen(Closure<void()> covered);

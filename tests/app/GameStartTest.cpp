@@ -63,6 +63,16 @@ TEST_F(BuiltDataSet, StartsToTheGamePhaseWithTitleAndMusicAndSavesOnClose) {
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->playing && music->current != music->sounds.end() &&
                 music->current->second->stream != nullptr);
+    // The music loops stream through two small buffers; the short effects
+    // are decoded whole once.
+    for (const auto& [name, sound] : music->sounds) {
+        ASSERT_NE(sound->stream, nullptr) << name;
+        EXPECT_FALSE(sound->stream->IsWholeFile()) << name;
+    }
+    for (const auto& [name, sound] : Group("sounds")->sounds) {
+        ASSERT_NE(sound->stream, nullptr) << name;
+        EXPECT_TRUE(sound->stream->IsWholeFile()) << name;
+    }
 
     gcApp::OnFocusLost(nullptr);
     EXPECT_EQ(music->volume, 0.0f);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KelEngine.h"
+#include "engine/windows/KCWindow.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
 #include "game/app/gcGame.h"
@@ -70,15 +71,17 @@ TEST_F(TrophyWalk, AWinWithoutHintsOrMistakesCompletesBothRowTrophiesWithTheirBo
     EXPECT_GE(won, 2);
     EXPECT_EQ(ann->GetStatistic("money"), levelMoney + bonuses);
     EXPECT_EQ(ann->GetStatistic("without_hint_in_row_max"), 5);
-    // The popup shows each trophy once, when the data set has it.
+    // The popup shows each trophy once, when the data set has it; the player
+    // closes each one (OK, control 1) and the queue opens the next.
     if (context->windows.FindWindow("Trophy_Get") != nullptr) {
         int opened = 0;
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                for (const std::string& text : TakeEvents()) opened += text == "open.Trophy_Get" ? 1 : 0;
-                return opened >= won;
-            },
-            60.0f));
+        for (int i = 0; i < 600 && opened < won; ++i) {
+            ASSERT_TRUE(Run(0.1f));
+            for (const std::string& text : TakeEvents()) opened += text == "open.Trophy_Get" ? 1 : 0;
+            KCWindow* popup = OpenWindow("Trophy_Get");
+            if (opened < won && popup != nullptr && !popup->inTransition) ASSERT_TRUE(Click("Trophy_Get", 1));
+        }
+        EXPECT_EQ(opened, won);
     }
     EXPECT_FALSE(context->trophies.FindTrophy("achievements_txt_alltrophies_name")->achieved);
     EXPECT_EQ(Finish(), KEL::kExitNormal);

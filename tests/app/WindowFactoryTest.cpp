@@ -11,6 +11,12 @@
 #include "game/app/gcApp.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
+#include "game/screens/gcWindow_Help.h"
+#include "game/screens/gcWindow_Offerwall.h"
+#include "game/screens/gcWindow_Options.h"
+#include "game/screens/gcWindow_Shop.h"
+#include "game/screens/gcWindow_Trophy.h"
+#include "game/screens/gcWindow_TrophyGet.h"
 #include "tests/app/AppFixture.h"
 
 namespace {
@@ -56,12 +62,26 @@ TEST_F(WindowFactory, MakesTheGameTypesItKnowsAndNothingElse) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-TEST_F(WindowFactory, AGameTypeWhoseScreenIsNotBuiltIsSkippedWithALine) {
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Make("<window _type='GG_WINDOW_SHOP' _name='Shop'/>"), nullptr);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("\"Shop\""), std::string::npos) << err;
-    EXPECT_NE(err.find("GG_WINDOW_SHOP"), std::string::npos) << err;
+TEST_F(WindowFactory, EveryGameTypeOfTheTableMakesItsScreen) {
+    // Every screen of the table is built now: each type makes its class.
+    const std::pair<const char*, bool (*)(KCWindow*)> types[] = {
+        {"GG_WINDOW_OPTIONS", [](KCWindow* w) { return dynamic_cast<gcWindow_Options*>(w) != nullptr; }},
+        {"GG_WINDOW_HELP", [](KCWindow* w) { return dynamic_cast<gcWindow_Help*>(w) != nullptr; }},
+        {"GG_WINDOW_TROPHY", [](KCWindow* w) { return dynamic_cast<gcWindow_Trophy*>(w) != nullptr; }},
+        {"GG_WINDOW_TROPHY_GET", [](KCWindow* w) { return dynamic_cast<gcWindow_TrophyGet*>(w) != nullptr; }},
+        {"GG_WINDOW_SHOP", [](KCWindow* w) { return dynamic_cast<gcWindow_Shop*>(w) != nullptr; }},
+        {"GG_WINDOW_OFFERWALL", [](KCWindow* w) { return dynamic_cast<gcWindow_Offerwall*>(w) != nullptr; }},
+        {"GG_WINDOW_SUNIME", [](KCWindow* w) { return w != nullptr; }},
+        {"GG_WINDOW_HEALTH", [](KCWindow* w) { return w != nullptr; }},
+        {"GG_WINDOW_LEVEL", [](KCWindow* w) { return w != nullptr; }},
+        {"WindowSidebar", [](KCWindow* w) { return w != nullptr; }},
+    };
+    for (const auto& [type, isItsClass] : types) {
+        auto window = Make(std::string("<window _type='") + type + "' _name='W'/>");
+        EXPECT_TRUE(isItsClass(window.get())) << type;
+    }
+    // The help kind with tabs registers itself; the factory does not know it.
+    EXPECT_EQ(Make("<window _type='TWindow_HelpEx' _name='Help'/>"), nullptr);
 }
 
 TEST_F(WindowFactory, LabelsTakeTheirLocalisedTextsAndOtherTextsStay) {

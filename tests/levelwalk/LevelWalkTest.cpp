@@ -72,6 +72,11 @@ protected:
         ClickAt(x, y);
         return true;
     }
+    // A trophy a win completes pops up before the windows queued after it;
+    // the player closes it with OK.
+    void CloseTrophyPopup() {
+        if (Calm("Trophy_Get")) Press("Trophy_Get", 1);
+    }
     gcGameplay& Level() { return Game()->gameplay; }
     gcPlayer* Player() { return Game()->CurrentPlayer(); }
     std::string Step() const {
@@ -184,7 +189,8 @@ TEST_F(LevelWalk, TheTutorialIsOfferedPlayedThroughAndLeadsIntoTheFirstLevel) {
     ASSERT_TRUE(RunUntilStep("Tutorial_level04_2"));
     SolveRows();
     ASSERT_TRUE(RunUntilStep("Tutorial_level04_3", 10.0f));
-    EXPECT_TRUE(IsOpen("Tutorial_Finish"));
+    // The training trophy pops up first.
+    EXPECT_TRUE(RunUntil([&] { CloseTrophyPopup(); return IsOpen("Tutorial_Finish"); }, 10.0f));
     ASSERT_TRUE(Press("Tutorial_level04_3", 2));
     ASSERT_TRUE(Ready("GP_Start"));
     ASSERT_TRUE(RunUntil([&] { return Game()->context->windows.FindOpenWindow("Fade_Transition") == nullptr; }, 2.0f));
@@ -221,7 +227,7 @@ TEST_F(LevelWalk, ARegularLevelWonWithOneMistakeShowsTwoStarsAndNextStartsTheNex
     ASSERT_TRUE(Run(0.5f));
     EXPECT_EQ(Level().results.mistakes, 1);
     SolveRows();
-    ASSERT_TRUE(RunUntil([&] { return PoppingStars("GP_Finish") > 0; }, 10.0f));
+    ASSERT_TRUE(RunUntil([&] { CloseTrophyPopup(); return PoppingStars("GP_Finish") > 0; }, 10.0f));
     EXPECT_EQ(PoppingStars("GP_Finish"), 2);
     EXPECT_EQ(Text("GP_Finish", 6), L"1");
     EXPECT_TRUE(OpenWindow("GP_Finish")->gui->root->FindById(22)->visible);

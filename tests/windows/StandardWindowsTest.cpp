@@ -27,7 +27,7 @@ class StandardWindows : public KELTest::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        for (const char* repository : {"gui", "font", "windows", "screens", "screens_level"}) MountDataSet(repository);
+        for (const char* repository : {"gui", "font", "windows", "screens", "screens_level", "shop"}) MountDataSet(repository);
         KELTest::LoadWindowStrings(strings);
         manager.onEvent = events.Listener();
         ASSERT_TRUE(manager.LoadList("data/share/windows windows.xml"));

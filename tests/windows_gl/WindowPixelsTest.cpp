@@ -29,7 +29,7 @@ protected:
 
     void SetUp() override {
         GLMediaFixture::SetUp();
-        for (const char* repository : {"gui", "font", "windows", "screens", "screens_level"}) MountDataSet(repository);
+        for (const char* repository : {"gui", "font", "windows", "screens", "screens_level", "shop"}) MountDataSet(repository);
         KELTest::LoadWindowStrings(strings);
         clock.Install();
         timer.Start();

@@ -1,0 +1,136 @@
+#include "game/screens/gcPagesItem_Shop.h"
+
+#include "engine/core/KelText.h"
+#include "engine/core/KelUtf8.h"
+#include "engine/bots/KC_BASE.h"
+#include "engine/gui/KCGUI_Root.h"
+#include "engine/gui/KC_GUI_IMAGE.h"
+#include "engine/gui/KC_GUI_WLABEL.h"
+#include "engine/media/G_ANIMATION.h"
+#include "engine/resources/KCStringTable.h"
+#include "game/app/gcConfig.h"
+#include "game/app/gcGame.h"
+#include "game/progress/KCStoreItem.h"
+#include "game/progress/KCStoreManager.h"
+#include "engine/gui/KC_GUI_BUTTON5.h"
+#include "game/screens/gcScreenTools.h"
+
+namespace {
+
+bool InAppMode() {
+    const KCProperty* inapp = gcConfig::Instance()->edition.Find("inapp");
+    return inapp != nullptr && !inapp->text.empty();
+}
+
+std::wstring Localized(KCStringTable* strings, const std::string& key) {
+    return strings != nullptr ? strings->GetTextW(key) : KEL::Utf8ToWide(key);
+}
+
+}  // namespace
+
+gcPagesItem_Shop::gcPagesItem_Shop(const pugi::xml_node& element, int index, KCStringTable* table)
+    : KCPagesItem(element, index, table), strings_(table) {
+    type = element.attribute("type").as_string();
+    gameplayOnly = KEL::ParseFlag(element.attribute("gameplayonly").as_string());
+    if (gui != nullptr) ReadDefaults();
+    UpdateFromStore();
+}
+
+void gcPagesItem_Shop::ReadDefaults() {
+    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kAnnotation)) defaultAnnotation = label->text;
+    if (auto* picture = gcScreens::FindWidget<KEL::KC_GUI_IMAGE>(gui != nullptr ? gui->root : nullptr, kImage)) defaultImage = picture->animation->file;
+}
+
+void gcPagesItem_Shop::RestoreResources() {
+    if (gui == nullptr || loaded) return;
+    ApplyTexts();
+    gui->RestoreResources();
+    loaded = true;
+}
+
+void gcPagesItem_Shop::ReleaseResources() {
+    if (!loaded) return;
+    gui->ReleaseResources();
+    loaded = false;
+}
+
+int gcPagesItem_Shop::OnMouseUp(int /*button*/) {
+    if (gui == nullptr) return 0;
+    KS_GUI_EVENT* event = gui->root->DispatchRelease();
+    gui->lastEvent = event;
+    return event != nullptr && event->id == kBuy ? MSG_RESULT_HANDLED : 0;
+}
+
+void gcPagesItem_Shop::Refresh() {
+    UpdateFromStore();
+    if (loaded) {
+        ReleaseResources();
+        RestoreResources();
+    }
+}
+
+void gcPagesItem_Shop::UpdateFromStore() {
+    gcGame* game = gcScreens::Game();
+    KCStoreItem* item = game != nullptr ? game->FindNextStoreItem(type) : nullptr;
+    State next = State::kNormal;
+    if (item != nullptr) {
+        annotation = Localized(strings_, item->GetText("annotation"));
+        const KCProperty* itemPrice = item->Find("price");
+        price = itemPrice != nullptr ? itemPrice->asInt : 0;
+        priceText = std::to_string(price);
+        image = item->GetText("image");
+        const std::string productName = item->GetText("inapp");
+        if (InAppMode() && !productName.empty()) {
+            const KS_PRODUCT* product = KCStoreManager::Instance().FindProduct(productName);
+            if (product == nullptr || !product->valid) {
+                priceText = KEL::WideToUtf8(Localized(strings_, "loading"));
+                next = State::kLoading;
+            } else {
+                priceText = product->priceText;
+            }
+        }
+    } else {
+        annotation = defaultAnnotation;
+        price = 0;
+        priceText.clear();
+        image = defaultImage;
+        next = State::kUnavailable;
+    }
+    hasStoreItem = item != nullptr;
+    ApplyTexts();
+    ShowState(next);
+}
+
+void gcPagesItem_Shop::ApplyTexts() {
+    if (auto* title = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kTitle)) title->SetTextWide(Localized(strings_, type));
+    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kAnnotation); label != nullptr && !annotation.empty()) {
+        label->SetTextWide(annotation);
+    }
+    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kPrice)) label->SetText(priceText);
+    if (auto* picture = gcScreens::FindWidget<KEL::KC_GUI_IMAGE>(gui != nullptr ? gui->root : nullptr, kImage); picture != nullptr && !image.empty()) {
+        picture->SetTexture(image);
+    }
+}
+
+void gcPagesItem_Shop::ShowState(State value) {
+    state = value;
+    SetGuiVisible(kUnavailable, value == State::kUnavailable);
+    SetGuiVisible(kImage, true);
+    SetGuiVisible(kBuy, value != State::kUnavailable);
+    UpdateButtons(value == State::kNormal);
+}
+
+void gcPagesItem_Shop::UpdateButtons(bool allowed) {
+    gcGame* game = gcScreens::Game();
+    gcPlayer* player = game != nullptr ? game->CurrentPlayer() : nullptr;
+    if (gui == nullptr || player == nullptr) return;
+    const bool contextOk = !gameplayOnly || game->gameplay.active;
+    bool kindOk = true;
+    if (type == "refill_hint") {
+        kindOk = game->gameplay.CanRefillHints();
+    } else if (type == "life_refill") {
+        kindOk = player->health.Update();
+    }
+    gcScreens::SetButtonLook(gcScreens::FindWidget<KEL::KC_GUI_BUTTON5>(gui != nullptr ? gui->root : nullptr, kBuy),
+                                 allowed && hasStoreItem && contextOk && kindOk);
+}

@@ -1,0 +1,147 @@
+#include "game/screens/gcWindow_Shop.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/gui/KC_GUI_WLABEL.h"
+#include "engine/core/KelUtf8.h"
+#include "game/app/gcConfig.h"
+#include "game/app/gcContext.h"
+#include "game/app/gcGame.h"
+#include "game/gameplay/gcGameEvents.h"
+#include "game/progress/KCStoreItem.h"
+#include "game/progress/KCStoreManager.h"
+#include "game/screens/gcPagesItem_Shop.h"
+#include "game/screens/gcScreenTools.h"
+
+namespace {
+
+// Controls of the window.
+constexpr int kClose = 1;
+constexpr int kRestore = 7;
+constexpr int kOfferwall = 9;
+// Its money label.
+constexpr int kMoney = 2;
+
+bool InAppMode() {
+    const KCProperty* inapp = gcConfig::Instance()->edition.Find("inapp");
+    return inapp != nullptr && !inapp->text.empty();
+}
+
+}  // namespace
+
+gcWindow_Shop::gcWindow_Shop() {
+    Slot(EV_STATISTIC_CHANGED) = KEL::MakeClosure<&gcWindow_Shop::OnMoneyChanged>(this);
+    if (gcContext* context = gcScreens::Context()) context->events.AddListener(this);
+    pages.delegate = this;
+    pages.content.parent = current;
+}
+
+gcWindow_Shop::~gcWindow_Shop() { drawables.Remove(&pages); }
+
+void gcWindow_Shop::OnLoad(const pugi::xml_node& root) {
+    const pugi::xml_node description = root.child("gPages");
+    if (!description) return;
+    pages.LoadFile(description.attribute("file").as_string());
+    drawables.objects.push_back(&pages);
+}
+
+void gcWindow_Shop::OnShowBegin() {
+    gcScreens::SendCommand("gameplay::pause");
+    Refresh();
+    if (gcContext* context = gcScreens::Context()) context->events.Post(EV_SHOP_OPENING);
+}
+
+void gcWindow_Shop::OnShown() {
+    if (gcContext* context = gcScreens::Context()) context->events.Post(EV_SHOP_SHOWN, true);
+}
+
+void gcWindow_Shop::OnHidden() {
+    if (!gcScreens::IsLevelActive()) return;
+    if (!gcScreens::IsOpen("GP_Menu")) {
+        gcScreens::SendCommand("gameplay::resume");
+        gcScreens::Context()->events.Post(EV_SHOP_CLOSED, true);
+    }
+    gcPlayer* player = gcScreens::Game()->CurrentPlayer();
+    if (player != nullptr && player->GetItemCount("refill_hint") > 0) player->items["refill_hint"] = 0;
+}
+
+void gcWindow_Shop::OnRefresh() { Refresh(); }
+
+void gcWindow_Shop::OnControl(int id) {
+    switch (id) {
+        case kClose:
+            if (shown) Hide(false);
+            break;
+        case kRestore:
+            if (InAppMode() && KCStoreManager::Instance().wrapper) KCStoreManager::Instance().wrapper->Restore();
+            break;
+        case kOfferwall:
+            gcScreens::Open("Offerwall", false);
+            break;
+        default:
+            break;
+    }
+}
+
+KEL::KCPagesItem* gcWindow_Shop::CreateItem(const pugi::xml_node& element, int index) {
+    gcContext* context = gcScreens::Context();
+    return new gcPagesItem_Shop(element, index, context != nullptr ? &context->strings : nullptr);
+}
+
+void gcWindow_Shop::OnItemClick(KEL::KCPagesItem* item) {
+    auto* cell = dynamic_cast<gcPagesItem_Shop*>(item);
+    gcGame* game = gcScreens::Game();
+    if (cell == nullptr || game == nullptr) return;
+    if (KCStoreItem* next = game->FindNextStoreItem(cell->type)) Buy(next);
+}
+
+void gcWindow_Shop::OnMoneyChanged(std::string key, const KCProperty* /*property*/) {
+    if (key == "money") Refresh();
+}
+
+void gcWindow_Shop::Refresh() {
+    gcGame* game = gcScreens::Game();
+    gcPlayer* player = game != nullptr ? game->CurrentPlayer() : nullptr;
+    if (player == nullptr) return;
+    const KCProperty* money = player->statistic.Find("money");
+    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kMoney)) label->SetText(money != nullptr ? money->text : "0");
+    const int amount = player->GetStatistic("money");
+    const bool moneyMode = !InAppMode();
+    for (KEL::KCPagesItem* cell : pages.cells) {
+        cell->Message(MSG_REFRESH, 0, 0, 0, nullptr);
+        if (auto* shopCell = dynamic_cast<gcPagesItem_Shop*>(cell); shopCell != nullptr && moneyMode) {
+            shopCell->UpdateButtons(amount >= shopCell->price);
+        }
+    }
+}
+
+void gcWindow_Shop::Buy(KCStoreItem* item) {
+    gcGame* game = gcScreens::Game();
+    if (item == nullptr || game == nullptr) return;
+    if (InAppMode()) {
+        KCStoreManager& store = KCStoreManager::Instance();
+        const KS_PRODUCT* product = store.FindProduct(item->GetText("inapp"));
+        if (product != nullptr && product->valid && store.wrapper) store.wrapper->Purchase(product->productId);
+        return;
+    }
+    gcPlayer* player = game->CurrentPlayer();
+    if (player == nullptr) return;
+    const KCProperty* priceProperty = item->Find("price");
+    const int price = priceProperty != nullptr ? priceProperty->asInt : 0;
+    if (player->GetStatistic("money") < price) return;
+    const std::string name = item->GetText("name");
+    const int value = item->GetValue();
+    if (value >= 0) player->items[name] = value;
+    game->SendCommand("gameplay::buy::" + name);
+    // The command may have changed the money; the price comes off what is
+    // there now, and the change refreshes the shop and the money bar.
+    player = game->CurrentPlayer();
+    if (player != nullptr) {
+        player->statistic.SetInt("money", player->GetStatistic("money") - price);
+    }
+    game->Save();
+    // The money change refreshes the shop through the bus; refreshing here
+    // too keeps the cells right whether or not the statistics are followed.
+    Refresh();
+}

@@ -1,0 +1,180 @@
+// Options, help and the offer wall in the whole game.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/KelEngine.h"
+#include "engine/gui/KCGUI_Root.h"
+#include "engine/gui/KC_GUI_CHECKBOX_INTERFACE.h"
+#include "engine/gui/KC_GUI_SIMPLE_SLIDER.h"
+#include "engine/platform/headless/KCHeadlessWindow.h"
+#include "engine/sound/KCSoundManager.h"
+#include "engine/windows/KCWindowManager.h"
+#include "game/app/gcConfig.h"
+#include "game/app/gcContext.h"
+#include "game/app/gcGame.h"
+#include "game/progress/gcPlayer.h"
+#include "game/screens/gcWindow_Help.h"
+#include "game/screens/gcWindow_Offerwall.h"
+#include "game/screens/gcWindow_Options.h"
+#include "tests/screens_shop/ShopWalk.h"
+
+namespace {
+
+using KELTest::ShopWalk;
+
+class Options : public ShopWalk {
+protected:
+    void TearDown() override {
+        KEL::KCHeadlessWindow::SetDefaultDesktopSize(1920, 1080);
+        ShopWalk::TearDown();
+    }
+    KC_GUI_OBJECT* Widget(int id) { return OpenWindow("Options")->gui->root->FindById(id); }
+    float MusicGroup() { return Context()->sounds.FindGroup("music")->volume; }
+    // Drags a slider's runner from its place to x, holding the button.
+    void DragRunnerTo(int id, float x) {
+        auto* slider = dynamic_cast<KEL::KC_GUI_SIMPLE_SLIDER*>(Widget(id));
+        const KS_TRANSFORM3 runner = slider->runnerTransform->GetWorld();
+        MoveTo(runner.position.x, runner.position.y);
+        Press();
+        MoveTo(x, runner.position.y);
+    }
+};
+
+TEST_F(Options, OnASmallDesktopTheFullScreenOptionIsHidden) {
+    KEL::KCHeadlessWindow::SetDefaultDesktopSize(1280, 720);
+    StartWithPlayer(0);
+    ASSERT_TRUE(OpenAndWait("Options"));
+    EXPECT_FALSE(Widget(gcWindow_Options::kFullscreen)->visible);
+    EXPECT_FALSE(Widget(gcWindow_Options::kFullscreen)->enabled);
+    EXPECT_FALSE(Widget(gcWindow_Options::kFullscreenLabel)->visible);
+    EXPECT_TRUE(Widget(gcWindow_Options::kGameCursor)->visible);
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}
+
+TEST_F(Options, OnALargeDesktopTheFullScreenOptionShowsTheSetting) {
+    KEL::KCHeadlessWindow::SetDefaultDesktopSize(1920, 1080);
+    StartWithPlayer(0);
+    gcConfig::Instance()->game.SetBool("fullscreen", true);
+    ASSERT_TRUE(OpenAndWait("Options"));
+    auto* box = dynamic_cast<KEL::KC_GUI_CHECKBOX_INTERFACE*>(Widget(gcWindow_Options::kFullscreen));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->visible);
+    EXPECT_TRUE(box->IsChecked());
+    EXPECT_TRUE(Widget(gcWindow_Options::kFullscreenLabel)->visible);
+    // Unchecking it switches the setting and the display mode at once (S14).
+    ASSERT_TRUE(Click("Options", gcWindow_Options::kFullscreen));
+    EXPECT_FALSE(box->IsChecked());
+    Run(0.1f);
+    EXPECT_EQ(gcConfig::Instance()->game.Find("fullscreen")->asInt, 0);
+    // Cancel puts the setting back (S4). (The check box that was left takes
+    // the first move after its click; the pointer moves on as a hand does.)
+    MoveTo(512.0f, 500.0f);
+    ASSERT_TRUE(Click("Options", gcWindow_Options::kCancel));
+    EXPECT_NE(gcConfig::Instance()->game.Find("fullscreen")->asInt, 0);
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}
+
+TEST_F(Options, TheMusicFollowsTheSliderWhileDraggingCancelRestoresItAndOkSavesIt) {
+    StartWithPlayer(0);
+    const float stored = Player()->music_volume;
+    ASSERT_TRUE(OpenAndWait("Options"));
+    auto* slider = dynamic_cast<KEL::KC_GUI_SIMPLE_SLIDER*>(Widget(gcWindow_Options::kMusicVolume));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_NEAR(slider->value, stored, 0.01f);  // whole pixels of the track
+    // Far to the left: the volume follows before the button is released.
+    DragRunnerTo(gcWindow_Options::kMusicVolume, 100.0f);
+    EXPECT_LT(Player()->music_volume, stored);
+    EXPECT_FLOAT_EQ(MusicGroup(), Player()->music_volume);
+    Release();
+    ASSERT_TRUE(Click("Options", gcWindow_Options::kCancel));
+    EXPECT_FLOAT_EQ(Player()->music_volume, stored);
+    EXPECT_FLOAT_EQ(MusicGroup(), stored);  // applied again (S4)
+    ASSERT_TRUE(RunUntil([this] { return Windows().FindOpenWindow("Options") == nullptr; }, 2.0f));
+
+    ASSERT_TRUE(OpenAndWait("Options"));
+    DragRunnerTo(gcWindow_Options::kMusicVolume, 100.0f);
+    Release();
+    const float lowered = Player()->music_volume;
+    ASSERT_LT(lowered, stored);
+    ASSERT_TRUE(Click("Options", gcWindow_Options::kOk));
+    std::ifstream file(userFolder + "players.xml");
+    std::stringstream text;
+    text << file.rdbuf();
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "music_volume=\"%g\"", static_cast<double>(lowered));
+    EXPECT_NE(text.str().find(expected), std::string::npos) << expected << "\n" << text.str();
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}
+
+TEST_F(Options, HelpTabsSwitchWindowsAndASolvingPageLeadsToTheTutorial) {
+    StartWithPlayer(0);
+    ASSERT_TRUE(OpenAndWait("Options"));
+    ASSERT_TRUE(Click("Options", gcWindow_Options::kHelp));
+    ASSERT_TRUE(RunUntilOpen("Help"));
+    ASSERT_TRUE(RunUntil([this] { return !IsOpen("Options") && !OpenWindow("Help")->inTransition; }, 2.0f));
+    // "Help" has no contents tab; its tabs lead to the three help windows.
+    EXPECT_EQ(OpenWindow("Help")->gui->root->FindById(35), nullptr);
+    const std::pair<int, const char*> walk[] = {{31, "Help_Solving"}, {32, "Help_Gameplay"}, {33, "Help_TipsTricks"},
+                                                {35, "Help"},         {34, "Options"}};
+    std::string from = "Help";
+    for (const auto& [tab, to] : walk) {
+        ASSERT_TRUE(Click(from, tab)) << from << " " << tab;
+        ASSERT_TRUE(RunUntil([&] { return IsOpen(to) && !OpenWindow(to)->inTransition && !IsOpen(from); }, 2.0f))
+            << from << " -> " << to;
+        from = to;
+    }
+    // A tab naming its own window is ignored (S6).
+    ASSERT_TRUE(OpenAndWait("Help_Gameplay"));
+    auto* gameplayHelp = dynamic_cast<gcWindow_HelpEx*>(OpenWindow("Help_Gameplay"));
+    ASSERT_NE(gameplayHelp, nullptr);
+    gameplayHelp->OnControl(32);
+    EXPECT_FALSE(gameplayHelp->IsHiding());
+    // A page click there does nothing; in "Help_Solving" it leads through
+    // the fade to the tutorial.
+    ClickAt(512.0f, 300.0f);
+    Run(0.5f);
+    EXPECT_TRUE(IsOpen("Help_Gameplay"));
+    EXPECT_FALSE(IsOpen("Fade_Transition"));
+    ASSERT_TRUE(Click("Help_Gameplay", 31));
+    ASSERT_TRUE(RunUntil([this] { return IsOpen("Help_Solving") && !OpenWindow("Help_Solving")->inTransition; }, 2.0f));
+    TakeEvents();
+    ClickAt(512.0f, 300.0f);
+    ASSERT_TRUE(RunUntil([this] { return Windows().FindOpenWindow("Help_Solving") == nullptr; }, 3.0f));
+    const std::vector<std::string> events = TakeEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(), "open.Fade_Transition"), events.end());
+    // Behind the fade the tutorial screen opened with the menu bars.
+    EXPECT_TRUE(RunUntil([this] { return IsOpen("Tutorial") && IsOpen("Sidebar"); }, 2.0f));
+    EXPECT_TRUE(RunUntil([this] { return Windows().FindOpenWindow("Fade_Transition") == nullptr; }, 2.0f));
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}
+
+TEST_F(Options, TheOfferWallsRedeemButtonFollowsThePendingOffers) {
+    StartWithPlayer(0);
+    auto* wall = dynamic_cast<gcWindow_Offerwall*>(Windows().FindWindow("Offerwall"));
+    ASSERT_NE(wall, nullptr);
+    auto redeem = [wall] { return dynamic_cast<KEL::KC_GUI_BUTTON5*>(wall->gui->root->FindById(gcWindow_Offerwall::kRedeem)); };
+    ASSERT_TRUE(OpenAndWait("Offerwall"));
+    EXPECT_EQ(redeem()->state, KEL::KC_GUI_BUTTON5::kDisabled);  // empty on this desktop
+    ASSERT_TRUE(Click("Offerwall", 1));                           // any control closes it
+    ASSERT_TRUE(RunUntil([this] { return Windows().FindOpenWindow("Offerwall") == nullptr; }, 2.0f));
+
+    wall->AddOffer(3);
+    wall->AddOffer(9);
+    for (int expectedLeft : {1, 0}) {
+        ASSERT_TRUE(OpenAndWait("Offerwall"));
+        EXPECT_NE(redeem()->state, KEL::KC_GUI_BUTTON5::kDisabled);
+        ASSERT_TRUE(Click("Offerwall", gcWindow_Offerwall::kRedeem));
+        ASSERT_TRUE(RunUntil([this] { return Windows().FindOpenWindow("Offerwall") == nullptr; }, 2.0f));
+        EXPECT_EQ(wall->pending.size(), static_cast<std::size_t>(expectedLeft));
+        if (expectedLeft == 1) EXPECT_EQ(wall->pending.front(), 3);  // the newest went first
+    }
+    ASSERT_TRUE(OpenAndWait("Offerwall"));
+    EXPECT_EQ(redeem()->state, KEL::KC_GUI_BUTTON5::kDisabled);
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}
+
+}  // namespace
