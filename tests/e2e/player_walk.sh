@@ -155,6 +155,36 @@ click_until() {
   done
   fail "clicking $1,$2 never gave \"$3\""
 }
+# Counts line $1 in the log since line $2.
+count_since() { tail -n +"$(($2 + 1))" "$KELVANE_EVENT_LOG" | grep -c -x -F "$1" || true; }
+# Until event $1 has shown, answers every trophy popup that opens meanwhile
+# with its OK (the popups come before the screen they stand over); then
+# consumes up to $1. At most $2 seconds (default 40).
+through_trophies() {
+  local want="$1" end=$((SECONDS + ${2:-40})) start="$consumed" opened closed tries
+  while [ "$SECONDS" -le "$end" ]; do
+    opened="$(count_since open.Trophy_Get "$start")"
+    closed="$(count_since close.Trophy_Get "$start")"
+    if [ "$opened" -gt "$closed" ]; then
+      settle
+      shot trophy
+      for tries in 1 2 3; do
+        # shellcheck disable=SC2086
+        click $trophy_ok
+        local wait_end=$((SECONDS + 4))
+        while [ "$SECONDS" -le "$wait_end" ] && [ "$(count_since close.Trophy_Get "$start")" -le "$closed" ]; do sleep 0.1; done
+        [ "$(count_since close.Trophy_Get "$start")" -gt "$closed" ] && break
+      done
+      [ "$(count_since close.Trophy_Get "$start")" -gt "$closed" ] || fail "the trophy popup did not close"
+    elif [ "$(count_since "$want" "$start")" -gt 0 ]; then
+      wait_event "$want"
+      return 0
+    fi
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for \"$want\""
+    sleep 0.1
+  done
+  fail "no \"$want\" within the time limit"
+}
 # Lets a window that has opened finish its opening (at most 0.3 s in the
 # data set) before the pointer acts on it.
 settle() { sleep 0.5; }
@@ -206,6 +236,7 @@ first_pack="408 282"        first_level="344 288"     first_lesson="344 400"
 question_no="632 452"       start_play="512 476"      finish_next="727 559"
 restart_no="627 446"        pause_button="980 44"     menu_leave="512 402"
 leave_lesson_yes="392 452"
+trophy_ok="512 536"
 shop_close="874 112"        options_ok="397 554"
 board_heart="5 567 439 663 535"     # pack01 level 1, 5 x 5
 board_house="7 506 378 652 524"     # pack01 level 2, 7 x 7
@@ -268,7 +299,7 @@ drag 0 1 4 1 1
 drag 0 2 4 2 1
 drag 1 3 3 3 1
 drag 2 4 2 4 1
-wait_event "open.GP_Finish" 20
+through_trophies "open.GP_Finish"
 sleep 1.5   # the stars pop in
 shot level-finished
 grep -q 'pack01' "$saves/players.xml" || fail "players.xml does not hold the solved level"
@@ -286,9 +317,9 @@ for c in 0 1 2 4 5 6; do
   drag "$c" 0 "$c" 0 1
   sleep 0.3
 done
-wait_event "open.Confirm_Restart_Finish" 20
+through_trophies "open.Confirm_Restart_Finish"
 settle
-sleep 1   # the question shows once the last mistake's mark has played
+sleep 2.5   # the question shows once the last mistake's mark has played
 shot level-lost
 # Not again: back to the levels.
 # shellcheck disable=SC2086
