@@ -254,7 +254,8 @@ TEST_F(BoardTest, ShippedPicturesLoadAsTheToolWritesThem) {
         const leveltool::LevelPicture picture = leveltool::LevelPicture::Load(entry.path().string());
         leveltool::LevelSettings settings;
         settings.bonuses = picture.bonuses.value_or(0);
-        settings.position = leveltool::LevelLayout::DefaultPosition(settings.layout);
+        settings.position =
+            leveltool::LevelLayout::PositionFor(picture.columns, picture.rows, settings.layout);
         leveltool::LevelWriter::Build(level, picture, settings);
         const pugi::xml_node root = level.document_element();
         std::string error;

@@ -153,8 +153,9 @@ protected:
             }
         }
         EXPECT_GT(checked, 0);
-        // The mistakes panel and the money stay clear of the clue strips.
-        EXPECT_LT(view->errors.x + 128.0f, board.cornerX - 206.0f);
+        // The mistakes panel and the money stay clear of the clue strips: the
+        // panel left of the column strip, it and the money above the row strip.
+        EXPECT_LT(view->errors.x + 128.0f, board.cornerX);
         EXPECT_LT(static_cast<float>(view->money.y) + 20.0f, board.cornerY);
     }
 
@@ -251,6 +252,7 @@ TEST_F(BoardPixels, TwentyByTwentyBoardWithFullestClues) {
     EXPECT_EQ(process->Numbers().RowRuns()[2].size(), 10u);
     EXPECT_GE(board.cornerX - 206.0f, 8.0f);
     EXPECT_LE(board.cornerY + static_cast<float>(board.boardHeight), 760.0f);
+    EXPECT_LE(board.cornerX + static_cast<float>(board.boardWidth), 840.0f);  // left of the controls
     EXPECT_GE(view->errors.MarkerCount(), 1u);
     process->CancelSelection(true);
 }
@@ -289,6 +291,7 @@ TEST_P(ShippedBoardPixels, SolvedOnTheScreen) {
     CheckClues(GetParam().c_str());
     EXPECT_GE(board.cornerX - 206.0f, 8.0f);
     EXPECT_LE(board.cornerY + static_cast<float>(board.boardHeight), 760.0f);
+    EXPECT_LE(board.cornerX + static_cast<float>(board.boardWidth), 840.0f);  // left of the controls
     // Every filled cell shows the ink square.
     for (const gcElement* cell : process->List(gcProcess::kFilledCells)) {
         EXPECT_LT(At(pixels, cell->transform.position.x, cell->transform.position.y)[0], 80)

@@ -38,19 +38,37 @@ TEST(LevelLayout, BoardSpanCountsWholeBlocksAndEveryGap) {
 TEST(LevelLayout, DefaultPositionFitsTheReferenceBoardWithItsFullestClues) {
     const LayoutOptions options;
     const BoardPoint centre = LevelLayout::DefaultPosition(options);
-    EXPECT_EQ(centre.x, 615);
+    EXPECT_EQ(centre.x, 523);
     EXPECT_EQ(centre.y, 487);
     EXPECT_EQ(LevelLayout::MaxRunCount(20), 10);
     EXPECT_EQ(LevelLayout::ClueDepth(10, options), 206);
     EXPECT_EQ(LevelLayout::ClueDepth(0, options), LevelLayout::ClueDepth(1, options));
 
     const BoardExtent full = LevelLayout::Extent(20, 20, 10, 10, centre, options);
-    EXPECT_EQ(full.left, 164);
+    EXPECT_EQ(full.left, 72);
     EXPECT_EQ(full.top, 36);
-    EXPECT_EQ(full.right, 860);
+    EXPECT_EQ(full.right, 768);
     EXPECT_EQ(full.bottom, 732);
     EXPECT_TRUE(LevelLayout::Fits(full, options));
     EXPECT_FALSE(LevelLayout::Fits(LevelLayout::Extent(21, 21, 11, 11, centre, options), options));
+}
+
+// Every board and its drawn strips are centred in the free area left of the
+// control column, with the board's corner on whole pixels.
+TEST(LevelLayout, PositionCentresEveryBoardWithItsDrawnStripsLeftOfTheControls) {
+    const LayoutOptions options;
+    const int depth = LevelLayout::ClueDepth(LevelLayout::MaxRunCount(20), options);
+    ASSERT_EQ(options.stripDepth, depth);
+    const int sizes[][2] = {{5, 5}, {7, 3}, {10, 10}, {15, 12}, {20, 20}, {4, 20}};
+    for (const auto& size : sizes) {
+        const BoardPoint centre = LevelLayout::PositionFor(size[0], size[1], options);
+        const BoardExtent drawn = LevelLayout::Extent(size[0], size[1], 10, 10, centre, options);
+        EXPECT_NEAR(drawn.left, options.areaRight - drawn.right, 1.0) << size[0] << " x " << size[1];
+        EXPECT_NEAR(drawn.top, options.screenHeight - drawn.bottom, 1.0) << size[0] << " x " << size[1];
+        const double boardLeft = drawn.left + depth;
+        EXPECT_EQ(boardLeft, static_cast<int>(boardLeft)) << size[0] << " x " << size[1];
+        EXPECT_LE(drawn.right, options.areaRight);
+    }
 }
 
 LevelPicture Picture(const std::string& text) {
@@ -104,7 +122,7 @@ TEST(LevelTool, RefusesUnfairPicturesAndBoardsOffTheScreen) {
               "1024 x 768 screen less its margin of 8");
     // At the default position one more row no longer fits below.
     EXPECT_EQ(CheckError(Picture(solid + std::string(20, '#') + "\n"), settings),
-              "p.txt:1: board 20 x 21 with its clue strips covers x 344..860, y 155..793, beyond the "
+              "p.txt:1: board 20 x 21 with its clue strips covers x 252..768, y 155..793, beyond the "
               "1024 x 768 screen less its margin of 8");
 }
 
@@ -127,7 +145,7 @@ TEST(LevelWriter, WritesSettingsSpritesAndCellsRowByRow) {
     EXPECT_STREQ(level.attribute("name").value(), "Plus");
     const pugi::xml_node node = level.child("settings");
     EXPECT_EQ(Attributes(node), (std::vector<std::string>{"elSize=24 24", "grid=4 2", "block=5 5",
-                                                          "shiftBlock=-2 -2", "position=615 487",
+                                                          "shiftBlock=-2 -2", "position=523 487",
                                                           "bonuses=2"}));
     const struct {
         const char* name;

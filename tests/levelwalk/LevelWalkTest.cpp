@@ -299,4 +299,47 @@ TEST_F(LevelWalk, PauseMenuRestartAndLeaveEachCostAHeartAndNoneAfterALoss) {
     EXPECT_EQ(Player()->health.count, 0);
 }
 
+// Leaving a lesson through the pause menu lands on the tutorial's level list,
+// whose sidebar answers at once: Packs, and Back to the tutorial list.
+TEST_F(LevelWalk, AfterLeavingALessonTheSidebarOfTheTutorialLevelsAnswers) {
+    constexpr int kSidebarPacks = 2;  // data/share/screens Sidebar.xml
+    constexpr int kSidebarTutorial = 8;
+    constexpr int kSidebarBack = 5;
+    const auto toLessonOneAndLeave = [&] {
+        ASSERT_TRUE(Ready("Sidebar"));
+        ASSERT_TRUE(Press("Sidebar", kSidebarTutorial));
+        ASSERT_TRUE(Ready("Tutorial"));
+        MoveTo(408.0f, 280.0f);  // the tutorial pack's card, first on its page
+        Run(0.15f);
+        ClickAt(408.0f, 280.0f);
+        ASSERT_TRUE(Ready("Levels"));
+        MoveTo(344.0f, 395.0f);  // lesson 1, first of the row of four
+        Run(0.15f);
+        ClickAt(344.0f, 395.0f);
+        ASSERT_TRUE(RunUntilStep("Tutorial_level01_1", 8.0f));
+        ClickAt(kPauseX, kPauseY);
+        ASSERT_TRUE(Ready("GP_Menu"));
+        ASSERT_TRUE(Press("GP_Menu", 3));
+        ASSERT_TRUE(Ready("Confirm_Close_Lvl_Tutor"));
+        ASSERT_TRUE(Press("Confirm_Close_Lvl_Tutor", 3));
+        ASSERT_TRUE(Ready("Levels"));
+        ASSERT_TRUE(Ready("Sidebar"));
+        EXPECT_FALSE(Level().active);
+        EXPECT_EQ(Step(), "none");
+        for (KCWindow* open : Game()->context->windows.openStack) EXPECT_FALSE(open->modal) << open->name;
+    };
+    Begin();
+    Game()->ShowPacks();
+    toLessonOneAndLeave();
+    ASSERT_TRUE(Press("Sidebar", kSidebarPacks));
+    EXPECT_TRUE(Ready("Packs"));
+    EXPECT_FALSE(IsOpen("Levels"));
+
+    toLessonOneAndLeave();
+    ASSERT_TRUE(Press("Sidebar", kSidebarBack));
+    EXPECT_TRUE(Ready("Tutorial"));
+    EXPECT_FALSE(IsOpen("Levels"));
+    EXPECT_EQ(Player()->health.count, 3);  // leaving a lesson costs no heart
+}
+
 }  // namespace

@@ -22,16 +22,18 @@ int LevelLayout::MaxRunCount(int cells) {
     return std::max((cells + 1) / 2, 1);
 }
 
-BoardPoint LevelLayout::DefaultPosition(const LayoutOptions& options) {
-    const int side = options.referenceSide;
-    const int width = BoardSpan(side, options.cellWidth, options.blockColumns, options.shiftX);
-    const int height = BoardSpan(side, options.cellHeight, options.blockRows, options.shiftY);
-    const int left = ClueDepth(MaxRunCount(side), options);
-    const int up = ClueDepth(MaxRunCount(side), options);
+BoardPoint LevelLayout::PositionFor(int columns, int rows, const LayoutOptions& options) {
+    const int width = BoardSpan(columns, options.cellWidth, options.blockColumns, options.shiftX);
+    const int height = BoardSpan(rows, options.cellHeight, options.blockRows, options.shiftY);
+    const int strip = options.stripDepth;
     // Whole pixels keep the board's corner, and so every cell, on the pixel grid.
-    const int x = (options.screenWidth - (left + width)) / 2 + left + width / 2;
-    const int y = (options.screenHeight - (up + height)) / 2 + up + height / 2;
+    const int x = (options.areaRight - (strip + width)) / 2 + strip + width / 2;
+    const int y = (options.screenHeight - (strip + height)) / 2 + strip + height / 2;
     return {static_cast<double>(x), static_cast<double>(y)};
+}
+
+BoardPoint LevelLayout::DefaultPosition(const LayoutOptions& options) {
+    return PositionFor(options.referenceSide, options.referenceSide, options);
 }
 
 BoardExtent LevelLayout::Extent(int columns, int rows, int rowRunCount, int columnRunCount,

@@ -1,9 +1,11 @@
 #pragma once
 // Where a level's board and its clue strips sit on the 1024 x 768 design
-// screen. Every level of the data set shares one cell size and block layout;
-// the board is centred on one fixed point, chosen so that a 20 x 20 board
-// with the most clue numbers such a board can have (10 per line) fits with
-// both clue strips, which grow to the left of and above the board.
+// screen. Every level of the data set shares one cell size and block layout.
+// The game draws both clue strips at one fixed depth (the gameplay's ambient
+// document), deep enough for the most clue numbers a 20 x 20 board can have
+// (10 per line); each board is placed so that it and those two strips, which
+// lie left of and above it, are centred in the free area left of the level
+// screen's control column.
 namespace leveltool {
 
 struct LayoutOptions {
@@ -18,6 +20,8 @@ struct LayoutOptions {
     int screenWidth = 1024;
     int screenHeight = 768;
     int margin = 8;              // space kept free at every screen edge
+    int stripDepth = 206;        // depth of the drawn clue strips (the ambient's "size")
+    int areaRight = 840;         // left edge of the control column: the free area ends here
     int referenceSide = 20;      // the board size the default position is chosen for
 };
 
@@ -45,8 +49,11 @@ public:
     static int ClueDepth(int runCount, const LayoutOptions& options);
     // The most clue numbers a line of the given length can have.
     static int MaxRunCount(int cells);
-    // The board centre that centres the reference board with its fullest
-    // clue strips on the screen.
+    // The board centre that centres a board of the given size with its two
+    // drawn clue strips in the free area (whole pixels, so every cell stays
+    // on the pixel grid).
+    static BoardPoint PositionFor(int columns, int rows, const LayoutOptions& options);
+    // The position of the reference board (referenceSide x referenceSide).
     static BoardPoint DefaultPosition(const LayoutOptions& options);
     // The rectangle covered by the board and its two clue strips.
     static BoardExtent Extent(int columns, int rows, int rowRunCount, int columnRunCount,

@@ -30,6 +30,9 @@ constexpr const char* kHelp =
     "  --clue-first N        board edge to the nearest clue number's centre (16)\n"
     "  --clue-step N         distance between two clue numbers of a line (20)\n"
     "  --margin N            free pixels kept at every screen edge (8)\n"
+    "  --strip N             depth of the game's drawn clue strips (206)\n"
+    "  --area-right N        x where the control column starts; boards are\n"
+    "                        centred left of it (840)\n"
     "  --block-texture NAME  texture of the block tile\n"
     "  --yes-texture NAME    texture of the fill selection mark\n"
     "  --no-texture NAME     texture of the cross selection mark\n";
@@ -133,6 +136,10 @@ Arguments ParseArguments(std::span<const std::string> arguments) {
             count(layout.clueStep);
         } else if (option == "--margin") {
             count(layout.margin);
+        } else if (option == "--strip") {
+            count(layout.stripDepth);
+        } else if (option == "--area-right") {
+            count(layout.areaRight);
         } else if (option == "--block-texture") {
             name(parsed.settings.textures.block);
         } else if (option == "--yes-texture") {
@@ -238,7 +245,8 @@ int LevelTool::Run(std::span<const std::string> arguments, std::ostream& out, st
         }
         const LevelPicture picture = LevelPicture::Load(parsed.files[0]);
         LevelSettings& settings = parsed.settings;
-        settings.position = parsed.position.value_or(LevelLayout::DefaultPosition(settings.layout));
+        settings.position = parsed.position.value_or(
+            LevelLayout::PositionFor(picture.columns, picture.rows, settings.layout));
         settings.bonuses = picture.bonuses.value_or(parsed.defaultBonuses);
         Check(picture, settings);
 

@@ -205,9 +205,20 @@ bool KCGLDevice::CreateBuffers(int vertices, int indices, int points) {
     indices_.assign(static_cast<std::size_t>(indices), 0);
     points_.assign(static_cast<std::size_t>(points), KS_POINT_VERTEX{});
 
-    slots_.clear();
-    for (int i = 0; i < 4; ++i) slots_.push_back(AddSlot());
-    slot_ = 0;
+    glGenVertexArrays(1, &meshVao_);
+    glGenBuffers(1, &meshVbo_);
+    glGenBuffers(1, &meshIbo_);
+    glBindVertexArray(meshVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
+    const GLsizei stride = sizeof(KS_VERTEX);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(KS_VERTEX, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(KS_VERTEX, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(KS_VERTEX, u)));
 
     glGenVertexArrays(1, &spriteVao_);
     glGenBuffers(1, &spriteVbo_);
@@ -231,18 +242,15 @@ bool KCGLDevice::CreateBuffers(int vertices, int indices, int points) {
 }
 
 void KCGLDevice::ReleaseBuffers() {
-    for (MeshSlot& m : slots_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-        if (m.fence != nullptr) glDeleteSync(m.fence);
+    GLuint arrays[] = {meshVao_, spriteVao_};
+    for (GLuint a : arrays) {
+        if (a) glDeleteVertexArrays(1, &a);
     }
-    slots_.clear();
-    if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
-    GLuint buffers[] = {spriteVbo_, spriteIbo_};
+    GLuint buffers[] = {meshVbo_, meshIbo_, spriteVbo_, spriteIbo_};
     for (GLuint b : buffers) {
         if (b) glDeleteBuffers(1, &b);
     }
+    meshVao_ = meshVbo_ = meshIbo_ = 0;
     spriteVao_ = spriteVbo_ = spriteIbo_ = 0;
     vertices_.clear();
     indices_.clear();
@@ -252,6 +260,9 @@ void KCGLDevice::ReleaseBuffers() {
 // The buffers are written on the CPU and handed to GL whole at the draw that
 // reads them: every batch starts with a discard, so a draw's data is always
 // the range from 0 that it names, uploaded into a fresh (orphaned) store.
+// Orphaning is what keeps an earlier draw's data intact: GL gives the old
+// store to the draws already issued, so no fence or wait is needed (on a
+// software rasteriser a fence would also end its scene at every draw).
 KS_VERTEX* KCGLDevice::LockVertices(int first, int count, KE_LOCK) {
     if (first < 0 || count < 0 || static_cast<std::size_t>(first) + static_cast<std::size_t>(count) > vertices_.size()) {
         return nullptr;
@@ -347,52 +358,10 @@ void KCGLDevice::BindTexture(KS_DEVICE_TEXTURE texture) {
     bound_ = name;
 }
 
-KCGLDevice::MeshSlot KCGLDevice::AddSlot() {
-    MeshSlot m;
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ibo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    const GLsizei stride = sizeof(KS_VERTEX);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(KS_VERTEX, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(KS_VERTEX, color)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(KS_VERTEX, u)));
-    glBindVertexArray(0);
-    return m;
-}
-
-KCGLDevice::MeshSlot& KCGLDevice::NextSlot() {
-    slot_ = (slot_ + 1) % slots_.size();
-    MeshSlot& next = slots_[slot_];
-    if (next.fence != nullptr) {
-        if (glClientWaitSync(next.fence, 0, 0) == GL_TIMEOUT_EXPIRED && slots_.size() < kMaxSlots) {
-            // Still being drawn from: a new buffer joins the ring here.
-            slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(slot_), AddSlot());
-            return slots_[slot_];
-        }
-        glDeleteSync(next.fence);
-        next.fence = nullptr;
-    }
-    return next;
-}
-
-void KCGLDevice::Fence() {
-    MeshSlot& m = slots_[slot_];
-    if (m.fence != nullptr) glDeleteSync(m.fence);
-    m.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-}
-
 void KCGLDevice::UseMeshStream(int vertexCount, int indexCount) {
     UploadMatrix();
-    MeshSlot& m = NextSlot();
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBindVertexArray(meshVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * static_cast<GLsizeiptr>(sizeof(KS_VERTEX)),
                  vertices_.data(), GL_STREAM_DRAW);
     if (indexCount > 0) {
@@ -403,23 +372,21 @@ void KCGLDevice::UseMeshStream(int vertexCount, int indexCount) {
 
 void KCGLDevice::DrawIndexed(KE_PRIMITIVE kind, int vertexCount, int primitiveCount) {
     const int indexCount = primitiveCount * VerticesPer(kind);
-    if (slots_.empty() || primitiveCount <= 0 || vertexCount <= 0 ||
+    if (meshVao_ == 0 || primitiveCount <= 0 || vertexCount <= 0 ||
         static_cast<std::size_t>(vertexCount) > vertices_.size() ||
         static_cast<std::size_t>(indexCount) > indices_.size()) {
         return;
     }
     UseMeshStream(vertexCount, indexCount);
     glDrawRangeElements(ModeOf(kind), 0, static_cast<GLuint>(vertexCount - 1), indexCount, GL_UNSIGNED_SHORT, nullptr);
-    Fence();
     Drew();
 }
 
 void KCGLDevice::Draw(KE_PRIMITIVE kind, int primitiveCount) {
     const int vertexCount = primitiveCount * VerticesPer(kind);
-    if (slots_.empty() || primitiveCount <= 0 || static_cast<std::size_t>(vertexCount) > vertices_.size()) return;
+    if (meshVao_ == 0 || primitiveCount <= 0 || static_cast<std::size_t>(vertexCount) > vertices_.size()) return;
     UseMeshStream(vertexCount, 0);
     glDrawArrays(ModeOf(kind), 0, vertexCount);
-    Fence();
     Drew();
 }
 

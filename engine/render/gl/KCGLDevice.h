@@ -78,7 +78,6 @@ private:
     bool MakeTarget(int width, int height);
     void UploadMatrix();
     void UseMeshStream(int vertexCount, int indexCount);
-    void Fence();
     void Drew() { depthDirty_ = depthDirty_ || depthTest_; }
     void Release();
 
@@ -91,18 +90,7 @@ private:
     GLuint program_ = 0;
     GLint uMatrix_ = -1;
     GLint uPixel_ = -1;
-    // Mesh draws take turns over a ring of buffers, so a batch never writes
-    // into storage that an earlier draw may still be reading; the ring grows
-    // while the next buffer in turn is still busy.
-    struct MeshSlot {
-        GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsync fence = nullptr;
-    };
-    static constexpr std::size_t kMaxSlots = 64;
-    std::vector<MeshSlot> slots_;
-    std::size_t slot_ = 0;
-    MeshSlot& NextSlot();
-    MeshSlot AddSlot();
+    GLuint meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
     GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     GLuint sampler_ = 0;
     GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
