@@ -238,8 +238,8 @@ restart_no="627 446"        pause_button="980 44"     menu_leave="512 402"
 leave_lesson_yes="392 452"
 trophy_ok="512 536"
 shop_close="874 112"        options_ok="397 554"
-board_heart="5 567 439 663 535"     # pack01 level 1, 5 x 5
-board_house="7 506 378 652 524"     # pack01 level 2, 7 x 7
+board_heart="5 475 439 571 535"     # pack01 level 1, 5 x 5
+board_house="7 414 378 560 524"     # pack01 level 2, 7 x 7
 
 windows_list="$(dirname "$game")/Resources/data/share/windows/windows.xml"
 has_window() { grep -q " $1\.xml\"" "$windows_list"; }
