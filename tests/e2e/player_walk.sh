@@ -40,7 +40,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAILED: $*" >&2
-  [ -n "${DISPLAY:-}" ] && import -window root "$shots/failure.png" 2>/dev/null || true
+  if [ -n "${DISPLAY:-}" ]; then import -window root "$shots/failure.png" 2>/dev/null || true; fi
   echo "--- event log ---" >&2
   cat "$work/events.log" >&2 2>/dev/null || true
   echo "--- game output ---" >&2
@@ -143,8 +143,7 @@ click() {
 # Clicks ($1, $2) until event $3 shows (a window still opening ignores the
 # pointer), at most three times.
 click_until() {
-  local tries
-  for tries in 1 2 3; do
+  for _ in 1 2 3; do
     click "$1" "$2"
     local end=$((SECONDS + 4))
     while [ "$SECONDS" -le "$end" ]; do
@@ -161,14 +160,14 @@ count_since() { tail -n +"$(($2 + 1))" "$KELVANE_EVENT_LOG" | grep -c -x -F "$1"
 # with its OK (the popups come before the screen they stand over); then
 # consumes up to $1. At most $2 seconds (default 40).
 through_trophies() {
-  local want="$1" end=$((SECONDS + ${2:-40})) start="$consumed" opened closed tries
+  local want="$1" end=$((SECONDS + ${2:-40})) start="$consumed" opened closed
   while [ "$SECONDS" -le "$end" ]; do
     opened="$(count_since open.Trophy_Get "$start")"
     closed="$(count_since close.Trophy_Get "$start")"
     if [ "$opened" -gt "$closed" ]; then
       settle
       shot trophy
-      for tries in 1 2 3; do
+      for _ in 1 2 3; do
         # shellcheck disable=SC2086
         click $trophy_ok
         local wait_end=$((SECONDS + 4))
@@ -384,7 +383,8 @@ settle
 click_until $title_exit "open.Confirm_Exit"
 settle
 shot exit-question
-click ${confirm_exit_yes}
+# shellcheck disable=SC2086
+click $confirm_exit_yes
 
 status=0
 for _ in $(seq 300); do
