@@ -147,6 +147,7 @@ TEST_F(RandomInputSoak, RandomClicksDragsAndKeysNeverBreakTheGameOrItsSaves) {
     const auto seed = static_cast<std::uint32_t>(EnvNumber("KEL_SOAK_SEED", kDefaultSeed));
     const long count = EnvNumber("KEL_SOAK_STEPS", kDefaultSteps);
     std::printf("soak: seed %u, %ld steps\n", seed, count);
+    std::fflush(stdout);
     random_.seed(seed);
 
     ASSERT_TRUE(Start());
@@ -156,7 +157,10 @@ TEST_F(RandomInputSoak, RandomClicksDragsAndKeysNeverBreakTheGameOrItsSaves) {
     ASSERT_NE(Game()->CreatePlayer(L"Soak"), nullptr);
     for (long step = 0; step < count; ++step) {
         ASSERT_TRUE(Act()) << "the game stopped at step " << step << " (seed " << seed << ")";
-        if ((step + 1) % 1000 == 0) std::printf("soak: %ld steps, %.0f s of game time\n", step + 1, seconds);
+        if ((step + 1) % 1000 == 0) {
+            std::printf("soak: %ld steps, %.0f s of game time\n", step + 1, seconds);
+            std::fflush(stdout);  // a long run's progress shows as it goes
+        }
     }
     std::printf("soak: %ld steps, %d frames, %.0f s of game time\n", count, steps, seconds);
     std::set<std::string> opened;
