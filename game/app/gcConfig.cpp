@@ -25,6 +25,7 @@
 #include "engine/render/KelRenderTypes.h"
 #include "engine/resources/KCResourceManager.h"
 #include "game/app/gcContext.h"
+#include "game/app/gcEventLog.h"
 #include "game/app/gcGame.h"
 
 namespace {
@@ -69,6 +70,7 @@ gcConfig::gcConfig() : context(new gcContext) { ConnectContext(); }
 
 void gcConfig::ConnectContext() {
     context->windows.playSound = Closure<void(std::string)>{this, &gcConfig::PlaySound};
+    gcEventLog::Instance().Connect(context->windows);
 }
 
 gcConfig* gcConfig::Instance() {

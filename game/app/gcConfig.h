@@ -84,7 +84,8 @@ private:
     gcConfig();
     ~gcConfig() = default;
     void DeleteLetterbox();
-    // Gives a new context's window manager the play-sound closure.
+    // Gives a new context's window manager the play-sound closure and, when
+    // the environment asks for it, the event log as its listener.
     void ConnectContext();
     // The display-mode steps themselves (main thread).
     void ApplyDisplayModeNow();

@@ -5,6 +5,8 @@
 #include <thread>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/core/KelEngine.h"
 #include "engine/gui/KCGUI_Root.h"
@@ -202,17 +204,19 @@ bool GameWalk::Drag(int fromColumn, int fromRow, int toColumn, int toRow, int bu
     const int dc = toColumn - fromColumn;
     const int dr = toRow - fromRow;
     const int count = std::max(std::abs(dc), std::abs(dr));
-    std::vector<const gcElement*> cells;
+    // The cells' places are taken first: the hand goes on through them even
+    // when a step of the drag ends the level and frees its cells.
+    std::vector<std::pair<float, float>> places;
     for (int i = 0; i <= count; ++i) {
         const int column = fromColumn + (count == 0 ? 0 : dc * i / count);
         const int row = fromRow + (count == 0 ? 0 : dr * i / count);
         const gcElement* cell = process.GetCell(column, row);
         if (cell == nullptr) return false;
-        cells.push_back(cell);
+        places.emplace_back(cell->transform.position.x, cell->transform.position.y);
     }
-    MoveTo(cells.front()->transform.position.x, cells.front()->transform.position.y);
+    MoveTo(places.front().first, places.front().second);
     Press(button);
-    for (std::size_t i = 1; i < cells.size(); ++i) MoveTo(cells[i]->transform.position.x, cells[i]->transform.position.y);
+    for (std::size_t i = 1; i < places.size(); ++i) MoveTo(places[i].first, places[i].second);
     Release(button);
     return true;
 }
