@@ -19,14 +19,17 @@ bool FitsInt32(std::int64_t value) {
            value <= std::numeric_limits<std::int32_t>::max();
 }
 
-// Along one axis: the number of blocks and the board size (whole blocks,
-// every block boundary shifted, the ends included). Without blocks the
-// count is 0 and only the two end shifts remain.
+// Along one axis: the number of blocks and the board size: the cells with
+// the shift at every block boundary and at both ends. A last block that is
+// not full ends after its last cell and its gap, so the board (frame, clue
+// strips, tiles) never reaches past the cells. Without blocks the count is 0
+// and only the two end shifts remain.
 bool AxisSize(std::int64_t cells, std::int64_t cellSize, std::int64_t perBlock, std::int64_t shift,
               std::int32_t* blocks, std::int32_t* size) {
     std::int64_t count = 0;
     if (perBlock != 0) count = (cells + perBlock - 1) / perBlock;
-    const std::int64_t total = count * (cellSize * perBlock) - (count + 1) * shift;
+    const std::int64_t covered = perBlock != 0 ? cells * cellSize : 0;
+    const std::int64_t total = covered - (count + 1) * shift;
     if (!FitsInt32(count) || !FitsInt32(total)) return false;
     *blocks = static_cast<std::int32_t>(count);
     *size = static_cast<std::int32_t>(total);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/core/KelEngine.h"
 #include "engine/core/KelText.h"
@@ -33,22 +34,63 @@ void gcBoardBorder::Release() {
     frame.Release();
 }
 
+gcBoardBorder::Tile gcBoardBorder::BlockTile(int column, int row) const {
+    Tile tile;
+    if (board == nullptr) return tile;
+    tile.x = board->cornerX + static_cast<float>(column) * (block.width + static_cast<float>(board->shiftX));
+    tile.y = board->cornerY + static_cast<float>(row) * (block.height + static_cast<float>(board->shiftY));
+    tile.width = block.width;
+    tile.height = block.height;
+    // A sprite without a size (no texture yet) is left as it is.
+    if (block.width > 0.0f) {
+        const float right = board->cornerX + static_cast<float>(board->boardWidth);
+        tile.width = std::max(0.0f, std::min(block.width, right - tile.x));
+    }
+    if (block.height > 0.0f) {
+        const float bottom = board->cornerY + static_cast<float>(board->boardHeight);
+        tile.height = std::max(0.0f, std::min(block.height, bottom - tile.y));
+    }
+    return tile;
+}
+
 void gcBoardBorder::DrawBlocks() {
     if (board == nullptr || block.mesh.transform == nullptr) return;
     KS_TRANSFORM3& t = *block.mesh.transform;
     const KS_TRANSFORM3 saved = t;
+    const float fullWidth = block.width;
+    const float fullHeight = block.height;
+    KS_VERTEX fullVertices[4];
+    std::copy(std::begin(block.vertexArray), std::end(block.vertexArray), std::begin(fullVertices));
     t.parent = nullptr;
     t.rotation = KS_VECTOR3{};
     t.scale = KS_VECTOR3{1.0f, 1.0f, 1.0f};
-    float x = board->cornerX;
     for (int i = 0; i < board->blockColumns; ++i) {
-        float y = board->cornerY;
         for (int j = 0; j < board->blockRows; ++j) {
-            t.position = KS_VECTOR3{x, y, 0.0f};
+            const Tile tile = BlockTile(i, j);
+            if (tile.width <= 0.0f && fullWidth > 0.0f) continue;
+            if (tile.height <= 0.0f && fullHeight > 0.0f) continue;
+            const bool cut = tile.width != fullWidth || tile.height != fullHeight;
+            if (cut) {
+                // The tile's left and top part: the quad and its texture
+                // coordinates shrink together.
+                block.SetSize(tile.width, tile.height);
+                const float u0 = fullVertices[0].u;
+                const float v0 = fullVertices[0].v;
+                const float u = u0 + (fullVertices[2].u - u0) * (tile.width / fullWidth);
+                const float v = v0 + (fullVertices[2].v - v0) * (tile.height / fullHeight);
+                block.SetUV(0, u0, v0);
+                block.SetUV(1, u, v0);
+                block.SetUV(2, u, v);
+                block.SetUV(3, u0, v);
+            }
+            t.position = KS_VECTOR3{tile.x, tile.y, 0.0f};
             block.Draw();
-            y += block.height + static_cast<float>(board->shiftY);
+            if (cut) {
+                block.width = fullWidth;
+                block.height = fullHeight;
+                std::copy(std::begin(fullVertices), std::end(fullVertices), std::begin(block.vertexArray));
+            }
         }
-        x += block.width + static_cast<float>(board->shiftX);
     }
     t = saved;
 }
@@ -107,7 +149,10 @@ void gcEarStrip::Draw() {
     background.Draw();
     float p = 0.0f;
     for (int i = 0; i <= cellCount; ++i) {
-        if (i == 0 || (blockSize != 0 && i % blockSize == 0)) {
+        // With blocks the far end is a block boundary too, also after a last
+        // block that is not full: its separator stands in the closing gap.
+        const int counted = blocksFromFarEnd ? cellCount - i : i;
+        if (i == 0 || (blockSize != 0 && (counted % blockSize == 0 || i == cellCount))) {
             p -= halfShift;
             if (stickBlock.mesh.transform != nullptr) {
                 stickBlock.mesh.transform->position = KS_VECTOR3{p, 0.0f, 0.0f};
@@ -177,6 +222,7 @@ bool gcBoardView::LoadEars(const pugi::xml_node& root) {
     leftEar.transform.position =
         KS_VECTOR3{board->cornerX, board->cornerY + static_cast<float>(board->boardHeight), 0.0f};
     leftEar.transform.rotation.z = -kQuarterTurn;
+    leftEar.blocksFromFarEnd = true;
     return true;
 }
 

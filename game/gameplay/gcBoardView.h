@@ -32,7 +32,20 @@ public:
     // its corner allowance (never less than the allowance) and laid out.
     void Restore();
     void Release();
-    // The block tile once per block, from the board's corner.
+    // Where the tile of block column `column` and block row `row` is drawn:
+    // from the board's corner, a tile plus the block shift apart, cut at the
+    // board's right and bottom edges, so that the last block of a grid that
+    // is not a multiple of the block size shows only as much of its tile as
+    // it has cells (and gap). Width or height 0 when nothing is left.
+    struct Tile {
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+    Tile BlockTile(int column, int row) const;
+    // The block tile once per block, from the board's corner; a cut tile
+    // shows the matching part of its picture, not the whole picture squeezed.
     void DrawBlocks();
 
     const gcBoardSettings* board;
@@ -64,6 +77,10 @@ public:
     int cellSize = 0;
     int cellCount = 0;
     int blockSize = 0;
+    // Blocks are counted from the strip's far end: the left strip runs from
+    // the board's bottom up while the blocks start at the top, so a last
+    // block that is not full comes first along it.
+    bool blocksFromFarEnd = false;
     KEL::G_SPRITE background;
     KEL::G_SPRITE stick;
     KEL::G_SPRITE stickBlock;

@@ -61,10 +61,12 @@ TEST_F(BoardTest, GapsAroundBlocksSizeTheBoardAndPlaceTheCells) {
 
 TEST_F(BoardTest, UnevenGridsAndBoardsWithoutBlocks) {
     Layout layout;
-    // 7 columns in blocks of 5: the board counts two whole blocks.
+    // 7 columns in blocks of 5: two blocks, the second ending after its two
+    // cells and the closing gap, so the board ends where its cells do.
     ASSERT_TRUE(Load(Blank(7, 3), layout));
     EXPECT_EQ(board.blockColumns, 2);
-    EXPECT_EQ(board.boardWidth, 2 * 100 + 3 * 2);
+    EXPECT_EQ(board.boardWidth, 7 * 20 + 3 * 2);
+    EXPECT_FLOAT_EQ(Cell(6, 0)->rect.left + 20.0f + 2.0f, board.cornerX + static_cast<float>(board.boardWidth));
 
     // No blocks and no shift: edge to edge from the position, board size 0.
     layout.block = "0 0";

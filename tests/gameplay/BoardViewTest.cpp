@@ -3,8 +3,10 @@
 // the mistakes panel and the money counter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
 
 #include "game/gameplay/gcCommand_Open.h"
 #include "tests/gameplay/BoardFixture.h"
@@ -93,12 +95,14 @@ TEST_F(BoardViewTest, FrameIsTheBoardPlusHalfItsCornerAllowance) {
     view->Release();
 }
 
-// One block tile per block, a block's pitch apart, from the board's corner.
+// One block tile per block, a block's pitch apart, from the board's corner;
+// the last column and row of blocks are not full and their tiles are cut at
+// the board's edges.
 TEST_F(BoardViewTest, OneBlockTilePerBlock) {
     Layout layout;
     layout.block = "5 5";
     layout.shift = "-4 -4";
-    ASSERT_TRUE(LoadLevel(Picture(12, 7), layout));  // 3 x 2 blocks
+    ASSERT_TRUE(LoadLevel(Picture(12, 7), layout));  // 3 x 2 blocks, a board of 256 x 152
     Show();
     const auto draws = DrawFrame([&] { view->border.DrawBlocks(); });
     const std::vector<KS_VECTOR2> tiles = QuadCentres(draws, "block.png");
@@ -106,12 +110,112 @@ TEST_F(BoardViewTest, OneBlockTilePerBlock) {
     // Tiles of 104 drawn from their corner, 104 - 4 apart.
     EXPECT_FLOAT_EQ(tiles[0].x, board.cornerX + 52.0f);
     EXPECT_FLOAT_EQ(tiles[0].y, board.cornerY + 52.0f);
-    EXPECT_FLOAT_EQ(tiles[1].y, board.cornerY + 152.0f);
+    EXPECT_FLOAT_EQ(tiles[1].y, board.cornerY + 100.0f + 26.0f);  // 52 high
     EXPECT_FLOAT_EQ(tiles[2].x, board.cornerX + 152.0f);
-    EXPECT_FLOAT_EQ(tiles[5].x, board.cornerX + 252.0f);
+    EXPECT_FLOAT_EQ(tiles[5].x, board.cornerX + 200.0f + 28.0f);  // 56 wide
     // The level's block sprite is left as it was.
     EXPECT_EQ(view->border.block.mesh.transform->parent, nullptr);
     view->Release();
+}
+
+// Tiles of every board size the packs use cover exactly the board: each one
+// within it, the last one of a row or column ending on its edge, a cut tile
+// showing its picture's left or top part. The fixture's tile is a block of
+// 5 x 5 cells of 20 and the 2-pixel gap around it (104), like the data set's.
+TEST_F(BoardViewTest, BlockTilesCoverExactlyTheBoardAtEverySize) {
+    struct Case {
+        int columns, rows;
+        std::vector<float> widths;   // tile widths, block column by column
+        std::vector<float> heights;  // tile heights, block row by block row
+    };
+    const Case cases[] = {
+        {5, 5, {104}, {104}},
+        {7, 7, {104, 44}, {104, 44}},
+        {10, 10, {104, 104}, {104, 104}},
+        {12, 12, {104, 104, 44}, {104, 104, 44}},
+        {15, 15, {104, 104, 104}, {104, 104, 104}},
+        {20, 20, {104, 104, 104, 104}, {104, 104, 104, 104}},
+        {13, 8, {104, 104, 64}, {104, 64}},
+        {11, 16, {104, 104, 24}, {104, 104, 104, 24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        ASSERT_TRUE(LoadLevel(Picture(c.columns, c.rows)));
+        Show();
+        const float left = board.cornerX;
+        const float top = board.cornerY;
+        const float right = left + static_cast<float>(board.boardWidth);
+        const float bottom = top + static_cast<float>(board.boardHeight);
+        ASSERT_EQ(board.blockColumns, static_cast<int>(c.widths.size()));
+        ASSERT_EQ(board.blockRows, static_cast<int>(c.heights.size()));
+        for (int i = 0; i < board.blockColumns; ++i) {
+            for (int j = 0; j < board.blockRows; ++j) {
+                const gcBoardBorder::Tile tile = view->border.BlockTile(i, j);
+                EXPECT_FLOAT_EQ(tile.x, left + 102.0f * static_cast<float>(i));
+                EXPECT_FLOAT_EQ(tile.y, top + 102.0f * static_cast<float>(j));
+                EXPECT_FLOAT_EQ(tile.width, c.widths[static_cast<std::size_t>(i)]);
+                EXPECT_FLOAT_EQ(tile.height, c.heights[static_cast<std::size_t>(j)]);
+            }
+        }
+        // The drawn quads: inside the board, reaching its right and bottom
+        // edges, the texture cut with the quad.
+        KCResource* resource = manager.Find("block.png");
+        ASSERT_NE(resource, nullptr);
+        const auto* texture = static_cast<const KS_TEXTURE*>(resource->data);
+        const auto draws = DrawFrame([&] { view->border.DrawBlocks(); });
+        int quads = 0;
+        float reachedRight = left;
+        float reachedBottom = top;
+        for (const KEL::KS_RECORDED_DRAW& d : draws) {
+            if (d.texture != texture->texture) continue;
+            for (std::size_t v = 0; v + 3 < d.vertices.size(); v += 4, ++quads) {
+                const KS_VERTEX& a = d.vertices[v];
+                const KS_VERTEX& b = d.vertices[v + 2];
+                EXPECT_GE(a.x, left);
+                EXPECT_GE(a.y, top);
+                EXPECT_LE(b.x, right);
+                EXPECT_LE(b.y, bottom);
+                EXPECT_FLOAT_EQ(b.u - a.u, (b.x - a.x) / 104.0f);
+                EXPECT_FLOAT_EQ(b.v - a.v, (b.y - a.y) / 104.0f);
+                reachedRight = std::max(reachedRight, b.x);
+                reachedBottom = std::max(reachedBottom, b.y);
+            }
+        }
+        EXPECT_EQ(quads, board.blockColumns * board.blockRows);
+        EXPECT_FLOAT_EQ(reachedRight, right);
+        EXPECT_FLOAT_EQ(reachedBottom, bottom);
+        // The last cell and the closing gap end on the board's edges.
+        const gcElement* last = process->GetCell(c.columns - 1, c.rows - 1);
+        ASSERT_NE(last, nullptr);
+        EXPECT_FLOAT_EQ(last->rect.left + 20.0f + 2.0f, right);
+        EXPECT_FLOAT_EQ(last->rect.top + 20.0f + 2.0f, bottom);
+        // The tile sprite keeps its full size and picture for the next frame.
+        EXPECT_EQ(view->border.block.width, 104.0f);
+        EXPECT_FLOAT_EQ(view->border.block.vertexArray[2].u, 1.0f);
+        view->Release();
+        process->Hide();
+    }
+}
+
+// A board whose last block is not full: both strips end with a block
+// separator in the closing gap, and the row strip, which runs from the
+// bottom up, still puts its block separators where the row blocks meet.
+TEST_F(BoardViewTest, EarsOfABoardWithAPartialLastBlock) {
+    ASSERT_TRUE(LoadLevel(Picture(7, 12)));  // 146 x 248
+    Show();
+    const std::vector<float> columnBlocks{1, 103, 145};
+    const std::vector<float> rowBlocks{1, 103, 205, 247};
+    std::vector<float> up = Xs(QuadCentres(DrawFrame([&] { view->upEar.Draw(); }), "stickb.png"));
+    for (float& x : up) x -= board.cornerX;
+    EXPECT_EQ(up, columnBlocks);
+    std::vector<float> left;
+    for (const KS_VECTOR2& p : QuadCentres(DrawFrame([&] { view->leftEar.Draw(); }), "stickb.png")) {
+        left.push_back(std::round((p.y - board.cornerY) * 1000.0f) / 1000.0f);
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, rowBlocks);
+    view->Release();
+    process->Hide();
 }
 
 // Each required part of "ambient" missing fails the board view (and with it

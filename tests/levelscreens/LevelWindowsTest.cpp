@@ -255,6 +255,23 @@ TEST_F(LevelWindowsTest, WonLevelFillsTheFinishLabelsAndPopsThreeStarsOneAfterAn
     for (int id : {11, 12, 13}) EXPECT_TRUE(Widget(finish, id)->visible) << id;
 }
 
+// A player who already owns coins: the level's coin counter starts at 0 and
+// shows what this level earns; the finish screen shows that amount as earned
+// and the player's new total as owned.
+TEST_F(LevelWindowsTest, LevelCounterAndFinishEarnedShowTheLevelsCoinsOwnedShowsTheTotal) {
+    gcWindow_GameFinish* finish = LoadFinish("GP_Finish");
+    ASSERT_NE(finish, nullptr);
+    player->AddStatistic("money", 50);
+    ASSERT_TRUE(Start(kPicture, *regular, 0));
+    EXPECT_EQ(gameplay->view.money.money, 0);
+    Open({0, 0}, {1, 0}, GEElement::FILLED);
+    EXPECT_EQ(gameplay->view.money.money, 4);
+    Open({4, 4}, {4, 4}, GEElement::FILLED);
+    EXPECT_EQ(gameplay->view.money.money, 6);
+    EXPECT_EQ(Text(finish, 7), L"6");
+    EXPECT_EQ(Text(finish, 10), L"56");
+}
+
 TEST_F(LevelWindowsTest, FinishRatingAndStarsFollowTheMistakes) {
     gcWindow_GameFinish* finish = LoadFinish("GP_Finish");
     ASSERT_TRUE(Start(kPicture, *regular, 0));

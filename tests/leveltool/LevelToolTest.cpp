@@ -18,12 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace leveltool;
 
-TEST(LevelLayout, BoardSpanCountsWholeBlocksAndEveryGap) {
+TEST(LevelLayout, BoardSpanCountsTheCellsAndEveryGap) {
     const struct {
         int cells, cellSize, perBlock, shift, span;
     } cases[] = {
         {10, 20, 5, -2, 206},  // two blocks, three gaps
-        {7, 20, 5, -2, 206},   // a partly filled block still counts whole
+        {7, 20, 5, -2, 146},   // a partly filled block ends after its cells and its gap
+        {12, 24, 5, -2, 296},
         {20, 24, 5, -2, 490},
         {5, 24, 5, -2, 124},
         {10, 40, 5, -4, 412},
@@ -120,9 +121,11 @@ TEST(LevelTool, RefusesUnfairPicturesAndBoardsOffTheScreen) {
     EXPECT_EQ(CheckError(Picture(checkered), higher),
               "p.txt:1: board 20 x 20 with its clue strips covers x 164..860, y -51..645, beyond the "
               "1024 x 768 screen less its margin of 8");
-    // At the default position one more row no longer fits below.
-    EXPECT_EQ(CheckError(Picture(solid + std::string(20, '#') + "\n"), settings),
-              "p.txt:1: board 20 x 21 with its clue strips covers x 252..768, y 155..793, beyond the "
+    // At the default position three more rows (a sixth block, partly
+    // filled) no longer fit below.
+    const std::string row(20, '#');
+    EXPECT_EQ(CheckError(Picture(solid + row + "\n" + row + "\n" + row + "\n"), settings),
+              "p.txt:1: board 20 x 23 with its clue strips covers x 252..768, y 179..769, beyond the "
               "1024 x 768 screen less its margin of 8");
 }
 

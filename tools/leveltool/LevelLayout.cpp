@@ -10,7 +10,7 @@ int LevelLayout::BoardSpan(int cells, int cellSize, int perBlock, int shift) {
         throw std::invalid_argument("LevelLayout::BoardSpan: cells per block must be positive");
     }
     const int blocks = (cells + perBlock - 1) / perBlock;
-    return blocks * (cellSize * perBlock) - (blocks + 1) * shift;
+    return cells * cellSize - (blocks + 1) * shift;
 }
 
 int LevelLayout::ClueDepth(int runCount, const LayoutOptions& options) {

@@ -39,10 +39,11 @@ struct BoardExtent {
 
 class LevelLayout {
 public:
-    // Board width (or height) in pixels: whole blocks, with the block shift
-    // taken once more than there are blocks, so that a negative shift leaves
-    // a gap before the first block, between blocks and after the last one.
-    // perBlock must be positive.
+    // Board width (or height) in pixels: the cells, with the block shift
+    // taken once more than there are blocks (a last block that is not full
+    // counts too), so that a negative shift leaves a gap before the first
+    // block, between blocks and after the last one. The game derives the
+    // same size from a level's settings. perBlock must be positive.
     static int BoardSpan(int cells, int cellSize, int perBlock, int shift);
     // Depth of a clue strip holding at most runCount numbers per line (a line
     // without filled cells still shows one number, 0).
