@@ -238,7 +238,7 @@ leave_lesson_yes="392 452"
 trophy_ok="512 536"
 shop_close="874 112"        options_ok="397 554"
 board_heart="5 475 439 571 535"     # pack01 level 1, 5 x 5
-board_house="7 414 378 560 524"     # pack01 level 2, 7 x 7
+board_house="7 450 414 596 560"     # pack01 level 2, 7 x 7
 
 windows_list="$(dirname "$game")/Resources/data/share/windows/windows.xml"
 has_window() { grep -q " $1\.xml\"" "$windows_list"; }
