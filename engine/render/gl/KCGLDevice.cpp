@@ -87,9 +87,7 @@ void KCGLDevice::Release() {
     if (program_) glDeleteProgram(program_);
     if (sampler_) glDeleteSamplers(1, &sampler_);
     if (white_) glDeleteTextures(1, &white_);
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
-    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+    ReleaseFramebufferObject();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = nullptr;
 }
@@ -194,27 +192,45 @@ int KCGLDevice::WindowEvent(void* device, SDL_Event* event) {
 
 bool KCGLDevice::MakeTarget(int width, int height) {
     if (width <= 0 || height <= 0) return false;
-    if (fbo_ == 0) {
-        glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(1, &colorBuffer_);
-        glGenRenderbuffers(1, &depthBuffer_);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    // The framebuffer object is made when a scene first needs it: a back
+    // buffer of the window's size never does.
+    ReleaseFramebufferObject();
     width_ = width;
     height_ = height;
     depthDirty_ = true;
     redrawAll_ = true;
-    target_ = fbo_;
     glViewport(0, 0, width, height);
     glUniform2f(uPixel_, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height));
     return true;
+}
+
+bool KCGLDevice::MakeFramebufferObject() {
+    if (fbo_ != 0) return true;
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colorBuffer_);
+    glGenRenderbuffers(1, &depthBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    std::fprintf(stderr, "No %d x %d framebuffer object\n", width_, height_);
+    ReleaseFramebufferObject();
+    return false;
+}
+
+void KCGLDevice::ReleaseFramebufferObject() {
+    if (target_ == fbo_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        target_ = 0;
+    }
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+    fbo_ = colorBuffer_ = depthBuffer_ = 0;
 }
 
 int KCGLDevice::Reset(int width, int height, bool) {
@@ -520,7 +536,11 @@ int KCGLDevice::BeginScene() {
     // present. Any other size draws into the framebuffer object.
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    const GLuint target = dw == width_ && dh == height_ ? 0 : fbo_;
+    GLuint target = 0;
+    if (dw != width_ || dh != height_) {
+        if (!MakeFramebufferObject()) return 0;
+        target = fbo_;
+    }
     if (target != target_) {
         depthDirty_ = true;
         redrawAll_ = true;

@@ -87,6 +87,8 @@ public:
 
 private:
     bool MakeTarget(int width, int height);
+    bool MakeFramebufferObject();
+    void ReleaseFramebufferObject();
     // The command every draw starts from: the current states, matrix and
     // texture.
     KS_GL_COMMAND DrawBase();
