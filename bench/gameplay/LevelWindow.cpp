@@ -55,6 +55,8 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    // Frames between the player's drags; 0 leaves the level running untouched.
+    const long dragEvery = argc > 2 ? std::atol(argv[2]) : 30;
     const std::string start = std::filesystem::path(KEL_RESOURCES_DIR).parent_path().string();
     std::filesystem::current_path(start);
     KCPaths::Instance();  // its first use takes the start folder
@@ -156,7 +158,7 @@ int main(int argc, char** argv) {
         }
         const double cpu0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
         input.AgeKeys();
-        if (frames % 30 == 0) drag();
+        if (dragEvery > 0 && frames % dragEvery == 0) drag();
         gameplay->Update();
         events.Flush();
         if (renderer->BeginFrame() == 1) {
@@ -188,9 +190,12 @@ int main(int argc, char** argv) {
         }
         KEL::g_RendererInstance = renderer.get();
     }
-    std::printf("frames %ld fps %.1f cpu_percent %.1f main_thread_ms_per_frame %.3f draw_batches %zu\n", frames,
-                static_cast<double>(frames) / wall, 100.0 * (cpu(after) - cpu(before)) / wall,
-                1000.0 * mainThread / static_cast<double>(frames), batches);
+    const auto scenes = static_cast<KEL::KCGLDevice*>(renderer->Device())->SceneCounts();
+    std::printf("frames %ld fps %.1f cpu_percent %.1f main_thread_ms_per_frame %.3f draw_batches %zu"
+                " scenes_drawn %llu scenes_unchanged %llu\n",
+                frames, static_cast<double>(frames) / wall, 100.0 * (cpu(after) - cpu(before)) / wall,
+                1000.0 * mainThread / static_cast<double>(frames), batches,
+                static_cast<unsigned long long>(scenes.drawn), static_cast<unsigned long long>(scenes.unchanged));
     gameplay->Unload();
     gameplay->Hide();
     gameplay.reset();

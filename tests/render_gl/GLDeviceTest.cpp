@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "engine/platform/KCSystemWindow.h"
@@ -44,6 +45,16 @@ protected:
         KELTest::TestQuad q(x, y, w, h, color);
         renderer->world.SetIdentity();
         renderer->DrawMesh(q.v, t, &state, 4, KEL::g_QuadIndices, 6);
+    }
+
+    // Draws one frame through the callback and presents it, without reading
+    // it back; the device's scene counts after it.
+    template <typename F>
+    KEL::KCGLDevice::KS_SCENE_COUNTS Present(F draw) {
+        EXPECT_EQ(renderer->BeginFrame(), 1);
+        draw();
+        EXPECT_EQ(renderer->EndFrame(), 0);
+        return gl->SceneCounts();
     }
 
     // Draws through the callback, presents, and reads the back buffer.
@@ -174,6 +185,80 @@ TEST_F(GLDevice, FullScreenLetterboxBars) {
         if (c.barY > 0) ExpectColor(At(c.desktopW / 2, c.barY / 2), {0x44, 0x44, 0x44, 255}, 0, "top bar");
         renderer->SetDisplayMode(1024, 768, false, true);
     }
+}
+
+TEST_F(GLDevice, AScenePictureAlreadyOnScreenIsNeitherDrawnNorPresentedAgain) {
+    KS_TEXTURE* t = renderer->CreateTexture(2, 2, 0xFF00FF00);
+    ASSERT_NE(t, nullptr);
+    const auto scene = [&](float x) {
+        return [&, x] {
+            Rect(x, 50, 200, 100, 0xFFFF0000, kFlat);
+            Rect(400, 400, 64, 64, 0xFFFFFFFF, kTexturedPoint, t);
+        };
+    };
+    const std::vector<std::uint8_t> green(2 * 2 * 4, 0), blue = [] {
+        std::vector<std::uint8_t> b(2 * 2 * 4, 255);
+        for (std::size_t i = 0; i < b.size(); i += 4) b[i] = b[i + 1] = 0;
+        return b;
+    }();
+    auto before = Present(scene(100));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float x;
+        bool drawn;
+    };
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.windowID = SDL_GetWindowID(window);
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    const Step steps[] = {
+        {"the same scene", [] {}, 100, false},
+        {"a quad moved", [] {}, 120, true},
+        {"the same again", [] {}, 120, false},
+        {"a drawn texture's pixels changed", [&] { gl->UpdateTexture(t->texture, blue.data(), 2, 2); }, 120, true},
+        {"the window exposed", [&] { SDL_PushEvent(&exposed); }, 120, true},
+        {"the clear colour changed", [&] { renderer->clearColor = 0xFF101010; }, 120, true},
+        {"nothing since", [] {}, 120, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const auto after = Present(scene(step.x));
+        EXPECT_EQ(after.drawn - before.drawn, step.drawn ? 1u : 0u);
+        EXPECT_EQ(after.unchanged - before.unchanged, step.drawn ? 0u : 1u);
+        before = after;
+    }
+    // What was left on screen is the last picture drawn.
+    Frame(scene(120));
+    ExpectColor(At(130, 60), {255, 0, 0, 255}, 0, "moved quad");
+    ExpectColor(At(110, 60), {0x10, 0x10, 0x10, 255}, 0, "where it was");
+    ExpectColor(At(430, 430), {0, 0, 255, 255}, 0, "updated texture");
+}
+
+TEST_F(GLDevice, DrawsBeforeATextureChangesWithinASceneKeepItsOldPixels) {
+    KS_TEXTURE* t = renderer->CreateTexture(2, 2, 0xFF00FF00);
+    ASSERT_NE(t, nullptr);
+    std::vector<std::uint8_t> red(2 * 2 * 4, 0);
+    for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    Frame([&] {
+        Rect(0, 0, 64, 64, 0xFFFFFFFF, kTexturedPoint, t);
+        renderer->Flush();
+        gl->UpdateTexture(t->texture, red.data(), 2, 2);
+        Rect(100, 0, 64, 64, 0xFFFFFFFF, kTexturedPoint, t);
+    });
+    ExpectColor(At(30, 30), {0, 255, 0, 255}, 0, "drawn before the change");
+    ExpectColor(At(130, 30), {255, 0, 0, 255}, 0, "drawn after it");
+    // A texture destroyed within the scene after a draw: that draw still shows it.
+    KS_TEXTURE* doomed = renderer->CreateTexture(2, 2, 0xFF0000FF);
+    Frame([&] {
+        Rect(0, 0, 64, 64, 0xFFFFFFFF, kTexturedPoint, doomed);
+        renderer->Flush();
+        renderer->DestroyTexture(doomed);
+        Rect(100, 0, 64, 64, 0xFFFFFFFF, kTexturedPoint, t);
+    });
+    ExpectColor(At(30, 30), {0, 0, 255, 255}, 0, "destroyed after its draw");
+    ExpectColor(At(130, 30), {255, 0, 0, 255}, 0, "drawn after the destruction");
 }
 
 }  // namespace

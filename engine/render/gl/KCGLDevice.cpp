@@ -81,14 +81,13 @@ KCGLDevice::~KCGLDevice() { Release(); }
 
 void KCGLDevice::Release() {
     if (context_ == nullptr) return;
+    SDL_DelEventWatch(&KCGLDevice::WindowEvent, this);
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     ReleaseBuffers();
     if (program_) glDeleteProgram(program_);
     if (sampler_) glDeleteSamplers(1, &sampler_);
     if (white_) glDeleteTextures(1, &white_);
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
-    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+    ReleaseFramebufferObject();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = nullptr;
 }
@@ -155,42 +154,83 @@ int KCGLDevice::Create(void* nativeWindow, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, white_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    bound_ = white_;
+    glTexture_ = white_;
 
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glVertexAttrib2f(3, 0.0f, 0.0f);
+    glStatesKnown_ = glMatrixKnown_ = false;
 
     if (!MakeTarget(width, height)) {
         Release();
         return -1;
     }
+    SDL_AddEventWatch(&KCGLDevice::WindowEvent, this);
     return 1;
+}
+
+// The window's contents may be gone or stale after these: the next scene is
+// drawn whatever it holds. Runs on the thread that pumps events.
+int KCGLDevice::WindowEvent(void* device, SDL_Event* event) {
+    auto* self = static_cast<KCGLDevice*>(device);
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(self->window_)) return 0;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            self->redrawAll_ = true;
+            break;
+        default:
+            break;
+    }
+    return 0;
 }
 
 bool KCGLDevice::MakeTarget(int width, int height) {
     if (width <= 0 || height <= 0) return false;
-    if (fbo_ == 0) {
-        glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(1, &colorBuffer_);
-        glGenRenderbuffers(1, &depthBuffer_);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    // The framebuffer object is made when a scene first needs it: a back
+    // buffer of the window's size never does.
+    ReleaseFramebufferObject();
     width_ = width;
     height_ = height;
     depthDirty_ = true;
-    target_ = fbo_;
+    redrawAll_ = true;
     glViewport(0, 0, width, height);
     glUniform2f(uPixel_, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height));
     return true;
+}
+
+bool KCGLDevice::MakeFramebufferObject() {
+    if (fbo_ != 0) return true;
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colorBuffer_);
+    glGenRenderbuffers(1, &depthBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    std::fprintf(stderr, "No %d x %d framebuffer object\n", width_, height_);
+    ReleaseFramebufferObject();
+    return false;
+}
+
+void KCGLDevice::ReleaseFramebufferObject() {
+    if (target_ == fbo_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        target_ = 0;
+    }
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+    fbo_ = colorBuffer_ = depthBuffer_ = 0;
 }
 
 int KCGLDevice::Reset(int width, int height, bool) {
@@ -226,22 +266,24 @@ bool KCGLDevice::CreateBuffers(int vertices, int indices, int points) {
     glBindVertexArray(spriteVao_);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
-    const GLsizei sstride = sizeof(SpriteVertex);
+    const GLsizei sstride = sizeof(KS_GL_SPRITE_VERTEX);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sstride, reinterpret_cast<void*>(offsetof(SpriteVertex, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sstride, reinterpret_cast<void*>(offsetof(KS_GL_SPRITE_VERTEX, x)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sstride,
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+                          reinterpret_cast<void*>(offsetof(KS_GL_SPRITE_VERTEX, color)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sstride, reinterpret_cast<void*>(offsetof(SpriteVertex, u)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sstride, reinterpret_cast<void*>(offsetof(KS_GL_SPRITE_VERTEX, u)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sstride, reinterpret_cast<void*>(offsetof(SpriteVertex, cx)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sstride, reinterpret_cast<void*>(offsetof(KS_GL_SPRITE_VERTEX, cx)));
     spriteIndexCapacity_ = 0;
     glBindVertexArray(0);
+    redrawAll_ = true;
     return true;
 }
 
 void KCGLDevice::ReleaseBuffers() {
+    if (context_ != nullptr && meshVao_ != 0) ExecutePending();  // draws recorded on the old buffers
     GLuint arrays[] = {meshVao_, spriteVao_};
     for (GLuint a : arrays) {
         if (a) glDeleteVertexArrays(1, &a);
@@ -285,54 +327,63 @@ KS_POINT_VERTEX* KCGLDevice::LockPoints(int first, int count, KE_LOCK) {
 }
 
 void KCGLDevice::SetState(KE_DEVICE_STATE state, unsigned value) {
-    if (context_ == nullptr) return;
+    const auto flag = static_cast<std::uint8_t>(value != 0 ? 1 : 0);
     switch (state) {
-        case KE_DEVICE_STATE::ALPHA_BLEND:
-            if (value) {
-                glEnable(GL_BLEND);
-            } else {
-                glDisable(GL_BLEND);
-            }
-            break;
-        case KE_DEVICE_STATE::DEST_BLEND_ONE:
-            glBlendFunc(GL_SRC_ALPHA, value ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case KE_DEVICE_STATE::DEPTH_TEST:
-            depthTest_ = value != 0;
-            if (value) {
-                glEnable(GL_DEPTH_TEST);
-            } else {
-                glDisable(GL_DEPTH_TEST);
-            }
-            break;
-        case KE_DEVICE_STATE::LIGHTING:
-            break;  // no lights are ever set, so the unlit colour is drawn
-        case KE_DEVICE_STATE::MAG_FILTER:
-        case KE_DEVICE_STATE::MIN_FILTER: {
-            (state == KE_DEVICE_STATE::MAG_FILTER ? magFilter_ : minFilter_) = value;
-            glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, FilterOf(magFilter_));
-            glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, FilterOf(minFilter_));
-            break;
-        }
-        case KE_DEVICE_STATE::POINT_SPRITES:
-            pointSprites_ = value != 0;
-            break;
-        case KE_DEVICE_STATE::ADDRESS_U:
-            glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, value ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-            break;
-        case KE_DEVICE_STATE::ADDRESS_V:
-            glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, value ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-            break;
-        case KE_DEVICE_STATE::ANTIALIAS:
-            if (value) {
-                glEnable(GL_LINE_SMOOTH);
-            } else {
-                glDisable(GL_LINE_SMOOTH);
-            }
-            break;
-        case KE_DEVICE_STATE::COUNT:
-            break;
+        case KE_DEVICE_STATE::ALPHA_BLEND: states_.blend = flag; break;
+        case KE_DEVICE_STATE::DEST_BLEND_ONE: states_.additive = flag; break;
+        case KE_DEVICE_STATE::DEPTH_TEST: states_.depthTest = flag; break;
+        case KE_DEVICE_STATE::LIGHTING: break;  // no lights are ever set, so the unlit colour is drawn
+        case KE_DEVICE_STATE::MAG_FILTER: states_.magFilter = value == FILTER_POINT ? FILTER_POINT : FILTER_LINEAR; break;
+        case KE_DEVICE_STATE::MIN_FILTER: states_.minFilter = value == FILTER_POINT ? FILTER_POINT : FILTER_LINEAR; break;
+        case KE_DEVICE_STATE::POINT_SPRITES: pointSprites_ = flag != 0; break;
+        case KE_DEVICE_STATE::ADDRESS_U: states_.wrapU = flag; break;
+        case KE_DEVICE_STATE::ADDRESS_V: states_.wrapV = flag; break;
+        case KE_DEVICE_STATE::ANTIALIAS: states_.antialias = flag; break;
+        case KE_DEVICE_STATE::COUNT: break;
     }
+}
+
+void KCGLDevice::ApplyStates(const KS_GL_DRAW_STATES& want) {
+    const KS_GL_DRAW_STATES& have = glStates_;
+    const bool all = !glStatesKnown_;
+    if (all || want.blend != have.blend) {
+        if (want.blend) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+    }
+    if (all || want.additive != have.additive) {
+        glBlendFunc(GL_SRC_ALPHA, want.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    }
+    if (all || want.depthTest != have.depthTest) {
+        if (want.depthTest) {
+            glEnable(GL_DEPTH_TEST);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+    }
+    if (all || want.magFilter != have.magFilter) {
+        glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, FilterOf(want.magFilter));
+    }
+    if (all || want.minFilter != have.minFilter) {
+        glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, FilterOf(want.minFilter));
+    }
+    if (all || want.wrapU != have.wrapU) {
+        glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, want.wrapU ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    }
+    if (all || want.wrapV != have.wrapV) {
+        glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, want.wrapV ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    }
+    if (all || want.antialias != have.antialias) {
+        if (want.antialias) {
+            glEnable(GL_LINE_SMOOTH);
+        } else {
+            glDisable(GL_LINE_SMOOTH);
+        }
+    }
+    glStates_ = want;
+    glStatesKnown_ = true;
 }
 
 void KCGLDevice::SetTransform(KE_TRANSFORM which, const KS_MATRIX4& matrix) {
@@ -344,31 +395,23 @@ void KCGLDevice::SetTransform(KE_TRANSFORM which, const KS_MATRIX4& matrix) {
     matrixDirty_ = true;
 }
 
-void KCGLDevice::UploadMatrix() {
-    if (!matrixDirty_) return;
-    const KS_MATRIX4 m = world_ * view_ * projection_;
-    glUniformMatrix4fv(uMatrix_, 1, GL_TRUE, &m.m[0][0]);
-    matrixDirty_ = false;
-}
-
-void KCGLDevice::BindTexture(KS_DEVICE_TEXTURE texture) {
-    const GLuint name = texture != 0 ? static_cast<GLuint>(texture) : white_;
-    if (name == bound_ || context_ == nullptr) return;
-    glBindTexture(GL_TEXTURE_2D, name);
-    bound_ = name;
-}
-
-void KCGLDevice::UseMeshStream(int vertexCount, int indexCount) {
-    UploadMatrix();
-    glBindVertexArray(meshVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * static_cast<GLsizeiptr>(sizeof(KS_VERTEX)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    if (indexCount > 0) {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount) * 2, indices_.data(),
-                     GL_STREAM_DRAW);
+KS_GL_COMMAND KCGLDevice::DrawBase() {
+    if (matrixDirty_) {
+        matrix_ = world_ * view_ * projection_;
+        matrixDirty_ = false;
     }
+    KS_GL_COMMAND c;
+    c.states = states_;
+    c.matrix = matrix_;
+    c.texture = texture_;
+    if (texture_ != 0) {
+        auto it = textureVersions_.find(static_cast<GLuint>(texture_));
+        c.textureVersion = it != textureVersions_.end() ? it->second : 0;
+    }
+    return c;
 }
+
+void KCGLDevice::BindTexture(KS_DEVICE_TEXTURE texture) { texture_ = texture; }
 
 void KCGLDevice::DrawIndexed(KE_PRIMITIVE kind, int vertexCount, int primitiveCount) {
     const int indexCount = primitiveCount * VerticesPer(kind);
@@ -377,17 +420,19 @@ void KCGLDevice::DrawIndexed(KE_PRIMITIVE kind, int vertexCount, int primitiveCo
         static_cast<std::size_t>(indexCount) > indices_.size()) {
         return;
     }
-    UseMeshStream(vertexCount, indexCount);
-    glDrawRangeElements(ModeOf(kind), 0, static_cast<GLuint>(vertexCount - 1), indexCount, GL_UNSIGNED_SHORT, nullptr);
-    Drew();
+    KS_GL_COMMAND c = DrawBase();
+    c.primitive = kind;
+    frame_.AddMesh(c, vertices_.data(), vertexCount, indices_.data(), indexCount);
+    if (!inScene_) ExecutePending();
 }
 
 void KCGLDevice::Draw(KE_PRIMITIVE kind, int primitiveCount) {
     const int vertexCount = primitiveCount * VerticesPer(kind);
     if (meshVao_ == 0 || primitiveCount <= 0 || static_cast<std::size_t>(vertexCount) > vertices_.size()) return;
-    UseMeshStream(vertexCount, 0);
-    glDrawArrays(ModeOf(kind), 0, vertexCount);
-    Drew();
+    KS_GL_COMMAND c = DrawBase();
+    c.primitive = kind;
+    frame_.AddMesh(c, vertices_.data(), vertexCount, nullptr, 0);
+    if (!inScene_) ExecutePending();
 }
 
 void KCGLDevice::DrawPoints(int first, int count) {
@@ -402,29 +447,87 @@ void KCGLDevice::DrawPoints(int first, int count) {
     for (int i = 0; i < count; ++i) {
         const KS_POINT_VERTEX& p = points_[static_cast<std::size_t>(first + i)];
         for (int k = 0; k < 4; ++k) {
-            SpriteVertex& s = sprites_[static_cast<std::size_t>(i * 4 + k)];
+            KS_GL_SPRITE_VERTEX& s = sprites_[static_cast<std::size_t>(i * 4 + k)];
             s = {p.x, p.y, p.z, p.color, corners[k][2], corners[k][3], corners[k][0] * p.size, corners[k][1] * p.size};
             if (!pointSprites_) s.u = s.v = 0.0f;
         }
     }
-    UploadMatrix();
-    glBindVertexArray(spriteVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites_.size() * sizeof(SpriteVertex)), sprites_.data(),
-                 GL_STREAM_DRAW);
-    if (count > spriteIndexCapacity_) {
-        std::vector<std::uint16_t> idx(static_cast<std::size_t>(count) * 6);
-        for (int i = 0; i < count; ++i) {
-            const auto b = static_cast<std::uint16_t>(i * 4);
-            const std::uint16_t quad[6] = {b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2),
-                                           b, static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3)};
-            std::memcpy(&idx[static_cast<std::size_t>(i) * 6], quad, sizeof quad);
-        }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(), GL_STATIC_DRAW);
-        spriteIndexCapacity_ = count;
+    frame_.AddSprites(DrawBase(), sprites_.data(), count * 4);
+    if (!inScene_) ExecutePending();
+}
+
+void KCGLDevice::Execute(const KS_GL_COMMAND& c) {
+    if (c.kind == KS_GL_COMMAND::KIND::CLEAR) {
+        ClearNow(c.clearColor, c.clearDepth);
+        return;
     }
-    glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
-    Drew();
+    ApplyStates(c.states);
+    if (!glMatrixKnown_ || std::memcmp(glMatrix_.m, c.matrix.m, sizeof c.matrix.m) != 0) {
+        glUniformMatrix4fv(uMatrix_, 1, GL_TRUE, &c.matrix.m[0][0]);
+        glMatrix_ = c.matrix;
+        glMatrixKnown_ = true;
+    }
+    const GLuint texture = c.texture != 0 ? static_cast<GLuint>(c.texture) : white_;
+    if (texture != glTexture_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexture_ = texture;
+    }
+    switch (c.kind) {
+        case KS_GL_COMMAND::KIND::INDEXED:
+            glBindVertexArray(meshVao_);
+            glDrawRangeElementsBaseVertex(ModeOf(c.primitive), 0, static_cast<GLuint>(c.count - 1), c.indexCount,
+                                          GL_UNSIGNED_SHORT,
+                                          reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.indexFirst) * 2),
+                                          c.first);
+            break;
+        case KS_GL_COMMAND::KIND::ARRAYS:
+            glBindVertexArray(meshVao_);
+            glDrawArrays(ModeOf(c.primitive), c.first, c.count);
+            break;
+        case KS_GL_COMMAND::KIND::SPRITES:
+            glBindVertexArray(spriteVao_);
+            glDrawElementsBaseVertex(GL_TRIANGLES, c.count / 4 * 6, GL_UNSIGNED_SHORT, nullptr, c.first);
+            break;
+        case KS_GL_COMMAND::KIND::CLEAR:
+            break;
+    }
+    depthDirty_ = depthDirty_ || c.states.depthTest != 0;
+}
+
+// Hands the recorded vertices to GL in one upload each (a fresh store every
+// time: draws already issued keep the old one, so nothing waits), then draws
+// the commands not drawn yet.
+void KCGLDevice::ExecutePending() {
+    const auto& commands = frame_.Commands();
+    if (executed_ >= commands.size()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    if (!frame_.Vertices().empty() || !frame_.Indices().empty()) {
+        glBindVertexArray(meshVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame_.Vertices().size() * sizeof(KS_VERTEX)),
+                     frame_.Vertices().data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame_.Indices().size() * 2),
+                     frame_.Indices().data(), GL_STREAM_DRAW);
+    }
+    if (!frame_.Sprites().empty()) {
+        glBindVertexArray(spriteVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame_.Sprites().size() * sizeof(KS_GL_SPRITE_VERTEX)),
+                     frame_.Sprites().data(), GL_STREAM_DRAW);
+        const int count = frame_.MaxSprites();
+        if (count > spriteIndexCapacity_) {
+            std::vector<std::uint16_t> idx(static_cast<std::size_t>(count) * 6);
+            for (int i = 0; i < count; ++i) {
+                const auto b = static_cast<std::uint16_t>(i * 4);
+                const std::uint16_t quad[6] = {b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2),
+                                               b, static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3)};
+                std::memcpy(&idx[static_cast<std::size_t>(i) * 6], quad, sizeof quad);
+            }
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(), GL_STATIC_DRAW);
+            spriteIndexCapacity_ = count;
+        }
+    }
+    for (; executed_ < commands.size(); ++executed_) Execute(commands[executed_]);
 }
 
 int KCGLDevice::BeginScene() {
@@ -433,16 +536,34 @@ int KCGLDevice::BeginScene() {
     // present. Any other size draws into the framebuffer object.
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    const GLuint target = dw == width_ && dh == height_ ? 0 : fbo_;
-    if (target != target_) depthDirty_ = true;
+    GLuint target = 0;
+    if (dw != width_ || dh != height_) {
+        if (!MakeFramebufferObject()) return 0;
+        target = fbo_;
+    }
+    if (target != target_) {
+        depthDirty_ = true;
+        redrawAll_ = true;
+    }
     target_ = target;
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, width_, height_);
+    frame_.Reset();
+    executed_ = 0;
+    inScene_ = true;
+    resolved_ = false;
+    presentPending_ = false;
     return 1;
 }
 
 int KCGLDevice::Clear(KS_COLOR color, float depth) {
     if (context_ == nullptr) return -1;
+    frame_.AddClear(color, depth);
+    if (!inScene_) ExecutePending();
+    return 1;
+}
+
+void KCGLDevice::ClearNow(KS_COLOR color, float depth) {
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glDepthMask(GL_TRUE);
     glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f, static_cast<float>((color >> 8) & 0xFF) / 255.0f,
@@ -455,11 +576,36 @@ int KCGLDevice::Clear(KS_COLOR color, float depth) {
         clearedDepth_ = depth;
     }
     glClear(mask);
-    return 1;
+}
+
+void KCGLDevice::Resolve(bool force) {
+    if (!inScene_ || resolved_) return;
+    resolved_ = true;
+    // Something already drawn this scene (a texture changed under it) means
+    // the back buffer no longer holds the picture on screen.
+    const bool started = executed_ > 0;
+    if (!force && !started && !redrawAll_.exchange(false) && frame_.SamePicture(shown_)) {
+        ++sceneCounts_.unchanged;
+        return;
+    }
+    ExecutePending();
+    ++sceneCounts_.drawn;
+    presentPending_ = true;
+    std::swap(frame_, shown_);
+}
+
+void KCGLDevice::EndScene() {
+    Resolve(false);
+    inScene_ = false;
+    frame_.Reset();
+    executed_ = 0;
 }
 
 void KCGLDevice::Present() {
     if (context_ == nullptr) return;
+    if (inScene_) EndScene();
+    if (!presentPending_) return;
+    presentPending_ = false;
     if (target_ != 0) {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
@@ -469,6 +615,10 @@ void KCGLDevice::Present() {
     }
     SDL_GL_SwapWindow(window_);
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
+}
+
+void KCGLDevice::TextureChanging() {
+    if (inScene_ && !resolved_) ExecutePending();
 }
 
 KS_DEVICE_TEXTURE KCGLDevice::CreateTexture(int width, int height) {
@@ -482,33 +632,46 @@ KS_DEVICE_TEXTURE KCGLDevice::CreateTexture(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
-    glBindTexture(GL_TEXTURE_2D, bound_);
+    glTexture_ = name;
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glTexture_ = white_;
         return 0;
     }
+    textureVersions_[name] = ++lastVersion_;
     return name;
 }
 
 bool KCGLDevice::UpdateTexture(KS_DEVICE_TEXTURE texture, const std::uint8_t* rgba, int width, int height) {
     if (context_ == nullptr || texture == 0 || rgba == nullptr) return false;
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    TextureChanging();
+    const auto name = static_cast<GLuint>(texture);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexture_ = name;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glBindTexture(GL_TEXTURE_2D, bound_);
+    textureVersions_[name] = ++lastVersion_;
     return glGetError() == GL_NO_ERROR;
 }
 
 void KCGLDevice::DestroyTexture(KS_DEVICE_TEXTURE texture) {
     if (context_ == nullptr || texture == 0) return;
+    TextureChanging();
     auto name = static_cast<GLuint>(texture);
-    if (name == bound_) BindTexture(0);
+    if (texture == texture_) texture_ = 0;
+    if (name == glTexture_) {
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glTexture_ = white_;
+    }
     glDeleteTextures(1, &name);
+    textureVersions_.erase(name);
 }
 
 std::vector<std::uint8_t> KCGLDevice::ReadBackBuffer() {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
     if (context_ == nullptr) return pixels;
+    Resolve(true);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
     if (target_ == 0) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -5,15 +5,26 @@
 // size is the window's own; any other size (a full-screen desktop the window
 // does not cover yet, a high-density display) draws into a framebuffer object
 // that is scaled onto the window at present.
+//
+// A scene is recorded (KCGLFrame) and drawn when it ends, in one upload of
+// its vertices. A scene whose picture is the one already on screen is not
+// drawn nor presented again: the window keeps showing it, which on a software
+// rasteriser saves the whole frame's fill. The window being exposed, resized
+// or shown, a new back buffer, and a texture changed while a scene is open
+// make the next scene draw in full.
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <epoxy/gl.h>
 
 #include "engine/render/KIRenderDevice.h"
+#include "engine/render/gl/KCGLFrame.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace KEL {
 
@@ -49,7 +60,7 @@ public:
     void DrawPoints(int first, int count) override;
 
     int BeginScene() override;
-    void EndScene() override {}
+    void EndScene() override;
     int Clear(KS_COLOR color, float depth) override;
     void Present() override;
 
@@ -57,8 +68,15 @@ public:
     bool UpdateTexture(KS_DEVICE_TEXTURE texture, const std::uint8_t* rgba, int width, int height) override;
     void DestroyTexture(KS_DEVICE_TEXTURE texture) override;
 
-    // The back buffer as RGBA8, row 0 on top (before the frame is presented).
+    // The back buffer as RGBA8, row 0 on top (before the frame is presented):
+    // the open scene is drawn first, even when its picture is on screen.
     std::vector<std::uint8_t> ReadBackBuffer();
+    // Scenes drawn and scenes left undrawn (their picture was on screen).
+    struct KS_SCENE_COUNTS {
+        std::uint64_t drawn = 0;
+        std::uint64_t unchanged = 0;
+    };
+    KS_SCENE_COUNTS SceneCounts() const { return sceneCounts_; }
     // Waits until every GL command issued so far has finished.
     void Finish();
     void SetVsync(bool on);
@@ -68,18 +86,25 @@ public:
     int Height() const { return height_; }
 
 private:
-    struct SpriteVertex {
-        float x, y, z;
-        std::uint32_t color;
-        float u, v;
-        float cx, cy;  // corner offset in back-buffer pixels
-    };
-
     bool MakeTarget(int width, int height);
-    void UploadMatrix();
-    void UseMeshStream(int vertexCount, int indexCount);
-    void Drew() { depthDirty_ = depthDirty_ || depthTest_; }
+    bool MakeFramebufferObject();
+    void ReleaseFramebufferObject();
+    // The command every draw starts from: the current states, matrix and
+    // texture.
+    KS_GL_COMMAND DrawBase();
+    // Ends the recording of the open scene: draws what is not drawn yet
+    // unless the picture is on screen (and force is false).
+    void Resolve(bool force);
+    // Draws the recorded commands from executed_ on.
+    void ExecutePending();
+    void Execute(const KS_GL_COMMAND& command);
+    void ApplyStates(const KS_GL_DRAW_STATES& states);
+    void ClearNow(KS_COLOR color, float depth);
+    // Before a texture changes: the recorded draws that read it must be
+    // drawn with its old contents.
+    void TextureChanging();
     void Release();
+    static int WindowEvent(void* device, SDL_Event* event);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -96,21 +121,43 @@ private:
     GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     GLuint white_ = 0;
     GLuint target_ = 0;  // the framebuffer of this frame: 0 the window's, or fbo_
-    GLuint bound_ = 0;
+    GLuint glTexture_ = 0;  // the texture GL has bound
 
+    // What the caller locks and fills.
     std::vector<KS_VERTEX> vertices_;
     std::vector<std::uint16_t> indices_;
     std::vector<KS_POINT_VERTEX> points_;
-    std::vector<SpriteVertex> sprites_;
+    std::vector<KS_GL_SPRITE_VERTEX> sprites_;
     int spriteIndexCapacity_ = 0;  // sprites covered by the sprite index buffer
 
+    // The states the next draw records.
     KS_MATRIX4 world_, view_, projection_;
+    KS_MATRIX4 matrix_;
     bool matrixDirty_ = true;
-    unsigned magFilter_ = FILTER_POINT, minFilter_ = FILTER_POINT;
+    KS_GL_DRAW_STATES states_;
     bool pointSprites_ = false;
+    std::uintptr_t texture_ = 0;
+    // Each texture's contents version, raised at every upload.
+    std::unordered_map<GLuint, std::uint64_t> textureVersions_;
+    std::uint64_t lastVersion_ = 0;
+
+    // The states GL has, while drawing.
+    KS_GL_DRAW_STATES glStates_;
+    bool glStatesKnown_ = false;
+    KS_MATRIX4 glMatrix_;
+    bool glMatrixKnown_ = false;
+
+    KCGLFrame frame_;  // the scene being recorded
+    KCGLFrame shown_;  // the scene on screen
+    std::size_t executed_ = 0;  // commands of frame_ drawn so far
+    bool inScene_ = false;
+    bool resolved_ = false;
+    bool presentPending_ = false;
+    std::atomic<bool> redrawAll_{true};
+    KS_SCENE_COUNTS sceneCounts_;
+
     // The depth buffer needs clearing only after a draw with the depth test
     // on (or a different clear depth) since the last clear.
-    bool depthTest_ = false;
     bool depthDirty_ = true;
     float clearedDepth_ = 1.0f;
 };
