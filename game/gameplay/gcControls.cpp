@@ -327,30 +327,47 @@ void gcControl_ButtonHint::DropBots() {
     SetBlocked(false);
 }
 
-// --- pause ------------------------------------------------------------------
+// --- one-button controls ------------------------------------------------------
 
-gcControl_ButtonPause::gcControl_ButtonPause(KCEventDispatcher& events, const gcGameplayServices* services)
-    : gcControl_Base("pause", "pause_button", events, services) {}
+gcControl_Button::~gcControl_Button() { delete button; }
 
-gcControl_ButtonPause::~gcControl_ButtonPause() { delete button; }
-
-bool gcControl_ButtonPause::Load(const pugi::xml_node& description) {
-    LoadCommon(description);
+bool gcControl_Button::LoadButton(const pugi::xml_node& description) {
     delete button;
     button = LoadWidget(description.child("BUTTON5"), &transform);
-    if (button == nullptr) std::fprintf(stderr, "Kelvane: the pause control has no button\n");
     return button != nullptr;
 }
 
-void gcControl_ButtonPause::Draw() {
+void gcControl_Button::RestoreButton() {
+    if (!restored && button != nullptr) button->RestoreResourcesRecursive();
+    restored = button != nullptr;
+}
+
+void gcControl_Button::Draw() {
     if (!visible) return;
     gcControl_Base::Draw();
     if (button != nullptr) button->DrawTree();
 }
 
-int gcControl_ButtonPause::Update() {
+int gcControl_Button::Update() {
     if (button != nullptr) button->DispatchUpdate();
     return 0;
+}
+
+void gcControl_Button::Hide() {
+    gcControl_Base::Hide();
+    if (button != nullptr) button->ReleaseResourcesRecursive();
+    restored = false;
+}
+
+// --- pause ------------------------------------------------------------------
+
+gcControl_ButtonPause::gcControl_ButtonPause(KCEventDispatcher& events, const gcGameplayServices* services)
+    : gcControl_Button("pause", "pause_button", events, services) {}
+
+bool gcControl_ButtonPause::Load(const pugi::xml_node& description) {
+    LoadCommon(description);
+    if (!LoadButton(description)) std::fprintf(stderr, "Kelvane: the pause control has no button\n");
+    return button != nullptr;
 }
 
 int gcControl_ButtonPause::OnMouseMove() {
@@ -370,14 +387,7 @@ int gcControl_ButtonPause::OnMouseUp(int /*button*/) {
 
 void gcControl_ButtonPause::Show() {
     gcControl_Base::Show();
-    if (!restored && button != nullptr) button->RestoreResourcesRecursive();
-    restored = button != nullptr;
-}
-
-void gcControl_ButtonPause::Hide() {
-    gcControl_Base::Hide();
-    if (button != nullptr) button->ReleaseResourcesRecursive();
-    restored = false;
+    RestoreButton();
 }
 
 // --- reset selection ----------------------------------------------------------
@@ -506,20 +516,16 @@ void gcControl_ButtonResetSelection::DropBots() {
 // --- store ------------------------------------------------------------------
 
 gcControl_ButtonStore::gcControl_ButtonStore(KCEventDispatcher& events, const gcGameplayServices* services)
-    : gcControl_Base("store", "store_button", events, services) {}
+    : gcControl_Button("store", "store_button", events, services) {}
 
-gcControl_ButtonStore::~gcControl_ButtonStore() {
-    DeleteBots(bots);
-    delete button;
-}
+// The bots move the button: they go first.
+gcControl_ButtonStore::~gcControl_ButtonStore() { DeleteBots(bots); }
 
 bool gcControl_ButtonStore::Load(const pugi::xml_node& description) {
     LoadCommon(description);
     speed = description.attribute("speed").as_float(1.0f);
     delay = description.attribute("delay").as_float(2.0f);
-    delete button;
-    button = LoadWidget(description.child("BUTTON5"), &transform);
-    if (button != nullptr && button->transform != nullptr) {
+    if (LoadButton(description) && button->transform != nullptr) {
         shownPosition = {button->transform->position.x, button->transform->position.y};
     }
     hiddenPosition = shownPosition;
@@ -544,8 +550,7 @@ void gcControl_ButtonStore::Show() {
     shown = true;
     hiddenPosition.y = shownPosition.y;
     if (button != nullptr) {
-        if (!restored) button->RestoreResourcesRecursive();
-        restored = true;
+        RestoreButton();
         hiddenPosition.y += button->GetHeight();
         if (hintCount == 0) {
             SlideIn();
@@ -555,22 +560,13 @@ void gcControl_ButtonStore::Show() {
     }
 }
 
-void gcControl_ButtonStore::Hide() {
-    gcControl_Base::Hide();
-    if (button != nullptr) button->ReleaseResourcesRecursive();
-    restored = false;
-}
-
 void gcControl_ButtonStore::Draw() {
-    if (!visible || hintCount != 0) return;
-    gcControl_Base::Draw();
-    if (button != nullptr) button->DrawTree();
+    if (hintCount == 0) gcControl_Button::Draw();
 }
 
 int gcControl_ButtonStore::Update() {
     bots.Tick();
-    if (button != nullptr) button->DispatchUpdate();
-    return 0;
+    return gcControl_Button::Update();
 }
 
 int gcControl_ButtonStore::OnMouseMove() {

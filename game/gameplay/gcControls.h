@@ -153,21 +153,35 @@ private:
     static int OnSlidOut(void* self);
 };
 
-class gcControl_ButtonPause : public gcControl_Base {
+// A control drawn as one button widget (the pause and store buttons): it
+// owns the widget, restores its resources once when shown, releases them
+// when hidden, and draws and updates it after the background.
+class gcControl_Button : public gcControl_Base {
 public:
-    gcControl_ButtonPause(KCEventDispatcher& events, const gcGameplayServices* services);
-    ~gcControl_ButtonPause() override;
-    bool Load(const pugi::xml_node& description) override;
+    using gcControl_Base::gcControl_Base;
+    ~gcControl_Button() override;
     void Draw() override;
     int Update() override;
-    int OnMouseMove() override;
-    int OnMouseDown(int button) override;
-    int OnMouseUp(int button) override;
-    void Show() override;
     void Hide() override;
 
     KEL::KC_GUI_OBJECT* button = nullptr;  // owned
     bool restored = false;
+
+protected:
+    // The description's "BUTTON5" child as the button, hung under the
+    // control; false when it has none.
+    bool LoadButton(const pugi::xml_node& description);
+    void RestoreButton();
+};
+
+class gcControl_ButtonPause : public gcControl_Button {
+public:
+    gcControl_ButtonPause(KCEventDispatcher& events, const gcGameplayServices* services);
+    bool Load(const pugi::xml_node& description) override;
+    int OnMouseMove() override;
+    int OnMouseDown(int button) override;
+    int OnMouseUp(int button) override;
+    void Show() override;
 };
 
 class gcControl_ButtonResetSelection : public gcControl_Base {
@@ -203,7 +217,7 @@ private:
     void FadeTo(KS_COLOR color);
 };
 
-class gcControl_ButtonStore : public gcControl_Base {
+class gcControl_ButtonStore : public gcControl_Button {
 public:
     gcControl_ButtonStore(KCEventDispatcher& events, const gcGameplayServices* services);
     ~gcControl_ButtonStore() override;
@@ -214,7 +228,6 @@ public:
     int OnMouseDown(int button) override;
     int OnMouseUp(int button) override;
     void Show() override;
-    void Hide() override;
     void DropBots() override;
     void SlideIn();
     void SlideOut();
@@ -225,9 +238,7 @@ public:
     float delay = 2.0f;
     KS_VECTOR2 shownPosition;
     KS_VECTOR2 hiddenPosition;
-    KEL::KC_GUI_OBJECT* button = nullptr;  // owned
     KCBotList bots;
-    bool restored = false;
 };
 
 class gcControls {

@@ -4,26 +4,16 @@
 // each glyph's pixels must be its atlas coverage blended over the background.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/core/KelEngine.h"
 #include "engine/media/KCFont.h"
 #include "engine/media/KCFontLibrary.h"
-#include "engine/media/KCTextureResources.h"
-#include "engine/render/KCRenderer.h"
 #include "engine/render/KelImage.h"
-#include "engine/render/gl/KCGLDevice.h"
-#include "engine/resources/KCResourceKinds.h"
-#include "engine/resources/KCResourceManager.h"
-#include "tests/support/OffscreenGL.h"
-#include "tests/support/ResourcesFolder.h"
-#include "tests/support/TestImages.h"
+#include "tests/support/GLMediaFixture.h"
 
 namespace {
 
@@ -36,53 +26,29 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class FontPixels : public ::testing::Test {
+class FontPixels : public KELTest::GLMediaFixture {
 protected:
     void SetUp() override {
-        window = KELTest::OffscreenGLWindow();
-        ASSERT_NE(window, nullptr);
+        GLMediaFixture::SetUp();
         // The baked fonts as the data set holds them.
         const fs::path baked = fs::path(KEL_RESOURCES_DIR) / "data/share/font";
         ASSERT_TRUE(fs::exists(baked / "fonts.xml")) << baked;
-        for (const auto& entry : fs::directory_iterator(baked)) {
-            folder.Write("data/share/font/" + entry.path().filename().string(), ReadFile(entry.path()));
-        }
-        renderer = KELTest::MakeGLRenderer(window);
-        ASSERT_NE(renderer, nullptr);
-        gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
-        ASSERT_TRUE(KEL::RegisterTextureKind());
-        KEL::g_ResourceManager = &manager;
-        ASSERT_EQ(KEL::LoadRepository("data/share/font"), 1);
+        ASSERT_FALSE(MountDataSet("font").empty());
         ASSERT_TRUE(library.Load("data/share/font fonts.xml"));
     }
     void TearDown() override {
         library.ReleaseTextures();
-        KEL::g_ResourceManager = nullptr;
-        KCResourceKinds::Unregister(KCResource::kKindTexture);
-        renderer.reset();
+        GLMediaFixture::TearDown();
     }
 
-    template <typename F>
-    void Frame(F draw) {
-        pixels = KELTest::ReadFrame(*renderer, draw);
-        ASSERT_FALSE(pixels.empty());
-    }
-    int Red(int x, int y) const { return pixels[(static_cast<std::size_t>(y) * gl->Width() + x) * 4]; }
+    int Red(int x, int y) const { return At(x, y).r; }
 
     void Save(const std::string& name) const {
         fs::create_directories(KEL_TEST_OUTPUT);
-        const auto png = KELTest::EncodePng(gl->Width(), gl->Height(), pixels);
-        std::ofstream out(fs::path(KEL_TEST_OUTPUT) / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        SavePng(fs::path(KEL_TEST_OUTPUT) / name);
     }
 
-    SDL_Window* window = nullptr;
-    KELTest::ResourcesFolder folder;
-    std::unique_ptr<KCRenderer> renderer;
-    KEL::KCGLDevice* gl = nullptr;
-    KCResourceManager manager;
     KCFontLibrary library;
-    std::vector<std::uint8_t> pixels;
 };
 
 TEST_F(FontPixels, LineOfBakedTextIsEachGlyphsCoverage) {

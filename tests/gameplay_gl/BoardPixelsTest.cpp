@@ -23,26 +23,19 @@
 #include "game/gameplay/gcEffectsDocument.h"
 #include "game/gameplay/gcHintFlight.h"
 #include "game/gameplay/gcProcess.h"
-#include "tests/media/MediaFixture.h"
-#include "tests/support/OffscreenGL.h"
+#include "tests/support/GLMediaFixture.h"
 #include "tools/leveltool/LevelPicture.h"
 #include "tools/leveltool/LevelWriter.h"
 
 namespace {
 
-class BoardPixels : public ::testing::Test {
+class BoardPixels : public KELTest::GLMediaFixture {
 protected:
-    static void SetUpTestSuite() { outputFolder = std::filesystem::current_path(); }
-
     void SetUp() override {
-        renderer = KELTest::MakeGLRenderer(KELTest::OffscreenGLWindow());
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        GLMediaFixture::SetUp();
         renderer->clearColor = 0xFFE9E2D4u;
-        ASSERT_TRUE(KEL::RegisterTextureKind());
-        previousManager = KEL::g_ResourceManager;
-        KEL::g_ResourceManager = &manager;
         for (const char* repository : {"gameplay", "font", "particles"}) {
-            ASSERT_EQ(manager.LoadRepository(KELTest::CopyDataSet(folder, repository).c_str()), 1) << repository;
+            ASSERT_FALSE(MountDataSet(repository).empty());
         }
         ASSERT_TRUE(fonts.Load("data/share/font fonts.xml"));
         for (const char* key : {"effects", "numbers", "ambient"}) {
@@ -61,9 +54,7 @@ protected:
         board.crossSelection.Release();
         fonts.ReleaseTextures();
         KEL::g_FrameDelta = 0.0f;
-        KEL::g_ResourceManager = previousManager;
-        KCResourceKinds::Unregister(KCResource::kKindTexture);
-        renderer.reset();
+        GLMediaFixture::TearDown();
     }
 
     // The level file of a picture as the level tool writes it.
@@ -159,23 +150,15 @@ protected:
         EXPECT_LT(static_cast<float>(view->money.y) + 20.0f, board.cornerY);
     }
 
-    void Save(const char* file, const std::vector<std::uint8_t>& pixels) {
-        const auto png = KELTest::EncodePng(1024, 768, pixels);
-        std::ofstream(outputFolder / file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                                   static_cast<std::streamsize>(png.size()));
+    // Draws the screen, keeps its pixels and saves them under the name.
+    void DrawAndSave(const std::string& name) {
+        ASSERT_NO_FATAL_FAILURE(Frame([&] { DrawScreen(); }));
+        ASSERT_EQ(pixels.size(), 1024u * 768u * 4u);
+        Save(name);
     }
-
     // The colour at a design point.
-    std::array<int, 3> At(const std::vector<std::uint8_t>& pixels, float x, float y) {
-        const std::size_t i = (static_cast<std::size_t>(y) * 1024 + static_cast<std::size_t>(x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
+    KELTest::Rgb At(float x, float y) const { return GLMediaFixture::At(static_cast<int>(x), static_cast<int>(y)); }
 
-    static inline std::filesystem::path outputFolder;
-    std::unique_ptr<KCRenderer> renderer;
-    KCResourceManager manager;
-    KCResourceManager* previousManager = nullptr;
-    KELTest::ResourcesFolder folder;
     KCFontLibrary fonts;
     KCPropertyMap documents;
     gcGameplayLinks links{&documents, &fonts, nullptr, nullptr};
@@ -207,17 +190,15 @@ TEST_F(BoardPixels, FifteenByFifteenLevel) {
     ASSERT_TRUE(process->BeginSelectionAt(GEElement::FILLED, {3, 9}, false));
     ASSERT_TRUE(process->ExtendSelection(GEElement::FILLED, {9, 9}, false));
     EXPECT_EQ(view->errors.MarkerCount(), 2u);
-    const auto pixels = KELTest::ReadFrame(*renderer, [&] { DrawScreen(); });
-    ASSERT_EQ(pixels.size(), 1024u * 768u * 4u);
-    Save("level_15x15.png", pixels);
+    ASSERT_NO_FATAL_FAILURE(DrawAndSave("level_15x15.png"));
     CheckClues("15 x 15");
     // An opened filled cell shows the ink square, an unopened one the paper.
     const gcElement* filled = process->GetCell(0, 5);
-    const auto ink = At(pixels, filled->transform.position.x, filled->transform.position.y);
-    EXPECT_LT(ink[0], 80);
+    const KELTest::Rgb ink = At(filled->transform.position.x, filled->transform.position.y);
+    EXPECT_LT(ink.r, 80);
     const gcElement* closed = process->GetCell(14, 12);
-    const auto paper = At(pixels, closed->rect.left + 4, closed->rect.top + 4);
-    EXPECT_GT(paper[0], 200);
+    const KELTest::Rgb paper = At(closed->rect.left + 4, closed->rect.top + 4);
+    EXPECT_GT(paper.r, 200);
     process->CancelSelection(true);
 }
 
@@ -244,9 +225,7 @@ TEST_F(BoardPixels, TwentyByTwentyBoardWithFullestClues) {
     view->money.money = 120;
     ASSERT_TRUE(process->BeginSelectionAt(GEElement::EMPTY, {5, 12}, false));
     ASSERT_TRUE(process->ExtendSelection(GEElement::EMPTY, {5, 15}, false));
-    const auto pixels = KELTest::ReadFrame(*renderer, [&] { DrawScreen(); });
-    ASSERT_EQ(pixels.size(), 1024u * 768u * 4u);
-    Save("level_20x20.png", pixels);
+    ASSERT_NO_FATAL_FAILURE(DrawAndSave("level_20x20.png"));
     CheckClues("20 x 20");
     // Ten numbers in the fullest lines, and the whole board on the screen.
     EXPECT_EQ(process->Numbers().RowRuns()[2].size(), 10u);
@@ -283,18 +262,16 @@ TEST_P(ShippedBoardPixels, SolvedOnTheScreen) {
         ASSERT_TRUE(cell->Open(GEElement::FILLED, nullptr, nullptr, 0.0f));
     }
     Run(1.5f);
-    const auto pixels = KELTest::ReadFrame(*renderer, [&] { DrawScreen(); });
-    ASSERT_EQ(pixels.size(), 1024u * 768u * 4u);
     std::string file = "shipped_" + GetParam() + ".png";
     std::replace(file.begin(), file.end(), '/', '_');
-    Save(file.c_str(), pixels);
+    ASSERT_NO_FATAL_FAILURE(DrawAndSave(file));
     CheckClues(GetParam().c_str());
     EXPECT_GE(board.cornerX - 206.0f, 8.0f);
     EXPECT_LE(board.cornerY + static_cast<float>(board.boardHeight), 760.0f);
     EXPECT_LE(board.cornerX + static_cast<float>(board.boardWidth), 840.0f);  // left of the controls
     // Every filled cell shows the ink square.
     for (const gcElement* cell : process->List(gcProcess::kFilledCells)) {
-        EXPECT_LT(At(pixels, cell->transform.position.x, cell->transform.position.y)[0], 80)
+        EXPECT_LT(At(cell->transform.position.x, cell->transform.position.y).r, 80)
             << cell->column << "," << cell->row;
     }
 }

@@ -20,7 +20,7 @@
 #include "game/progress/KCPackManager.h"
 #include "game/progress/KCPlayerManager.h"
 #include "game/progress/gcPlayer.h"
-#include "tests/media/GLMediaFixture.h"
+#include "tests/support/GLMediaFixture.h"
 
 namespace {
 
@@ -28,9 +28,6 @@ namespace fs = std::filesystem;
 
 class LevelScreenPixels : public KELTest::GLMediaFixture {
 protected:
-    // The working folder, taken before a resources folder becomes current.
-    static void SetUpTestSuite() { outputFolder = fs::current_path(); }
-
     void SetUp() override {
         GLMediaFixture::SetUp();
         for (const char* repository : {"gameplay", "font", "particles", "gui", "windows"}) MountDataSet(repository);
@@ -86,12 +83,6 @@ protected:
         GLMediaFixture::TearDown();
     }
 
-    template <typename F>
-    void DrawFrame(F draw) {
-        pixels = KELTest::ReadFrame(*renderer, draw);
-        ASSERT_FALSE(pixels.empty());
-    }
-    void Save(const char* name) const { SavePng(outputFolder / name); }
 
     void Run(float seconds) {
         KEL::g_FrameDelta = 1.0f / 60.0f;
@@ -128,14 +119,13 @@ protected:
     KCPackManager packs;
     KCPack pack;
     std::unique_ptr<gcGameplay> gameplay;
-    static inline fs::path outputFolder;
 };
 
 TEST_F(LevelScreenPixels, LevelStartedAndPlayedWithTheMouse) {
     ASSERT_TRUE(gameplay->LoadLevel("pack03 level09.xml"));
     gameplay->Show();
     Run(1.5f);  // the controls slide into place
-    DrawFrame([&] { gameplay->Draw(); });
+    Frame([&] { gameplay->Draw(); });
     Save("level_start.png");
     // The controls stand right of the board and its strips, on the screen.
     const gcBoardSettings& board = gameplay->board;
@@ -169,7 +159,7 @@ TEST_F(LevelScreenPixels, LevelStartedAndPlayedWithTheMouse) {
     Run(0.1f);
     MoveTo(9, 9);
     Run(0.3f);
-    DrawFrame([&] { gameplay->Draw(); });
+    Frame([&] { gameplay->Draw(); });
     Save("level_played.png");
     // The reset button has turned to its drag colour (blue).
     const KELTest::Rgb reset = At(932, 290 - 28);
@@ -208,7 +198,7 @@ TEST_F(LevelScreenPixels, LossQuestionsOverTheLevel) {
         }
         EXPECT_TRUE(gameplay->paused);
         ASSERT_NE(windows.FindOpenWindow(c.window), nullptr);
-        DrawFrame([&] {
+        Frame([&] {
             gameplay->Draw();
             windows.Draw();
         });

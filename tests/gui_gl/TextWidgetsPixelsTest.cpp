@@ -16,7 +16,7 @@
 #include "engine/gui/KC_GUI_LISTBOX.h"
 #include "engine/gui/KC_GUI_PROGRESS_BAR.h"
 #include "engine/platform/KCInputState.h"
-#include "tests/media/GLMediaFixture.h"
+#include "tests/support/GLMediaFixture.h"
 
 namespace {
 
@@ -24,9 +24,7 @@ namespace fs = std::filesystem;
 
 using KELTest::Rgb;
 
-bool Near(Rgb a, Rgb b, int tolerance = 12) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+bool Near(Rgb a, Rgb b, int tolerance = 12) { return KELTest::Near(a, b, tolerance); }
 
 constexpr Rgb kInk{0x2E, 0x3B, 0x55};
 constexpr Rgb kAccent{0x3D, 0x8F, 0xD1};

@@ -4,9 +4,8 @@
 // working folder.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <pugixml.hpp>
@@ -15,38 +14,21 @@
 #include "engine/gui/KC_GUI_BUTTON5.h"
 #include "engine/gui/KC_GUI_PANEL9.h"
 #include "engine/platform/KCInputState.h"
-#include "tests/media/MediaFixture.h"
-#include "tests/support/OffscreenGL.h"
+#include "tests/support/GLMediaFixture.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
+using KELTest::Hex;
 
-Rgb Hex(unsigned rgb) { return {static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 255), static_cast<int>(rgb & 255)}; }
-
-class WidgetPixels : public ::testing::Test {
+class WidgetPixels : public KELTest::GLMediaFixture {
 protected:
-    static void SetUpTestSuite() { outputFolder = std::filesystem::current_path(); }
-
     void SetUp() override {
-        renderer = KELTest::MakeGLRenderer(KELTest::OffscreenGLWindow());
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
-        ASSERT_TRUE(KEL::RegisterTextureKind());
-        previousManager = KEL::g_ResourceManager;
-        KEL::g_ResourceManager = &manager;
-        for (const char* repository : {"gui", "font", "gameplay"}) {
-            ASSERT_EQ(manager.LoadRepository(KELTest::CopyDataSet(folder, repository).c_str()), 1);
-        }
+        GLMediaFixture::SetUp();
+        for (const char* repository : {"gui", "font", "gameplay"}) ASSERT_FALSE(MountDataSet(repository).empty());
     }
     void TearDown() override {
         gui.reset();
-        KEL::g_ResourceManager = previousManager;
-        KCResourceKinds::Unregister(KCResource::kKindTexture);
-        renderer.reset();
+        GLMediaFixture::TearDown();
     }
 
     void Load(const std::string& xml) {
@@ -58,37 +40,12 @@ protected:
         renderer->ProcessPendingTextures();
     }
     void DrawAndSave(const char* name) {
-        pixels = KELTest::ReadFrame(*renderer, [&] { gui->Draw(); });
-        ASSERT_FALSE(pixels.empty());
-        const auto png = KELTest::EncodePng(gl->Width(), gl->Height(), pixels);
-        std::ofstream(outputFolder / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
-    Rgb At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(gl->Width()) + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-    // Pixels of the rectangle darker than the threshold (text ink over paper).
-    int DarkPixels(int x0, int y0, int x1, int y1, int threshold) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Rgb c = At(x, y);
-                n += c.r + c.g + c.b < threshold * 3 ? 1 : 0;
-            }
-        }
-        return n;
+        ASSERT_NO_FATAL_FAILURE(Frame([&] { gui->Draw(); }));
+        Save(name);
     }
 
-    static inline std::filesystem::path outputFolder;
-    std::unique_ptr<KCRenderer> renderer;
-    KEL::KCGLDevice* gl = nullptr;
-    KELTest::ResourcesFolder folder;
-    KCResourceManager manager;
-    KCResourceManager* previousManager = nullptr;
     KCInputState input;
     std::unique_ptr<KEL::KCGUI_Root> gui;
-    std::vector<std::uint8_t> pixels;
 };
 
 std::string Panel9(int id, int x, int y, int w, int h) {

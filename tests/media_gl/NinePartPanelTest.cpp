@@ -12,7 +12,7 @@
 
 #include "engine/media/G_SPRITE9.h"
 #include "engine/render/KelImage.h"
-#include "tests/media/GLMediaFixture.h"
+#include "tests/support/GLMediaFixture.h"
 
 namespace {
 
@@ -22,10 +22,6 @@ using KELTest::Rgb;
 
 class NinePartPanelPixels : public KELTest::GLMediaFixture {
 protected:
-    static void SetUpTestSuite() {
-        outputFolder = std::filesystem::current_path();  // before a resources folder becomes current
-    }
-
     void SetUp() override {
         GLMediaFixture::SetUp();
         gui = MountDataSet("gui");
@@ -64,11 +60,8 @@ protected:
     }
     static bool IsClear(const Rgb& c) { return c.r == 0x44 && c.g == 0x44 && c.b == 0x44; }
 
-    static std::filesystem::path outputFolder;
     std::string gui;
 };
-
-std::filesystem::path NinePartPanelPixels::outputFolder;
 
 TEST_F(NinePartPanelPixels, CornersStayCrispAtTwoSizes) {
     pugi::xml_document* doc = manager.AcquireXml((gui + " panel.xml").c_str());
@@ -87,11 +80,11 @@ TEST_F(NinePartPanelPixels, CornersStayCrispAtTwoSizes) {
     }
     manager.ReleaseXml(doc);
 
-    pixels = KELTest::ReadFrame(*renderer, [&] {
+    Frame([&] {
         for (G_SPRITE9& f : frames) f.Draw();
     });
     ASSERT_FALSE(pixels.empty());
-    SavePng(outputFolder / "nine_part_panel.png");
+    Save("nine_part_panel.png");
 
     struct Corner {
         const char* piece;

@@ -9,25 +9,17 @@
 
 #include "engine/gui/KC_GUI_WLABEL.h"
 #include "game/progress/KCPackManager.h"
-#include "tests/media/MediaFixture.h"
-#include "tests/support/OffscreenGL.h"
+#include "tests/support/GLMediaFixture.h"
 
 namespace {
 
-class PackCellPixels : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { outputFolder = std::filesystem::current_path(); }
+using KELTest::Hex;
 
+class PackCellPixels : public KELTest::GLMediaFixture {
+protected:
     void SetUp() override {
-        renderer = KELTest::MakeGLRenderer(KELTest::OffscreenGLWindow());
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
-        ASSERT_TRUE(KEL::RegisterTextureKind());
-        previousManager = KEL::g_ResourceManager;
-        KEL::g_ResourceManager = &manager;
-        for (const char* repository : {"gui", "font"}) {
-            ASSERT_EQ(manager.LoadRepository(KELTest::CopyDataSet(folder, repository).c_str()), 1);
-        }
+        GLMediaFixture::SetUp();
+        for (const char* repository : {"gui", "font"}) ASSERT_FALSE(MountDataSet(repository).empty());
         for (const char* pack : {"pack01", "pack02"}) {
             std::filesystem::copy(std::string(KEL_RESOURCES_DIR) + "/" + pack, folder.Path(pack),
                                   std::filesystem::copy_options::recursive);
@@ -41,14 +33,7 @@ protected:
         }
         manager.FreeUnused();
         packs.Unload();
-        KEL::g_ResourceManager = previousManager;
-        KCResourceKinds::Unregister(KCResource::kKindTexture);
-        renderer.reset();
-    }
-    // The pixel as 0xRRGGBB.
-    unsigned At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(gl->Width()) + x) * 4;
-        return static_cast<unsigned>(pixels[i]) << 16 | static_cast<unsigned>(pixels[i + 1]) << 8 | pixels[i + 2];
+        GLMediaFixture::TearDown();
     }
     // The look the packs and levels screens give a cell.
     static void Show(KCPagesItem* cell, bool open, bool active) {
@@ -58,14 +43,7 @@ protected:
         if (const KCProperty* number = cell->GetProperty("gui_number")) cell->SetGuiVisible(number->asInt, open);
     }
 
-    static inline std::filesystem::path outputFolder;
-    std::unique_ptr<KCRenderer> renderer;
-    KEL::KCGLDevice* gl = nullptr;
-    KELTest::ResourcesFolder folder;
-    KCResourceManager manager;
-    KCResourceManager* previousManager = nullptr;
     KCPackManager packs;
-    std::vector<std::uint8_t> pixels;
 };
 
 TEST_F(PackCellPixels, OpenAndClosedPacksAndLevels) {
@@ -83,19 +61,19 @@ TEST_F(PackCellPixels, OpenAndClosedPacksAndLevels) {
     first->levels.RestoreResources();
     renderer->ProcessPendingTextures();
 
-    pixels = KELTest::SaveFrame(*renderer, outputFolder / "pack_cells.png", [&] {
+    ASSERT_NO_FATAL_FAILURE(Frame([&] {
         first->Draw();
         second->Draw();
         first->levels.Draw();
-    });
-    ASSERT_FALSE(pixels.empty());
+    }));
+    Save("pack_cells.png");
 
     // The card's paper, the open level tile's accent and the closed one's grey.
-    EXPECT_EQ(At(150, 120 + 80), 0xFBF7EFu);
+    EXPECT_EQ(At(150, 120 + 80), Hex(0xFBF7EF));
     const KS_TRANSFORM3 open = first->LevelAt(0)->gui->root->transform->GetWorld();
     const KS_TRANSFORM3 closed = first->LevelAt(7)->gui->root->transform->GetWorld();
-    EXPECT_EQ(At(static_cast<int>(open.position.x) - 30, static_cast<int>(open.position.y)), 0x3D8FD1u);
-    EXPECT_EQ(At(static_cast<int>(closed.position.x) - 30, static_cast<int>(closed.position.y)), 0xA3ABB5u);
+    EXPECT_EQ(At(static_cast<int>(open.position.x) - 30, static_cast<int>(open.position.y)), Hex(0x3D8FD1));
+    EXPECT_EQ(At(static_cast<int>(closed.position.x) - 30, static_cast<int>(closed.position.y)), Hex(0xA3ABB5));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 // test's working folder.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -17,30 +16,20 @@
 #include "engine/pages/KCPages.h"
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/platform/KCInputState.h"
-#include "tests/media/MediaFixture.h"
 #include "tests/pages/PagesDriver.h"
-#include "tests/support/OffscreenGL.h"
+#include "tests/support/GLMediaFixture.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using KELTest::Rgb;
 
-class PagesPixels : public ::testing::Test {
+class PagesPixels : public KELTest::GLMediaFixture {
 protected:
-    static void SetUpTestSuite() { outputFolder = std::filesystem::current_path(); }
-
     void SetUp() override {
-        renderer = KELTest::MakeGLRenderer(KELTest::OffscreenGLWindow());
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        GLMediaFixture::SetUp();
         renderer->clearColor = 0xFFF7F3EAu;  // paper
-        gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
-        ASSERT_TRUE(KEL::RegisterTextureKind());
-        previousManager = KEL::g_ResourceManager;
-        KEL::g_ResourceManager = &manager;
         for (const char* repository : {"gui", "font", "gameplay", "pages"}) {
-            ASSERT_EQ(manager.LoadRepository(KELTest::CopyDataSet(folder, repository).c_str()), 1);
+            ASSERT_FALSE(MountDataSet(repository).empty());
         }
         grid = std::make_unique<KCPages>();
         grid->LoadFile("data/share/pages help_tips.xml");
@@ -57,36 +46,20 @@ protected:
         grid->ReleaseResources();
         screen.ReleaseResources();
         grid.reset();
-        KEL::g_ResourceManager = previousManager;
-        KCResourceKinds::Unregister(KCResource::kKindTexture);
-        renderer.reset();
+        GLMediaFixture::TearDown();
     }
     void DrawAndSave(const char* name) {
-        pixels = KELTest::SaveFrame(*renderer, outputFolder / name, [&] {
+        ASSERT_NO_FATAL_FAILURE(Frame([&] {
             grid->Draw();
             screen.Draw();
-        });
-        ASSERT_FALSE(pixels.empty());
+        }));
+        Save(name);
     }
-    Rgb At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(gl->Width()) + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-    static bool Near(Rgb c, unsigned rgb) {
-        const int r = static_cast<int>(rgb >> 16), g = static_cast<int>((rgb >> 8) & 255), b = static_cast<int>(rgb & 255);
-        return std::abs(c.r - r) <= 8 && std::abs(c.g - g) <= 8 && std::abs(c.b - b) <= 8;
-    }
+    static bool Near(Rgb c, unsigned rgb) { return KELTest::Near(c, KELTest::Hex(rgb), 8); }
 
-    static inline std::filesystem::path outputFolder;
-    KELTest::ResourcesFolder folder;
-    std::unique_ptr<KCRenderer> renderer;
-    KEL::KCGLDevice* gl = nullptr;
-    KCResourceManager manager;
-    KCResourceManager* previousManager = nullptr;
     KCInputState input;
     std::unique_ptr<KCPages> grid;
     KEL::KCGUI_Root screen;
-    std::vector<std::uint8_t> pixels;
 };
 
 TEST_F(PagesPixels, FirstPageWithItsPageNumberWidget) {

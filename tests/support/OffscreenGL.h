@@ -8,14 +8,11 @@
 
 #include <cstdlib>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "engine/render/KCRenderer.h"
 #include "engine/render/gl/KCGLDevice.h"
-#include "tests/support/TestImages.h"
 
 namespace KELTest {
 
@@ -63,19 +60,6 @@ std::vector<std::uint8_t> ReadFrame(KCRenderer& renderer, F draw) {
     renderer.Flush();
     pixels = static_cast<KEL::KCGLDevice*>(renderer.Device())->ReadBackBuffer();
     EXPECT_EQ(renderer.EndFrame(), 0);
-    return pixels;
-}
-
-// ReadFrame, then the pixels saved as a PNG file at the path (to look at);
-// the pixels, empty when no frame could begin.
-template <typename F>
-std::vector<std::uint8_t> SaveFrame(KCRenderer& renderer, const std::filesystem::path& path, F draw) {
-    std::vector<std::uint8_t> pixels = ReadFrame(renderer, draw);
-    if (pixels.empty()) return pixels;
-    const auto* gl = static_cast<KEL::KCGLDevice*>(renderer.Device());
-    const auto png = EncodePng(gl->Width(), gl->Height(), pixels);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return pixels;
 }
 

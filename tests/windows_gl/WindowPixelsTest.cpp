@@ -15,7 +15,7 @@
 #include "engine/platform/headless/KCFakeClock.h"
 #include "engine/windows/KCWindowManager.h"
 #include "engine/windows/KCWindow_Confirm.h"
-#include "tests/media/GLMediaFixture.h"
+#include "tests/support/GLMediaFixture.h"
 #include "tests/windows/DataSetWindows.h"
 
 namespace {
@@ -24,9 +24,6 @@ using KELTest::Rgb;
 
 class WindowPixels : public KELTest::GLMediaFixture {
 protected:
-    // The working folder, taken before a resources folder becomes current.
-    static void SetUpTestSuite() { outputFolder = std::filesystem::current_path(); }
-
     void SetUp() override {
         GLMediaFixture::SetUp();
         for (const char* repository : {"gui", "font", "windows", "screens", "screens_level", "shop"}) MountDataSet(repository);
@@ -53,12 +50,9 @@ protected:
     // Draws a screen of one colour with the open windows over it.
     void Draw(unsigned screenRgb) {
         renderer->clearColor = 0xFF000000u | screenRgb;
-        pixels = KELTest::ReadFrame(*renderer, [&] { windows->Draw(); });
-        ASSERT_FALSE(pixels.empty());
+        Frame([&] { windows->Draw(); });
     }
-    void Save(const char* name) const { SavePng(outputFolder / name); }
 
-    static inline std::filesystem::path outputFolder;
     KCStringTable strings;
     KCInputState input;
     KEL::KCFakeClock clock{1000};

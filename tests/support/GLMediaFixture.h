@@ -1,28 +1,58 @@
 #pragma once
 // For real-pixel tests: a renderer on the GL device of the offscreen window
 // and a resource manager that converts textures, installed as the engine's;
-// the data set's repositories mounted on demand, the last frame's pixels
-// with a reader, and saving them as PNG.
+// the data set's repositories mounted on demand, frames drawn and read back,
+// a reader of the last frame's pixels, and saving them as PNG in the
+// working folder the test suite started in.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "tests/media/MediaFixture.h"
+#include "engine/core/KelEngine.h"
+#include "engine/media/KCTextureResources.h"
+#include "engine/resources/KCResourceKinds.h"
+#include "engine/resources/KCResourceManager.h"
+#include "tests/support/DataSet.h"
 #include "tests/support/OffscreenGL.h"
+#include "tests/support/ResourcesFolder.h"
+#include "tests/support/TestImages.h"
 
 namespace KELTest {
 
 struct Rgb {
     int r, g, b;
+    bool operator==(const Rgb&) const = default;
 };
+
+// 0xRRGGBB as a pixel.
+constexpr Rgb Hex(unsigned rgb) {
+    return {static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 255), static_cast<int>(rgb & 255)};
+}
+
+// Each channel within the tolerance of the other's.
+inline bool Near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// A pixel in failure messages: #RRGGBB.
+inline void PrintTo(const Rgb& c, std::ostream* os) {
+    static const char* digits = "0123456789ABCDEF";
+    *os << '#';
+    for (int v : {c.r, c.g, c.b}) *os << digits[(v >> 4) & 15] << digits[v & 15];
+}
 
 class GLMediaFixture : public ::testing::Test {
 protected:
+    // The working folder, taken before a resources folder becomes current.
+    static void SetUpTestSuite() { outputFolder = std::filesystem::current_path(); }
+
     void SetUp() override {
         renderer = MakeGLRenderer(OffscreenGLWindow());
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
@@ -38,13 +68,21 @@ protected:
     }
 
 #ifdef KEL_RESOURCES_DIR
-    // Copies and mounts a repository of the built data set; its name.
+    // Copies and mounts a repository of the built data set; its name, empty
+    // when it does not mount.
     std::string MountDataSet(const std::string& repository) {
         const std::string name = CopyDataSet(folder, repository);
-        EXPECT_EQ(manager.LoadRepository(name.c_str()), 1) << repository;
-        return name;
+        const int mounted = manager.LoadRepository(name.c_str());
+        EXPECT_EQ(mounted, 1) << repository;
+        return mounted == 1 ? name : std::string();
     }
 #endif
+    // Draws one frame through the callback and keeps its pixels.
+    template <typename F>
+    void Frame(F draw) {
+        pixels = ReadFrame(*renderer, draw);
+        ASSERT_FALSE(pixels.empty());
+    }
     // A pixel of the last frame read (row 0 on top).
     Rgb At(int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(gl->Width()) + x) * 4;
@@ -67,7 +105,10 @@ protected:
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
+    // The last frame saved under the name in the working folder.
+    void Save(const std::string& name) const { SavePng(outputFolder / name); }
 
+    static inline std::filesystem::path outputFolder;
     ResourcesFolder folder;
     std::unique_ptr<KCRenderer> renderer;
     KEL::KCGLDevice* gl = nullptr;
