@@ -7,7 +7,7 @@
 // (all threads, the GL rasteriser's included) as a share of one core, the
 // main thread's CPU per frame, and the draw batches of one frame (counted on
 // the recording device).
-//   bench_level_window [SECONDS=10]
+//   bench_level_window [SECONDS=10] [DRAG_EVERY=30 frames, 0 for none]
 #include <SDL.h>
 #include <sys/resource.h>
 #include <time.h>

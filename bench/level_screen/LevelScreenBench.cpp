@@ -213,6 +213,8 @@ void LevelScreenFrame(benchmark::State& state) {
     KEL::g_FrameDelta = 1.0f / 60.0f;
     double mainThread = 0.0;
     std::int64_t frames = 0;
+    auto* gl = static_cast<KEL::KCGLDevice*>(world.renderer->Device());
+    const auto scenesBefore = gl->SceneCounts();
     for (auto _ : state) {
         const double before = ThreadSeconds();
         screen.Update();
@@ -227,6 +229,9 @@ void LevelScreenFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["main_thread_cpu_us"] = benchmark::Counter(mainThread * 1e6 / static_cast<double>(frames));
+    // The share of frames the GL device drew (the others' picture was on screen already).
+    state.counters["scenes_drawn_share"] =
+        static_cast<double>(gl->SceneCounts().drawn - scenesBefore.drawn) / static_cast<double>(frames);
 
     // The same frame's batches, counted on the recording device.
     {
