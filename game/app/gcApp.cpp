@@ -9,6 +9,7 @@
 #include "engine/platform/KCMainThreadQueue.h"
 #include "engine/platform/KCSystemWindow.h"
 #include "engine/platform/KCThread.h"
+#include "engine/platform/KelMemory.h"
 #include "engine/render/KCRenderer.h"
 #include "engine/resources/KCResourceManager.h"
 #include "engine/windows/KCWindow.h"
@@ -19,6 +20,10 @@
 
 namespace gcApp {
 namespace {
+
+// Frames drawn in the game phase, up to the one where the start has settled.
+int g_GameFrames = 0;
+constexpr int kSettledFrames = 120;
 
 // Set in the frame that ends a failed loading phase.
 bool g_LoaderFailed = false;
@@ -89,6 +94,7 @@ int RunGame() {
 int BeginGame() {
     g_LoaderFailed = false;
     KEL::g_AppPhase = 0;
+    g_GameFrames = 0;
     if (KEL::InitEngine("") < 0) {
         OnExit(nullptr);  // undoes whatever part of the start-up ran
         return KEL::kExitFailedStart;
@@ -155,6 +161,10 @@ int OnFrame(void*) {
         }
     } else if (gcGame* game = Game()) {
         game->Draw();
+        // Loading and the first screen's first frames free much more than
+        // the game keeps (decoded pictures, parsed documents, the driver's
+        // shader builds): once they are over, the freed heap goes back.
+        if (g_GameFrames < kSettledFrames && ++g_GameFrames == kSettledFrames) KEL::ReturnFreedMemory();
     }
     gcConfig::Instance()->DrawLetterbox();
     return 1;
