@@ -1,5 +1,6 @@
 #include "engine/platform/KCSystemWindow.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/KS_CALLBACK.h"
@@ -123,6 +124,19 @@ void KCSystemWindow::MapToLogical(int* x, int* y) const {
     if (!(fullscreen && fit) || scale == 0.0f) return;
     *x = static_cast<int>((static_cast<float>(*x) - offsetX) / scale);
     *y = static_cast<int>((static_cast<float>(*y) - offsetY) / scale);
+}
+
+void KCSystemWindow::MapToDesktop(int* x, int* y) const {
+    if (!(fullscreen && fit) || scale == 0.0f) return;
+    // MapToLogical truncates toward zero: a logical position of 0 or more
+    // comes from the desktop pixels at or after its edge, a negative one
+    // from those at or before it.
+    const auto desktop = [this](int logical, float offset) {
+        const float at = static_cast<float>(logical) * scale + offset;
+        return static_cast<int>(logical >= 0 ? std::ceil(at) : std::floor(at));
+    };
+    *x = desktop(*x, offsetX);
+    *y = desktop(*y, offsetY);
 }
 
 void KCSystemWindow::SetTitle(const std::string& title) { backend->SetTitle(title); }

@@ -24,6 +24,10 @@ public:
     void UpdateLetterbox();
     // Maps a window position in desktop pixels to logical pixels.
     void MapToLogical(int* x, int* y) const;
+    // The other way: the desktop pixel that MapToLogical takes back to the
+    // logical position (on a desktop smaller than the logical screen, the
+    // nearest one there is).
+    void MapToDesktop(int* x, int* y) const;
     void SetTitle(const std::string& title);
     // Raises (show) or lowers (hide) the cursor's display counter and answers
     // the new count; the cursor is visible while the count is 0 or more.

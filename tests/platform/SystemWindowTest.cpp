@@ -79,6 +79,21 @@ TEST(SystemWindow, LetterboxScaleOffsetsAndMouseMapping) {
             EXPECT_EQ(input.mouseX, logical.x) << "desktop " << desk.x << "," << desk.y;
             EXPECT_EQ(input.mouseY, logical.y) << "desktop " << desk.x << "," << desk.y;
         }
+        // The way back: a logical position, the screen's edges and points
+        // in the bars included, goes to the desktop pixel that maps to it.
+        for (const Point& logical : {Point{0, 0}, Point{512, 384}, Point{1023, 767}, Point{874, 112},
+                                     Point{-20, -7}, Point{1043, 787}}) {
+            int x = logical.x;
+            int y = logical.y;
+            window.MapToDesktop(&x, &y);
+            backend->PushMouseMove(x, y);
+            KEL::PumpMessages();
+            // A smaller desktop has fewer pixels than the logical screen: the
+            // nearest, at most a logical pixel away.
+            const int slack = c.scale < 1.0f ? 1 : 0;
+            EXPECT_NEAR(input.mouseX, logical.x, slack) << "logical " << logical.x << "," << logical.y;
+            EXPECT_NEAR(input.mouseY, logical.y, slack) << "logical " << logical.x << "," << logical.y;
+        }
 
         // Full screen without fit keeps positions as they are.
         window.SetMode(1024, 768, true, false);
@@ -87,6 +102,11 @@ TEST(SystemWindow, LetterboxScaleOffsetsAndMouseMapping) {
         KEL::PumpMessages();
         EXPECT_EQ(input.mouseX, first.x);
         EXPECT_EQ(input.mouseY, first.y);
+        int x = first.x;
+        int y = first.y;
+        window.MapToDesktop(&x, &y);
+        EXPECT_EQ(x, first.x);
+        EXPECT_EQ(y, first.y);
         KEL::g_SystemWindow = nullptr;
     }
 }

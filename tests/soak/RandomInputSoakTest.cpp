@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <random>
 #include <set>
@@ -38,6 +39,17 @@ long EnvNumber(const char* name, long fallback) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
     return (end != nullptr && *end == '\0' && value >= 0) ? value : fallback;
+}
+
+// The process's resident memory in MiB ("VmRSS", or its peak "VmHWM"), 0
+// where /proc does not tell: a long run shows its memory as it goes.
+long ResidentMiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    const std::string key = std::string(field) + ":";
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10) / 1024;
+    }
+    return 0;
 }
 
 class RandomInputSoak : public KELTest::GameWalk {
@@ -158,11 +170,13 @@ TEST_F(RandomInputSoak, RandomClicksDragsAndKeysNeverBreakTheGameOrItsSaves) {
     for (long step = 0; step < count; ++step) {
         ASSERT_TRUE(Act()) << "the game stopped at step " << step << " (seed " << seed << ")";
         if ((step + 1) % 1000 == 0) {
-            std::printf("soak: %ld steps, %.0f s of game time\n", step + 1, seconds);
+            std::printf("soak: %ld steps, %.0f s of game time, %ld MiB resident\n", step + 1, seconds,
+                        ResidentMiB("VmRSS"));
             std::fflush(stdout);  // a long run's progress shows as it goes
         }
     }
-    std::printf("soak: %ld steps, %d frames, %.0f s of game time\n", count, steps, seconds);
+    std::printf("soak: %ld steps, %d frames, %.0f s of game time, peak %ld MiB resident\n", count, steps, seconds,
+                ResidentMiB("VmHWM"));
     std::set<std::string> opened;
     for (const std::string& text : events) {
         if (text.rfind("open.", 0) == 0) opened.insert(text.substr(5));

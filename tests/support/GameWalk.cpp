@@ -12,8 +12,10 @@
 #include "engine/gui/KCGUI_Root.h"
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/platform/KCPaths.h"
+#include "engine/platform/KCSystemWindow.h"
 #include "engine/platform/KC_LOADER.h"
 #include "engine/platform/headless/KCHeadlessWindow.h"
+#include "engine/render/recording/KCRecordingDevice.h"
 #include "engine/sound/KISoundBackend.h"
 #include "engine/windows/KCWindow.h"
 #include "engine/windows/KCWindowManager.h"
@@ -110,6 +112,7 @@ int GameWalk::OnUpdate(void*) {
 
 bool GameWalk::Step() {
     if (!running_) return false;
+    ForgetEarlierFrames();
     updated_ = false;
     bool still = true;
     // Throttled passes sleep on the fake clock: the next one updates.
@@ -119,6 +122,17 @@ bool GameWalk::Step() {
     if (KEL::g_AppPhase == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
     if (!still) running_ = false;
     return running_;
+}
+
+void GameWalk::ForgetEarlierFrames() {
+    // The headless game draws on the recording device, which keeps every
+    // call it is given: a walk of many thousand frames would hold them all.
+    // Only the last step's drawing is kept.
+    KEL::KCRecordingDevice* device = KEL::KCRecordingDevice::Current();
+    if (device == nullptr) return;
+    device->log.clear();
+    device->locks.clear();
+    device->draws.clear();
 }
 
 bool GameWalk::Run(float duration) {
@@ -169,7 +183,12 @@ int GameWalk::Finish(float maxSeconds) {
 }
 
 void GameWalk::MoveTo(float x, float y) {
-    Window()->PushMouseMove(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    // The hand aims at the logical screen; the window reports desktop pixels,
+    // which differ once the game runs full screen on a letterbox.
+    int desktopX = static_cast<int>(std::lround(x));
+    int desktopY = static_cast<int>(std::lround(y));
+    if (KEL::g_SystemWindow != nullptr) KEL::g_SystemWindow->MapToDesktop(&desktopX, &desktopY);
+    Window()->PushMouseMove(desktopX, desktopY);
     Step();
 }
 

@@ -39,7 +39,8 @@ protected:
     // window. False when that failed; Result() holds the main's code then.
     bool Start();
     // One pass of the run loop with an update step in it (throttled passes
-    // are skipped); false once the game has stopped running.
+    // are skipped); false once the game has stopped running. The recording
+    // device holds only this step's drawing afterwards.
     bool Step();
     // Update steps for `seconds` of game time; false when the game stopped.
     bool Run(float seconds);
@@ -59,7 +60,8 @@ protected:
     int Result() const { return result_; }
 
     // The player's hand. Each action takes the update steps the engine needs
-    // to see it (the pointer moves, then the press, then the release).
+    // to see it (the pointer moves, then the press, then the release). Points
+    // are on the logical screen, full screen or not.
     void MoveTo(float x, float y);
     void Press(int button = 1);
     void Release(int button = 1);
@@ -109,6 +111,8 @@ private:
     // Keeps the log closure in front of whatever listener the game set
     // (before the first step, then after every step).
     void HookEvents(bool atStart);
+    // Empties the recording device's logs of the steps before.
+    static void ForgetEarlierFrames();
 
     void* previousListener_ = nullptr;
     void (*previousEvent_)(void*, std::string) = nullptr;
