@@ -15,6 +15,14 @@ public:
         return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
     }
     void SleepMs(std::uint32_t ms) override {
+        if (ms == 0) {
+            // A sleep of 0 gives the rest of the time slice away. A yield on
+            // an otherwise idle system returns at once, and a caller waiting
+            // for the millisecond counter to move on would spin a whole core
+            // for up to a millisecond: a quarter of one is waited instead.
+            std::this_thread::sleep_for(std::chrono::microseconds(250));
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
 };
