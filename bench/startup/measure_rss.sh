@@ -200,7 +200,7 @@ ours_level() {
 # puzzle; $1 "cold" removes the cached visuals first.
 peer_run() {
   local map frame
-  if [ "$1" = cold ]; then xprop -root -remove GDK_VISUALS; fi
+  if [ "$1" = cold ]; then xprop -root -remove GDK_VISUALS 2>/dev/null || true; fi
   shift
   export XDG_DATA_HOME="$work/home-peer-$RANDOM"
   mkdir -p "$XDG_DATA_HOME"
