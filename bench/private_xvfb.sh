@@ -5,7 +5,8 @@
 #
 # start_private_xvfb WORKDIR [--resetting] starts an Xvfb server on a free
 # display number of our own (1280 x 1024 x 24, no TCP) and sets `display` and
-# `xvfb_pid` once its socket is there. It runs with -noreset (without it Xvfb
+# `xvfb_pid` once its socket is there. The numbers tried are 70 to 120, or
+# the range KEL_BENCH_DISPLAYS="FIRST LAST" names. It runs with -noreset (without it Xvfb
 # resets when its last client leaves, and a program started during the reset
 # finds no display) unless --resetting asks for exactly that behaviour.
 bench_begin() {
@@ -25,7 +26,8 @@ start_private_xvfb() {
   local reset="-noreset"
   [ "${2:-}" = "--resetting" ] && reset=""
   display=""
-  for n in $(seq 70 120); do
+  # shellcheck disable=SC2086
+  for n in $(seq ${KEL_BENCH_DISPLAYS:-70 120}); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display="$n"; break; fi
   done
   [ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }

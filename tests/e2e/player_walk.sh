@@ -83,79 +83,17 @@ saves="$XDG_DATA_HOME/Kelvane/Picture Logic"
 (cd "$(dirname "$game")" && exec "$game") >"$work/game.out" 2>&1 &
 game_pid=$!
 
-# Waits (at most $2 seconds, default 30) until the event log holds line $1
-# after the lines already consumed; consumes up to it.
-consumed=0
-wait_event() {
-  local want="$1" limit="${2:-30}" line
-  local end=$((SECONDS + limit))
-  while [ "$SECONDS" -le "$end" ]; do
-    if [ -f "$KELVANE_EVENT_LOG" ]; then
-      line="$(tail -n +"$((consumed + 1))" "$KELVANE_EVENT_LOG" | grep -n -x -F -m1 "$want" | cut -d: -f1 || true)"
-      if [ -n "$line" ]; then
-        consumed=$((consumed + line))
-        return 0
-      fi
-    fi
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for \"$want\""
-    sleep 0.1
-  done
-  fail "no \"$want\" within ${limit} s"
-}
-# Whether line $1 is in the log after what was consumed (does not consume).
-seen_event() { tail -n +"$((consumed + 1))" "$KELVANE_EVENT_LOG" | grep -q -x -F "$1"; }
-
-# The window: its position and size on the X screen map the game's logical
-# 1024 x 768 screen.
-wid=""
-for _ in $(seq 300); do
-  wid="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1 || true)"
-  [ -n "$wid" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no game window"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=tests/e2e/game_driver.sh
+. "$here/game_driver.sh"
+find_game_window
 echo "game window $wid at $win_x,$win_y size ${win_w}x${win_h}"
 
-# Screen point of logical point ($1, $2).
-to_screen() {
-  awk -v x="$1" -v y="$2" -v X="$win_x" -v Y="$win_y" -v W="$win_w" -v H="$win_h" \
-    'BEGIN { s = (W / 1024 < H / 768) ? W / 1024 : H / 768; ox = (W - 1024 * s) / 2; oy = (H - 768 * s) / 2;
-             printf "%d %d", X + ox + x * s + 0.5, Y + oy + y * s + 0.5 }'
-}
 shot_number=0
 shot() {
   shot_number=$((shot_number + 1))
   import -window root "$shots/$(printf '%02d' "$shot_number")-$1.png"
 }
-# A player's click at logical ($1, $2) with button $3 (default 1): the
-# pointer rests a moment on the place first.
-click() {
-  local p
-  p="$(to_screen "$1" "$2")"
-  # shellcheck disable=SC2086
-  xdotool mousemove --sync $p
-  sleep 0.25
-  xdotool click "${3:-1}"
-}
-# Clicks ($1, $2) until event $3 shows (a window still opening ignores the
-# pointer), at most three times.
-click_until() {
-  for _ in 1 2 3; do
-    click "$1" "$2"
-    local end=$((SECONDS + 4))
-    while [ "$SECONDS" -le "$end" ]; do
-      seen_event "$3" && { wait_event "$3"; return 0; }
-      kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for \"$3\""
-      sleep 0.1
-    done
-  done
-  fail "clicking $1,$2 never gave \"$3\""
-}
-# Counts line $1 in the log since line $2.
-count_since() { tail -n +"$(($2 + 1))" "$KELVANE_EVENT_LOG" | grep -c -x -F "$1" || true; }
 # Until event $1 has shown, answers every trophy popup that opens meanwhile
 # with its OK (the popups come before the screen they stand over); then
 # consumes up to $1. At most $2 seconds (default 40).
@@ -184,62 +122,6 @@ through_trophies() {
   done
   fail "no \"$want\" within the time limit"
 }
-# Lets a window that has opened finish its opening (at most 0.3 s in the
-# data set) before the pointer acts on it.
-settle() { sleep 0.5; }
-
-# Board cells: the first and the last cell's logical centres and the board's
-# size, from the level's layout on the 1024 x 768 screen (table below).
-board=""
-cell() {
-  # shellcheck disable=SC2086
-  set -- "$1" "$2" $board
-  awk -v c="$1" -v r="$2" -v n="$3" -v fx="$4" -v fy="$5" -v lx="$6" -v ly="$7" \
-    'BEGIN { printf "%.1f %.1f", fx + (lx - fx) * c / (n - 1), fy + (ly - fy) * r / (n - 1) }'
-}
-# Drags with button $5 from cell ($1, $2) to cell ($3, $4) in a straight run.
-drag() {
-  local from to steps i c r p
-  from="$(cell "$1" "$2")"
-  # shellcheck disable=SC2086
-  p="$(to_screen $from)"
-  # shellcheck disable=SC2086
-  xdotool mousemove --sync $p
-  sleep 0.1
-  xdotool mousedown "$5"
-  steps=$(( ($3 - $1) + ($4 - $2) ))
-  steps=${steps#-}
-  for ((i = 1; i <= steps; i++)); do
-    c=$(( $1 + ($3 - $1) * i / steps ))
-    r=$(( $2 + ($4 - $2) * i / steps ))
-    to="$(cell "$c" "$r")"
-    # shellcheck disable=SC2086
-    p="$(to_screen $to)"
-    # shellcheck disable=SC2086
-    xdotool mousemove --sync $p
-    sleep 0.05
-  done
-  sleep 0.05
-  xdotool mouseup "$5"
-  sleep 0.15
-}
-
-# --- where things are on the logical 1024 x 768 screen ----------------------
-# Controls are the window descriptions' buttons placed by their windows;
-# cells are the paged grids' and boards' layouts (first cell, last cell).
-title_play="512 404"        title_exit="512 548"
-name_ok="397 472"           confirm_exit_yes="397 446"
-sidebar_tutorial="56 248"   sidebar_shop="56 404"     sidebar_options="56 482"
-sidebar_back="56 560"
-first_pack="408 282"        first_level="344 288"     first_lesson="344 400"
-question_no="632 452"       start_play="512 476"      finish_next="727 559"
-restart_no="627 446"        pause_button="980 44"     menu_leave="512 402"
-leave_lesson_yes="392 452"
-trophy_ok="512 536"
-shop_close="874 112"        options_ok="397 554"
-board_heart="5 475 439 571 535"     # pack01 level 1, 5 x 5
-board_house="7 450 414 596 560"     # pack01 level 2, 7 x 7
-
 windows_list="$(dirname "$game")/Resources/data/share/windows/windows.xml"
 has_window() { grep -q " $1\.xml\"" "$windows_list"; }
 
