@@ -73,6 +73,14 @@ int VerticesPer(KE_PRIMITIVE kind) {
 
 GLint FilterOf(unsigned filter) { return filter == FILTER_POINT ? GL_NEAREST : GL_LINEAR; }
 
+void Enable(GLenum capability, bool on) {
+    if (on) {
+        glEnable(capability);
+    } else {
+        glDisable(capability);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<KIRenderDevice> CreateGLDevice() { return std::make_unique<KCGLDevice>(); }
@@ -346,23 +354,11 @@ void KCGLDevice::SetState(KE_DEVICE_STATE state, unsigned value) {
 void KCGLDevice::ApplyStates(const KS_GL_DRAW_STATES& want) {
     const KS_GL_DRAW_STATES& have = glStates_;
     const bool all = !glStatesKnown_;
-    if (all || want.blend != have.blend) {
-        if (want.blend) {
-            glEnable(GL_BLEND);
-        } else {
-            glDisable(GL_BLEND);
-        }
-    }
+    if (all || want.blend != have.blend) Enable(GL_BLEND, want.blend != 0);
     if (all || want.additive != have.additive) {
         glBlendFunc(GL_SRC_ALPHA, want.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     }
-    if (all || want.depthTest != have.depthTest) {
-        if (want.depthTest) {
-            glEnable(GL_DEPTH_TEST);
-        } else {
-            glDisable(GL_DEPTH_TEST);
-        }
-    }
+    if (all || want.depthTest != have.depthTest) Enable(GL_DEPTH_TEST, want.depthTest != 0);
     if (all || want.magFilter != have.magFilter) {
         glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, FilterOf(want.magFilter));
     }
@@ -375,13 +371,7 @@ void KCGLDevice::ApplyStates(const KS_GL_DRAW_STATES& want) {
     if (all || want.wrapV != have.wrapV) {
         glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, want.wrapV ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     }
-    if (all || want.antialias != have.antialias) {
-        if (want.antialias) {
-            glEnable(GL_LINE_SMOOTH);
-        } else {
-            glDisable(GL_LINE_SMOOTH);
-        }
-    }
+    if (all || want.antialias != have.antialias) Enable(GL_LINE_SMOOTH, want.antialias != 0);
     glStates_ = want;
     glStatesKnown_ = true;
 }
