@@ -134,9 +134,10 @@ struct GameplayWorld {
     }
 
     // A level controller on the world, its documents read as the game does
-    // at start-up.
-    std::unique_ptr<gcGameplay> NewGameplay() {
+    // at start-up; the game object's side is the host when one is given.
+    std::unique_ptr<gcGameplay> NewGameplay(gcGameplayHost* host = nullptr) {
         gcGameplayServices services;
+        services.host = host;
         services.players = &players;
         services.packs = &packs;
         services.edition = &edition;
