@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include "engine/platform/KCPaths.h"
+#include "engine/resources/KCResourceManager.h"
 
 namespace KelFuzz {
 
@@ -71,6 +72,20 @@ inline bool IsDocument(std::string_view bytes) {
     if (bytes.size() >= 6 && std::memcmp(bytes.data(), "kellzo", 6) == 0) return false;
     pugi::xml_document doc;
     return static_cast<bool>(doc.load_buffer(bytes.data(), bytes.size()));
+}
+
+// Whether no record of the manager is referenced (after a collection: every
+// reader gave back what it took).
+inline bool HoldsNoReferences(const KCResourceManager& manager) {
+    for (const auto& [name, record] : manager.mainFiles) {
+        if (record->refCount > 0) return false;
+    }
+    for (const auto& repository : manager.repositories) {
+        for (const auto& [name, record] : repository->files) {
+            if (record->refCount > 0) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace KelFuzz

@@ -24,10 +24,6 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-void CheckNoReferences(const KCResourceTable& table) {
-    for (const auto& [name, record] : table) Check(record->refCount <= 0);
-}
-
 struct World : KelFuzz::GameplayWorld {
     World() {
         // Pictures the working documents and the corpus name.
@@ -116,6 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     KEL::g_FrameDelta = 0.0f;
     world->manager.FreeUnused();
-    CheckNoReferences(world->manager.mainFiles);
+    Check(KelFuzz::HoldsNoReferences(world->manager));
     return 0;
 }

@@ -25,10 +25,6 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-void CheckNoReferences(const KCResourceTable& table) {
-    for (const auto& [name, record] : table) Check(record->refCount <= 0);
-}
-
 struct World {
     KCResourceManager manager;
     World() {
@@ -85,7 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     KEL::g_FrameDelta = 0.0f;
     world->manager.FreeUnused();
-    CheckNoReferences(world->manager.mainFiles);
-    for (const auto& repository : world->manager.repositories) CheckNoReferences(repository->files);
+    Check(KelFuzz::HoldsNoReferences(world->manager));
     return 0;
 }

@@ -36,10 +36,6 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-void CheckNoReferences(const KCResourceTable& table) {
-    for (const auto& [name, record] : table) Check(record->refCount <= 0);
-}
-
 // A file of another target's corpus; empty when the source tree is not there.
 std::string CorpusFile(const char* path) {
     std::ifstream in(std::filesystem::path(KEL_FUZZ_DIR) / "corpus" / path, std::ios::binary);
@@ -116,6 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(ads.wrappers.empty());
     }
     world->manager.FreeUnused();
-    CheckNoReferences(world->manager.mainFiles);
+    Check(KelFuzz::HoldsNoReferences(world->manager));
     return 0;
 }

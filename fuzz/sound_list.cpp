@@ -49,10 +49,6 @@ struct World {
     }
 };
 
-void CheckNoReferences(const KCResourceTable& table) {
-    for (const auto& [name, record] : table) Check(record->refCount <= 0);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -99,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     KEL::g_FrameDelta = 0.0f;
     world->manager.FreeUnused();
-    CheckNoReferences(world->manager.mainFiles);
+    Check(KelFuzz::HoldsNoReferences(world->manager));
     Check(world->device.streams.empty());
     return 0;
 }

@@ -35,10 +35,6 @@ std::string Text(const KCPropertyMap& map, const char* key) {
     return p != nullptr ? p->text : std::string("(none)");
 }
 
-void CheckNoReferences(const KCResourceTable& table) {
-    for (const auto& [name, record] : table) Check(record->refCount <= 0);
-}
-
 struct World {
     KCResourceManager manager;
     KCAppSettings app;
@@ -133,7 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(Text(config->game, "fullscreen") == fullscreen);
 
     world->manager.FreeUnused();
-    CheckNoReferences(world->manager.mainFiles);
-    for (const auto& repository : world->manager.repositories) CheckNoReferences(repository->files);
+    Check(KelFuzz::HoldsNoReferences(world->manager));
     return 0;
 }

@@ -31,10 +31,6 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-void CheckNoReferences(const KCResourceTable& table) {
-    for (const auto& [name, record] : table) Check(record->refCount <= 0);
-}
-
 constexpr const char* kLevel = "tutorial01.level01";
 constexpr const char* kSteps[] = {"step1.xml", "step2.xml"};
 
@@ -167,6 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world->events.Flush();
     KEL::g_FrameDelta = 0.0f;
     world->manager.FreeUnused();
-    CheckNoReferences(world->manager.mainFiles);
+    Check(KelFuzz::HoldsNoReferences(world->manager));
     return 0;
 }
