@@ -62,8 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static World* world = new World;  // kept for the process
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // A missing or broken list, or a font entry naming a description that
-    // cannot be had, is the fatal load error, which ends the process.
+    // cannot be had, is the fatal load error, which ends the process. (The
+    // list is written first: an entry may name the list itself.)
     if (!KelFuzz::IsDocument(bytes)) return 0;
+    KelFuzz::WriteResourceFile("list.xml", bytes);
+    KEL::LoadRepository("");
     pugi::xml_document doc;
     doc.load_buffer(data, size);
     std::set<std::string> fontNames;
@@ -74,8 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KEL::ReleaseXml(description);
         fontNames.insert(entry.attribute("name").as_string());
     }
-    KelFuzz::WriteResourceFile("list.xml", bytes);
-    KEL::LoadRepository("");
 
     {
         KCCursor cursor;
