@@ -65,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // cannot be had, is the fatal load error, which ends the process. (The
     // list is written first: an entry may name the list itself.)
     if (!KelFuzz::IsDocument(bytes)) return 0;
+    // What an input that stopped early left cached goes, so the list is read
+    // from its new file.
+    world->manager.FreeUnused();
     KelFuzz::WriteResourceFile("list.xml", bytes);
     KEL::LoadRepository("");
     pugi::xml_document doc;
