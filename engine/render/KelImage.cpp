@@ -30,6 +30,10 @@ bool IsUnreadFormat(const unsigned char* bytes, std::size_t size) {
     return false;
 }
 
+bool FitsTheLimits(int w, int h) {
+    return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && static_cast<long long>(w) * h <= kMaxImagePixels;
+}
+
 }  // namespace
 
 bool DecodeImage(const void* bytes, std::size_t size, KS_IMAGE* image) {
@@ -39,15 +43,10 @@ bool DecodeImage(const void* bytes, std::size_t size, KS_IMAGE* image) {
     // The size the header claims, checked before any pixel is allocated: a
     // few bytes may claim a picture of gigabytes.
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) return false;
-    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
-        static_cast<long long>(w) * h > kMaxImagePixels) {
-        return false;
-    }
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) || !FitsTheLimits(w, h)) return false;
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (pixels == nullptr) return false;
-    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
-        static_cast<long long>(w) * h > kMaxImagePixels) {
+    if (!FitsTheLimits(w, h)) {
         stbi_image_free(pixels);
         return false;
     }
