@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         KCCursor cursor;
         Check(cursor.Load("list.xml"));
-        Check(cursor.sprite != nullptr && cursor.sprite->file == doc.document_element().child("file").text().as_string());
+        const std::string file = doc.document_element().child("file").text().as_string();
+        Check(cursor.sprite != nullptr && cursor.sprite->file == file);
         cursor.sprite->Restore();
         KEL::G_SPRITE* sprite = cursor.sprite.get();
         Check(cursor.Load("list.xml") && cursor.sprite.get() == sprite);
@@ -106,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const pugi::xml_node entry : doc.document_element().children()) {
             if (entry.type() != pugi::node_element) continue;
             const std::string name = entry.attribute("name").as_string();
-            if (seen.insert(name).second) Check(leaderboards.GetId(name) == entry.attribute("leaderboard_id").as_string());
+            const std::string id = entry.attribute("leaderboard_id").as_string();
+            if (seen.insert(name).second) Check(leaderboards.GetId(name) == id);
         }
         Check(leaderboards.ids.size() == seen.size());
     }

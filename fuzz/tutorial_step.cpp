@@ -45,7 +45,9 @@ struct Host : gcScreenHost, gcGameplayHost {
         std::deque<std::string> tokens = gcGame::SplitCommand(command, &receiver);
         if (receiver == "gameplay") level->OnMessage(tokens);
     }
-    void ShowTutorialStep(int step) override { gcTutorialManager::Instance().ShowStep(kLevel, static_cast<unsigned>(step)); }
+    void ShowTutorialStep(int step) override {
+        gcTutorialManager::Instance().ShowStep(kLevel, static_cast<unsigned>(step));
+    }
     void NextTutorialStep() override { gcTutorialManager::Instance().NextStep(); }
     void CloseTutorial() override { gcTutorialManager::Instance().Stop(); }
 };
@@ -54,7 +56,9 @@ struct World : KelFuzz::GameplayWorld {
     Host host;
     KCWindowManager windows{nullptr, &gcApp::CreateWindow};
     World() {
-        for (const char* name : {"panel.png", "pointer.png", "error.png"}) KelFuzz::WriteResourceFile(name, KelFuzz::Bmp(16, 16));
+        for (const char* name : {"panel.png", "pointer.png", "error.png"}) {
+            KelFuzz::WriteResourceFile(name, KelFuzz::Bmp(16, 16));
+        }
         KCPack& pack = packs.GetCategory(KCPack::kTutorial).front();
         KCLevel* level = pack.currentLevel;
         level->properties.SetString("name", kLevel);

@@ -31,7 +31,8 @@ bool IsUnreadFormat(const unsigned char* bytes, std::size_t size) {
 }
 
 bool FitsTheLimits(int w, int h) {
-    return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && static_cast<long long>(w) * h <= kMaxImagePixels;
+    return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide &&
+           static_cast<long long>(w) * h <= kMaxImagePixels;
 }
 
 }  // namespace
