@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -72,6 +74,13 @@ inline bool IsDocument(std::string_view bytes) {
     if (bytes.size() >= 6 && std::memcmp(bytes.data(), "kellzo", 6) == 0) return false;
     pugi::xml_document doc;
     return static_cast<bool>(doc.load_buffer(bytes.data(), bytes.size()));
+}
+
+// A file of a target's corpus (`path` below fuzz/corpus), for targets whose
+// fixture is another target's input; empty when the source tree is not there.
+inline std::string CorpusFile(const std::string& path) {
+    std::ifstream in(std::filesystem::path(KEL_FUZZ_DIR) / "corpus" / path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Whether no record of the manager is referenced (after a collection: every

@@ -10,9 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -36,12 +33,6 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-// A file of another target's corpus; empty when the source tree is not there.
-std::string CorpusFile(const char* path) {
-    std::ifstream in(std::filesystem::path(KEL_FUZZ_DIR) / "corpus" / path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 struct World {
     KCResourceManager manager;
     World() {
@@ -49,7 +40,7 @@ struct World {
         if (!KEL::RegisterTextureKind()) std::abort();
         KEL::g_ResourceManager = &manager;
         // What the corpus names: a font description and pictures.
-        KelFuzz::WriteResourceFile("font.xml", CorpusFile("font_particles/small_font.xml"));
+        KelFuzz::WriteResourceFile("font.xml", KelFuzz::CorpusFile("font_particles/small_font.xml"));
         KelFuzz::WriteResourceFile("font.png", KelFuzz::Bmp(64, 32));
         KelFuzz::WriteResourceFile("cursor.png", KelFuzz::Bmp(16, 16));
         KEL::LoadRepository("");

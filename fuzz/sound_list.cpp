@@ -6,9 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <pugixml.hpp>
@@ -27,12 +24,10 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-// A sound of the sound_stream target's corpus (its first byte is that
-// target's mode byte); empty when the source tree is not there.
+// A sound of the sound_stream target's corpus, without its first byte (that
+// target's mode byte).
 std::string CorpusSound(const char* name) {
-    const std::filesystem::path path = std::filesystem::path(KEL_FUZZ_DIR) / "corpus/sound_stream" / name;
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = KelFuzz::CorpusFile(std::string("sound_stream/") + name);
     return bytes.empty() ? bytes : bytes.substr(1);
 }
 
