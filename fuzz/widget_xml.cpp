@@ -32,30 +32,10 @@
 #include "engine/windows/KCWindowRegistry.h"
 #include "engine/windows/KCWindow_Editbox.h"
 #include "engine/windows/KCWindow_Simple.h"
+#include "fuzz/FuzzBmp.h"
 #include "fuzz/FuzzResourcesFolder.h"
 
 namespace {
-
-// An uncompressed 24-bit BMP of one colour.
-std::string Bmp(int w, int h) {
-    const int row = (w * 3 + 3) / 4 * 4;
-    const int size = 54 + row * h;
-    std::string b(static_cast<std::size_t>(size), '\0');
-    auto put32 = [&](int at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(at + i)] = static_cast<char>((v >> (8 * i)) & 255);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(size));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(w));
-    put32(22, static_cast<std::uint32_t>(h));
-    b[26] = 1;
-    b[28] = 24;
-    for (int i = 54; i < size; ++i) b[static_cast<std::size_t>(i)] = static_cast<char>(0x80 + i % 50);
-    return b;
-}
 
 // The textures and the font the corpus names (single words: the main repository).
 const char* const kTextures[] = {"b.bmp", "c.bmp", "p.bmp", "k.bmp", "f.bmp"};
@@ -71,7 +51,7 @@ struct World {
         device->captureData = false;
         const std::string& folder = KelFuzz::ResourcesFolder();
         const int sizes[][2] = {{100, 20}, {50, 10}, {16, 16}, {8, 8}, {64, 64}};
-        for (int i = 0; i < 5; ++i) std::ofstream(folder + kTextures[i], std::ios::binary) << Bmp(sizes[i][0], sizes[i][1]);
+        for (int i = 0; i < 5; ++i) std::ofstream(folder + kTextures[i], std::ios::binary) << KelFuzz::Bmp(sizes[i][0], sizes[i][1]);
         std::ofstream(folder + "f.xml") << "<font><common lineHeight='10'/><chars>"
                                            "<char id='65' x='0' y='0' width='8' height='10' xadvance='8'/>"
                                            "<char id='37' x='8' y='0' width='8' height='10' xadvance='8'/>"

@@ -92,10 +92,7 @@ bool gcConfig::Load() {
     KEL::LoadRepository("data");
     MountData();
 
-    pugi::xml_document* doc = KEL::RequireXml("game.xml");
-    game.Load(doc->first_child());
-    KEL::ReleaseXml(doc);
-
+    LoadGameSettings();
     if (!LoadEdition()) {
         std::fprintf(stderr, "Kelvane: no edition of type \"%s\" in \"%s\"\n", MapText(game, "edition").c_str(),
                      kEditionsName);
@@ -161,19 +158,25 @@ void gcConfig::UnmountData() {
     for (const std::string& path : mounted_) KEL::UnloadRepository(path.c_str());
 }
 
-bool gcConfig::LoadEdition() {
-    pugi::xml_document* doc = KEL::RequireXml(kEditionsName);
-    const std::string wanted = MapText(game, "edition");
-    bool matched = false;
-    for (pugi::xml_node child = doc->first_child().first_child(); child; child = child.next_sibling()) {
+void gcConfig::LoadGameSettings() {
+    pugi::xml_document* doc = KEL::RequireXml("game.xml");
+    game.Load(doc->first_child());
+    KEL::ReleaseXml(doc);
+}
+
+bool gcConfig::SelectEdition(const pugi::xml_node& editions, const std::string& wanted, KCPropertyMap& edition) {
+    for (pugi::xml_node child = editions.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
         edition.Load(child);
         const KCProperty* type = edition.Find("type");
-        if (type != nullptr && type->text == wanted) {
-            matched = true;
-            break;
-        }
+        if (type != nullptr && type->text == wanted) return true;
     }
+    return false;
+}
+
+bool gcConfig::LoadEdition() {
+    pugi::xml_document* doc = KEL::RequireXml(kEditionsName);
+    const bool matched = SelectEdition(doc->first_child(), MapText(game, "edition"), edition);
     KEL::ReleaseXml(doc);
 
     pugi::xml_document* settings = KEL::RequireXml(MapText(edition, "gameplay"), "edition.gameplay");

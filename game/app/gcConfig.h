@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "engine/core/KCPropertyMap.h"
 
 class gcContext;
@@ -39,6 +41,13 @@ public:
     static std::vector<std::string> ListRepositories(const std::string& folder);
     void UnmountData();
     const std::vector<std::string>& MountedPaths() const { return mounted_; }
+    // Reads the game settings from "game.xml" (the fatal load error when it
+    // is missing or broken).
+    void LoadGameSettings();
+    // The walk over the editions document's root: each element's keys are
+    // accumulated into `edition` until the element whose "type" is `wanted`;
+    // true on a match (the keys of every element stay accumulated otherwise).
+    static bool SelectEdition(const pugi::xml_node& editions, const std::string& wanted, KCPropertyMap& edition);
     // Walks the editions document, accumulating each element's keys into
     // `edition` until the element whose "type" is game "edition", then loads
     // the gameplay document named by edition "gameplay". True on a match.

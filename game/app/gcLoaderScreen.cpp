@@ -69,7 +69,9 @@ gcLoaderScreen::gcLoaderScreen() {
         if (splash.type() != pugi::node_element) continue;
         const std::string path = splash.child("FILE").text().get();
         std::error_code error;
-        if (path.empty() || !std::filesystem::exists(path, error) || KEL::g_Renderer == nullptr) continue;
+        // Regular files only: a folder reads as nothing, and a device or a
+        // pipe ("/dev/zero") would be read without end.
+        if (path.empty() || !std::filesystem::is_regular_file(path, error) || KEL::g_Renderer == nullptr) continue;
         KS_TEXTURE* texture = KEL::g_Renderer->LoadTexture(path);
         auto* quad = new KCQuad(texture, nullptr);
         KS_VECTOR2 pos{0.0f, 0.0f};

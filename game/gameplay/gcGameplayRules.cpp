@@ -2,7 +2,9 @@
 // the mistakes of each open command, hints, the bonus reward, the win and
 // the loss with what they record, and the windows that follow them.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "engine/bots/KCBot.h"
 #include "engine/bots/KelEffects.h"
@@ -24,6 +26,14 @@
 
 namespace {
 
+// Money amounts come from data: a sum holds at the int range's ends instead
+// of overflowing.
+void AddMoney(std::int32_t& total, std::int32_t amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(total) + amount;
+    total = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                               std::numeric_limits<std::int32_t>::max()));
+}
+
 int CountWrong(const gcProcess::CellList* cells) {
     if (cells == nullptr) return 0;
     return static_cast<int>(std::count_if(cells->begin(), cells->end(), [](const gcElement* c) { return !c->correct; }));
@@ -43,8 +53,8 @@ void gcGameplay::OnCellRight(gcElement* cell) {
         return;
     }
     PlaySound("fulltileclick");
-    results.money += moneyPerCell;
-    view.money.money += moneyPerCell;
+    AddMoney(results.money, moneyPerCell);
+    AddMoney(view.money.money, moneyPerCell);
     if (cell->bonus) StartBonusReward(cell);
     if (results.hintsAvailable < maxHints) {
         const float threshold = (1.0f / (static_cast<float>(maxHints) + 1.0f)) * static_cast<float>(results.hintsEarned + 1);
@@ -61,8 +71,8 @@ void gcGameplay::OnCellRight(gcElement* cell) {
 void gcGameplay::OnCellWrong(gcElement* cell) {
     PlaySound("errorclick");
     if (!IsTutorialLevel() && cell->type == GEElement::FILLED) {
-        results.money += moneyPerCell;
-        view.money.money += moneyPerCell;
+        AddMoney(results.money, moneyPerCell);
+        AddMoney(view.money.money, moneyPerCell);
     }
 }
 
@@ -89,7 +99,7 @@ void gcGameplay::OnOpenUndone(const gcProcess::CellList* cells) {
 // --- the bonus reward -----------------------------------------------------------
 
 void gcGameplay::StartBonusReward(gcElement* cell) {
-    results.money += moneyPerBonus;
+    AddMoney(results.money, moneyPerBonus);
     auto* reward = new GG_EFFECT_BONUS(bonusTemplate);
     reward->Restore();
     bonuses.push_back(reward);
@@ -99,7 +109,7 @@ void gcGameplay::StartBonusReward(gcElement* cell) {
 
 void gcGameplay::OnBonusArrived(void* self, GG_EFFECT_BONUS* reward) {
     auto* level = static_cast<gcGameplay*>(self);
-    level->view.money.money += level->moneyPerBonus;
+    AddMoney(level->view.money.money, level->moneyPerBonus);
     reward->SetValue(level->moneyPerBonus);
 }
 

@@ -1,5 +1,9 @@
 // The loading screen's splashes on the fake clock: timing, skipping with a
 // key, and when the screen may finish.
+#include <sys/stat.h>
+
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/KelEngine.h"
@@ -53,6 +57,25 @@ TEST_F(LoaderScreen, ReadsTheDescriptionAndSkipsMissingPictures) {
     ASSERT_EQ(screen->splashes.size(), 2u);  // the missing file is skipped
     EXPECT_FLOAT_EQ(screen->splashes[1]->transform->position.x, 10.0f);
     EXPECT_NE(screen->fill.mesh.texture, nullptr);
+}
+
+TEST_F(LoaderScreen, SplashesAreReadFromRegularFilesOnly) {
+    // A folder, a device that never ends and a pipe are no pictures; the
+    // regular file beside them still is.
+    folder.Write("splash/pipe/.keep", "");
+    const std::string pipe = folder.Path("splash/fifo");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    folder.Write("data/share/main/other/screen_loading.xml",
+                 "<screen><splashes>"
+                 "<a><FILE>splash/pipe</FILE></a><b><FILE>/dev/zero</FILE></b><c><FILE>splash/fifo</FILE></c>"
+                 "<d><FILE>splash/two.png</FILE><POS>10 20</POS></d>"
+                 "</splashes></screen>\n");
+    delete screen;
+    KEL::FreeUnusedResources();
+    screen = new gcLoaderScreen;
+    KEL::g_LoaderScreen = screen;
+    ASSERT_EQ(screen->splashes.size(), 1u);
+    EXPECT_FLOAT_EQ(screen->splashes[0]->transform->position.x, 10.0f);
 }
 
 TEST_F(LoaderScreen, EachSplashFadesAfterItsTimeAndTheGameWaitsForTheLast) {

@@ -3,6 +3,8 @@
 // sounds per cell, hints earned and chosen, stars, best times and unlocking.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/KelRandom.h"
 #include "game/gameplay/gcGameEvents.h"
 #include "tests/gameplay/GameplayFixture.h"
@@ -104,6 +106,35 @@ TEST_F(GameplayRules, MoneyAndSoundOfEveryReveal) {
         gameplay->Unload();
         EXPECT_EQ(gameplay->results.money, 0);
         EXPECT_EQ(gameplay->view.money.money, 0);
+    }
+}
+
+// Money per cell and per bonus come from the "settings" document: sums hold
+// at the ends of the int range instead of overflowing (found by the gameplay
+// documents fuzz target with a huge "sunime_one").
+TEST_F(GameplayRules, MoneyFromDataHoldsAtTheEndsOfTheRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        int perCell, perBonus, money;
+    } cases[] = {
+        {kMax, kMax, kMax},
+        {kMax / 2 + 1, 0, kMax},  // two cells overflow together
+        {kMin, kMin, kMin},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.perCell);
+        gameplay->defaultMoneyPerCell = c.perCell;
+        gameplay->defaultMoneyPerBonus = c.perBonus;
+        KCPack& pack = MakePack("pack01", 0, 1);
+        Layout layout;
+        layout.bonuses = "3";
+        ASSERT_TRUE(Start({"##.#"}, pack, 0, layout));
+        Open({0, 0}, {1, 0}, kFill);
+        Frames(200, 0.05f);
+        EXPECT_EQ(gameplay->results.money, c.money);
+        EXPECT_EQ(gameplay->view.money.money, c.money);
+        gameplay->Unload();
     }
 }
 
