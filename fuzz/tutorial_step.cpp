@@ -64,7 +64,7 @@ struct World : KelFuzz::GameplayWorld {
         level->properties.SetString("name", kLevel);
         for (const char* step : kSteps) level->tutorialSteps.push_back(step);
         packs.current = &pack;
-        gcLevelLinks() = gcScreenLinks{&host, &packs, &players, &events};
+        gcScreens::Links() = gcScreenLinks{&host, &packs, &players, &events};
     }
 };
 

@@ -35,6 +35,10 @@ KCPagesItem::KCPagesItem(const KCPagesItem& other)
 
 KCPagesItem::~KCPagesItem() { delete gui; }
 
+KC_GUI_OBJECT* KCPagesItem::FindWidget(int id) const {
+    return gui != nullptr && gui->root != nullptr ? gui->root->FindById(id) : nullptr;
+}
+
 void KCPagesItem::Load(const pugi::xml_node& element, KCStringTable* table) {
     int size[2] = {width, height};
     ParseIntPair(size, element.attribute("size").value());

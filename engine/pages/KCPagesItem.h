@@ -12,6 +12,7 @@
 
 #include "engine/bots/KC_BASE.h"
 #include "engine/core/KCPropertyMap.h"
+#include "engine/gui/KC_GUI_OBJECT.h"
 #include "engine/render/KS_TRANSFORM3.h"
 
 class KCStringTable;
@@ -54,6 +55,13 @@ public:
     virtual KCPagesItem* Clone() const;
     // Lets go of what the cell loaded; the base does nothing.
     virtual void Unload();
+    // The widget with that id in the cell's tree; null without a tree or
+    // such a widget. Widget<T> also gives null for a widget of another class.
+    KC_GUI_OBJECT* FindWidget(int id) const;
+    template <class T>
+    T* Widget(int id) const {
+        return dynamic_cast<T*>(FindWidget(id));
+    }
     // The property of that key; null when the cell has none.
     virtual KCProperty* GetProperty(const std::string& key);
     // The widget tree's textures (nothing without a tree).

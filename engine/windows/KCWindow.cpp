@@ -39,6 +39,10 @@ KCWindow::KCWindow() : gui(new KEL::KCGUI_Root), current(new KS_TRANSFORM3_AUTO)
     showFinished.fn = &KCWindow::ShowFinishedThunk;
 }
 
+KC_GUI_OBJECT* KCWindow::FindWidget(int id) const {
+    return gui != nullptr && gui->root != nullptr ? gui->root->FindById(id) : nullptr;
+}
+
 KCWindow::~KCWindow() {
     effects.Clear();
     bots.Clear();

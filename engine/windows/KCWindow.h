@@ -190,6 +190,14 @@ public:
     // Whether a closing has started and not finished.
     bool IsHiding() const { return m_hiding; }
 
+    // The widget with that id in the window's tree; null without a tree or
+    // such a widget. Widget<T> also gives null for a widget of another class.
+    KC_GUI_OBJECT* FindWidget(int id) const;
+    template <class T>
+    T* Widget(int id) const {
+        return dynamic_cast<T*>(FindWidget(id));
+    }
+
 private:
     void StartXmlBots();
     // The "animation" bot of an image widget (null, logged, for another

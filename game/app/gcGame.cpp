@@ -99,7 +99,7 @@ gcGame::gcGame()
     add(EV_MUSIC_VOLUME, KEL::MakeClosure<&gcGame::OnMusicVolumeChanged>(this));
     add(EV_SOUND_VOLUME, KEL::MakeClosure<&gcGame::OnSoundVolumeChanged>(this));
     context->events.AddListener(this);
-    gcLevelLinks() = gcScreenLinks{this, &context->packs, &context->players, &context->events};
+    gcScreens::Links() = gcScreenLinks{this, &context->packs, &context->players, &context->events};
     gcRegisterLevelWindowTypes();
 }
 
@@ -108,7 +108,7 @@ gcGame::~gcGame() {
     // The store and the advertising registry outlive the game object.
     if (storeManager != nullptr && storeManager->delegate == this) storeManager->delegate = nullptr;
     if (adRegistry != nullptr && adRegistry->delegate == this) adRegistry->delegate = nullptr;
-    if (gcLevelLinks().host == this) gcLevelLinks() = gcScreenLinks{};
+    if (gcScreens::Links().host == this) gcScreens::Links() = gcScreenLinks{};
 }
 
 gcPlayer* gcGame::CurrentPlayer() const { return dynamic_cast<gcPlayer*>(context->players.current); }

@@ -93,7 +93,7 @@ public:
     // A copy of the template with the name, appended to the profiles and
     // selected when it is the only one; null (nothing changes) when a player
     // of exactly that name exists.
-    gcPlayer* CreatePlayer(std::wstring name);
+    gcPlayer* CreatePlayer(std::wstring name) override;
     // With hearts in the edition, a current player and no tutorial pack
     // current: the player loses a heart, and the game saves when it did.
     void LoseHeart() override;
@@ -161,7 +161,7 @@ public:
     void ApplyPurchase();
     // The store item of that name that gives more than the current player
     // owns, or an endless one; null without a current player.
-    KCStoreItem* FindNextStoreItem(std::string name);
+    KCStoreItem* FindNextStoreItem(std::string name) override;
     // The level controller's purchases: the product's price text ("" when
     // it is not confirmed) and its purchase (false when it cannot start,
     // also while another one is pending).
@@ -207,6 +207,11 @@ public:
     // Whether a level is running, unsolved and not paused (the focus loss
     // pauses it then).
     bool IsLevelRunning() const;
+    // Whether a level is loaded, whether it is paused, and whether it may
+    // take more hints.
+    bool IsLevelActive() const override { return gameplay.active; }
+    bool IsLevelPaused() const override { return gameplay.paused; }
+    bool CanRefillHints() const override { return gameplay.CanRefillHints(); }
 
     // Commands and navigation (gcGameCommands.cpp).
     //
@@ -222,18 +227,21 @@ public:
     // The menu's screen groups, each with the menu bars.
     void ShowPacks() override;
     void ShowLevels(bool instant) override;
-    void ShowTrophies();
+    void ShowTrophies() override;
     void ShowTutorials() override;
+    // Leaves the level for the level list: the level list shows, which
+    // closes the level.
+    void LeaveLevelForLevels() override;
     // Hides the title and screen windows of every group but this one.
     void HideOtherScreens(const std::string& groupKey);
     // Closes a running level, then opens "Back", "Sidebar" and the bars.
     void ShowMenuBars();
     // Hides "Back" and the bars at once.
-    void CloseHud();
+    void CloseHud() override;
     // Hides the level screens and the bars at once; `then` is called when
     // the first of the bars that was open has closed, or at once when none
     // was open.
-    void CloseLevelScreens(Closure<void()> then);
+    void CloseLevelScreens(Closure<void()> then) override;
     // Selects and loads the level ("pack.level"), shows it and starts its
     // intro, tutorial or the tutorial question; false when it cannot load.
     bool StartLevel(const std::string& levelName) override;
@@ -298,6 +306,8 @@ private:
     void ReleaseWindowResources(bool atShutdown);
     // Whether the current pack is a tutorial pack.
     bool IsTutorialPackCurrent() const;
+    // Closes a loaded level: it unloads and its board hides.
+    void CloseLevel();
 
     // What the start-up acquired, so the shutdown releases only that.
     bool soundsAcquired_ = false;

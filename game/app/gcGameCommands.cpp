@@ -79,10 +79,7 @@ void gcGame::HideOtherScreens(const std::string& groupKey) {
 }
 
 void gcGame::ShowMenuBars() {
-    if (gameplay.active) {
-        SendCommand("gameplay::close");
-        gameplay.Hide();
-    }
+    CloseLevel();
     // The advertising banner joins here (none on the desktop).
     KCWindowManager& windows = context->windows;
     Open(windows, "Back", true);
@@ -103,6 +100,14 @@ void gcGame::ShowLevels(bool instant) {
     ShowMenuBars();
     Open(context->windows, "Level_Title", instant);
     Open(context->windows, "Levels", instant);
+}
+
+void gcGame::LeaveLevelForLevels() { ShowLevels(true); }
+
+void gcGame::CloseLevel() {
+    if (!gameplay.active) return;
+    SendCommand("gameplay::close");
+    gameplay.Hide();
 }
 
 void gcGame::ShowTrophies() {

@@ -458,7 +458,7 @@ void gcGameplay::GoToLevelsFromFade(void* self) { static_cast<gcGameplay*>(self)
 void gcGameplay::GoToLevelsAndShopFromFade(void* self) { static_cast<gcGameplay*>(self)->GoToLevelsAndShop(); }
 
 void gcGameplay::GoToLevels() {
-    if (services.host != nullptr) services.host->ShowLevels(true);
+    if (services.host != nullptr) services.host->LeaveLevelForLevels();
     if (KCWindowManager* windows = Windows()) {
         if (KCWindow* fade = windows->FindOpenWindow("Fade_Transition")) {
             fade->onShown = {};
@@ -468,7 +468,7 @@ void gcGameplay::GoToLevels() {
 }
 
 void gcGameplay::GoToLevelsAndShop() {
-    if (services.host != nullptr) services.host->ShowLevels(true);
+    if (services.host != nullptr) services.host->LeaveLevelForLevels();
     KCWindowManager* windows = Windows();
     if (windows != nullptr) windows->Open("Shop", false);
     if (windows != nullptr) {

@@ -28,6 +28,8 @@ public:
     virtual void ReportTrophy(const std::string& /*trophy*/, int /*value*/) {}
     // The level list screen.
     virtual void ShowLevels(bool /*instant*/) {}
+    // Leaves the level for the level list (the level and its windows close).
+    virtual void LeaveLevelForLevels() {}
     // A store product: its price text ("" when there is no such product)
     // and its purchase (false when it cannot start).
     virtual std::wstring ProductPrice(const std::string& /*product*/) { return {}; }

@@ -9,10 +9,10 @@
 #include "engine/media/G_ANIMATION.h"
 #include "engine/resources/KCStringTable.h"
 #include "game/app/gcConfig.h"
-#include "game/app/gcGame.h"
 #include "game/progress/KCStoreItem.h"
 #include "game/progress/KCStoreManager.h"
 #include "engine/gui/KC_GUI_BUTTON5.h"
+#include "game/progress/gcPlayer.h"
 #include "game/screens/gcScreenTools.h"
 
 namespace {
@@ -37,8 +37,8 @@ gcPagesItem_Shop::gcPagesItem_Shop(const pugi::xml_node& element, int index, KCS
 }
 
 void gcPagesItem_Shop::ReadDefaults() {
-    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kAnnotation)) defaultAnnotation = label->text;
-    if (auto* picture = gcScreens::FindWidget<KEL::KC_GUI_IMAGE>(gui != nullptr ? gui->root : nullptr, kImage)) defaultImage = picture->animation->file;
+    if (auto* label = Widget<KEL::KC_GUI_WLABEL>(kAnnotation)) defaultAnnotation = label->text;
+    if (auto* picture = Widget<KEL::KC_GUI_IMAGE>(kImage)) defaultImage = picture->animation->file;
 }
 
 void gcPagesItem_Shop::RestoreResources() {
@@ -70,8 +70,8 @@ void gcPagesItem_Shop::Refresh() {
 }
 
 void gcPagesItem_Shop::UpdateFromStore() {
-    gcGame* game = gcScreens::Game();
-    KCStoreItem* item = game != nullptr ? game->FindNextStoreItem(type) : nullptr;
+    gcScreenHost* host = gcScreens::Host();
+    KCStoreItem* item = host != nullptr ? host->FindNextStoreItem(type) : nullptr;
     State next = State::kNormal;
     if (item != nullptr) {
         annotation = Localized(strings_, item->GetText("annotation"));
@@ -102,12 +102,12 @@ void gcPagesItem_Shop::UpdateFromStore() {
 }
 
 void gcPagesItem_Shop::ApplyTexts() {
-    if (auto* title = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kTitle)) title->SetTextWide(Localized(strings_, type));
-    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kAnnotation); label != nullptr && !annotation.empty()) {
+    if (auto* title = Widget<KEL::KC_GUI_WLABEL>(kTitle)) title->SetTextWide(Localized(strings_, type));
+    if (auto* label = Widget<KEL::KC_GUI_WLABEL>(kAnnotation); label != nullptr && !annotation.empty()) {
         label->SetTextWide(annotation);
     }
-    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kPrice)) label->SetText(priceText);
-    if (auto* picture = gcScreens::FindWidget<KEL::KC_GUI_IMAGE>(gui != nullptr ? gui->root : nullptr, kImage); picture != nullptr && !image.empty()) {
+    if (auto* label = Widget<KEL::KC_GUI_WLABEL>(kPrice)) label->SetText(priceText);
+    if (auto* picture = Widget<KEL::KC_GUI_IMAGE>(kImage); picture != nullptr && !image.empty()) {
         picture->SetTexture(image);
     }
 }
@@ -121,16 +121,16 @@ void gcPagesItem_Shop::ShowState(State value) {
 }
 
 void gcPagesItem_Shop::UpdateButtons(bool allowed) {
-    gcGame* game = gcScreens::Game();
-    gcPlayer* player = game != nullptr ? game->CurrentPlayer() : nullptr;
-    if (gui == nullptr || player == nullptr) return;
-    const bool contextOk = !gameplayOnly || game->gameplay.active;
+    gcScreenHost* host = gcScreens::Host();
+    gcPlayer* player = gcScreens::CurrentPlayer();
+    if (gui == nullptr || host == nullptr || player == nullptr) return;
+    const bool contextOk = !gameplayOnly || host->IsLevelActive();
     bool kindOk = true;
     if (type == "refill_hint") {
-        kindOk = game->gameplay.CanRefillHints();
+        kindOk = host->CanRefillHints();
     } else if (type == "life_refill") {
         kindOk = player->health.Update();
     }
-    gcScreens::SetButtonLook(gcScreens::FindWidget<KEL::KC_GUI_BUTTON5>(gui != nullptr ? gui->root : nullptr, kBuy),
+    gcScreens::SetButtonLook(Widget<KEL::KC_GUI_BUTTON5>(kBuy),
                                  allowed && hasStoreItem && contextOk && kindOk);
 }

@@ -35,14 +35,14 @@ void gcPagesItem_Trophy::RestoreResources() {
     auto localized = [this](const std::string& key) {
         return strings_ != nullptr ? strings_->GetTextW(key) : KEL::Utf8ToWide(key);
     };
-    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kName)) label->SetTextWide(localized(trophy->name));
-    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kDescription)) label->SetTextWide(localized(trophy->desc));
-    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kBonus)) label->SetText(std::to_string(trophy->bonus));
+    if (auto* label = Widget<KEL::KC_GUI_WLABEL>(kName)) label->SetTextWide(localized(trophy->name));
+    if (auto* label = Widget<KEL::KC_GUI_WLABEL>(kDescription)) label->SetTextWide(localized(trophy->desc));
+    if (auto* label = Widget<KEL::KC_GUI_WLABEL>(kBonus)) label->SetText(std::to_string(trophy->bonus));
     // A trophy without its own picture keeps the cell's.
     const std::pair<int, const std::string*> pictures[] = {{kAchievedImage, &trophy->imageOpen.file},
                                                            {kClosedImage, &trophy->imageClose.file}};
     for (const auto& [id, file] : pictures) {
-        auto* picture = gcScreens::FindWidget<KEL::KC_GUI_IMAGE>(gui != nullptr ? gui->root : nullptr, id);
+        auto* picture = Widget<KEL::KC_GUI_IMAGE>(id);
         if (picture == nullptr || file->empty()) continue;
         picture->SetTexture(*file);
         picture->RestoreResources();

@@ -6,7 +6,7 @@
 #include "game/progress/KCPlayerManager.h"
 #include "game/progress/gcPlayer.h"
 
-gcScreenLinks& gcLevelLinks() {
+gcScreenLinks& gcScreens::Links() {
     static gcScreenLinks links;
     return links;
 }

@@ -1,13 +1,16 @@
 #pragma once
-// What the in-level windows and the tutorial reach outside themselves: the
+// What the game's screens and the tutorial reach outside themselves: the
 // game object's commands and navigation (gcScreenHost), the packs, the
-// players and the game's event bus. The game object installs its own links
-// when it is built; tests install theirs. Every pointer may be null: what it
-// would give is then skipped.
+// players and the game's event bus. This is the screens' one way to the game
+// object: the game installs its own links when it is built; tests install
+// theirs. Every pointer may be null: what it would give is then skipped.
 #include <string>
+
+#include "engine/core/Closure.h"
 
 class KCEventDispatcher;
 class KCLevel;
+class KCStoreItem;
 class KCPack;
 class KCPackManager;
 class KCPlayerManager;
@@ -23,12 +26,35 @@ public:
     // The heart an abandoned level costs: at most one per level, so a level
     // that was lost (and has cost its heart) costs none more.
     virtual void LoseLevelHeart() {}
-    // The level list, the pack list and the tutorial list behind the bars.
+    // The level list, the pack list, the tutorial list and the trophies
+    // behind the bars.
     virtual void ShowLevels(bool /*instant*/) {}
     virtual void ShowPacks() {}
     virtual void ShowTutorials() {}
+    virtual void ShowTrophies() {}
+    // Leaves the level for the level list: the level closes and the level
+    // list shows at once (the caller runs it behind the fade).
+    virtual void LeaveLevelForLevels() {}
+    // Hides "Back" and the bars at once.
+    virtual void CloseHud() {}
+    // Hides the level list and the bars at once; `then` is called once the
+    // bars are gone (at once when none was open).
+    virtual void CloseLevelScreens(Closure<void()> /*then*/) {}
     // Makes the level current and starts it; false when it cannot load.
     virtual bool StartLevel(const std::string& /*levelName*/) { return false; }
+    // Whether a level is loaded, and whether it is paused.
+    virtual bool IsLevelActive() const { return false; }
+    virtual bool IsLevelPaused() const { return false; }
+    // Whether the running level may take more hints.
+    virtual bool CanRefillHints() const { return false; }
+    // Writes the players and the settings.
+    virtual void SaveGame() {}
+    // A new player of that name (selected when it is the only one); null
+    // when the name is taken.
+    virtual gcPlayer* CreatePlayer(std::wstring /*name*/) { return nullptr; }
+    // The store item of that name that gives more than the current player
+    // owns; null when there is none.
+    virtual KCStoreItem* FindNextStoreItem(std::string /*name*/) { return nullptr; }
 };
 
 struct gcScreenLinks {
@@ -48,6 +74,8 @@ struct gcScreenLinks {
     void Send(const std::string& command) const;
 };
 
+namespace gcScreens {
 // The links in use: one per program, replaced as a whole.
-gcScreenLinks& gcLevelLinks();
+gcScreenLinks& Links();
+}  // namespace gcScreens
 

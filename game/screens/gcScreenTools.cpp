@@ -1,39 +1,62 @@
 #include "game/screens/gcScreenTools.h"
 
+#include <array>
 #include <cstdio>
 
+#include "engine/core/KelFormat.h"
 #include "engine/gui/KC_GUI_BUTTON5.h"
+#include "engine/gui/KC_GUI_WLABEL.h"
 #include "engine/windows/KCWindowManager.h"
+#include "engine/windows/KCWindow_Confirm.h"
 #include "engine/windows/KCWindow_Editbox.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
-#include "game/app/gcGame.h"
 #include "game/screens/gcWindow_Players.h"
 
 namespace gcScreens {
 
 gcContext* Context() { return gcConfig::Instance()->context; }
 
-gcGame* Game() {
-    gcContext* context = Context();
-    return context != nullptr ? context->game : nullptr;
-}
+gcScreenHost* Host() { return Links().host; }
 
 KCWindowManager* Windows() {
     gcContext* context = Context();
     return context != nullptr ? &context->windows : nullptr;
 }
 
-gcPlayer* CurrentPlayer() {
-    gcContext* context = Context();
-    return context != nullptr ? dynamic_cast<gcPlayer*>(context->players.current) : nullptr;
-}
+gcPlayer* CurrentPlayer() { return Links().CurrentPlayer(); }
 
 bool IsMobile() { return gcConfig::Instance()->IsMobilePlatform(); }
 
 void SetButtonLook(KEL::KC_GUI_BUTTON5* button, bool enabled) {
     if (button == nullptr) return;
     button->SetState(enabled ? KEL::KC_GUI_BUTTON5::kNormal : KEL::KC_GUI_BUTTON5::kDisabled);
+}
+
+KEL::KC_GUI_WLABEL* Label(KCWindow* window, int id) {
+    return window != nullptr ? window->Widget<KEL::KC_GUI_WLABEL>(id) : nullptr;
+}
+
+void SetLabel(KCWindow* window, int id, const std::wstring& text) {
+    if (KEL::KC_GUI_WLABEL* label = Label(window, id)) label->SetTextWide(text);
+}
+
+void FormatLabel(KEL::KC_GUI_WLABEL* label, std::wstring* format, unsigned number) {
+    if (label == nullptr || format == nullptr) return;
+    constexpr unsigned kCapacity = 512;
+    if (format->empty()) *format = label->text;
+    std::array<wchar_t, kCapacity> text{};
+    KEL::FormatWide(text.data(), kCapacity, format->c_str(), number);
+    label->SetTextWide(text.data());
+}
+
+KCWindow_Confirm* AskYesNo(KCWindowManager* windows, const std::string& name, Closure<void(bool)> yesNo) {
+    auto* confirm = windows != nullptr ? dynamic_cast<KCWindow_Confirm*>(windows->FindWindow(name)) : nullptr;
+    if (confirm == nullptr) return nullptr;
+    confirm->yesNo = yesNo;
+    confirm->answer = {};
+    windows->Open(name, false);
+    return confirm;
 }
 
 KCWindow* Open(const std::string& name, bool instant) {
@@ -56,13 +79,11 @@ bool IsOpen(const std::string& name) {
 }
 
 bool IsLevelActive() {
-    gcGame* game = Game();
-    return game != nullptr && game->gameplay.active;
+    gcScreenHost* host = Host();
+    return host != nullptr && host->IsLevelActive();
 }
 
-void SendCommand(const std::string& command) {
-    if (gcGame* game = Game()) game->SendCommand(command);
-}
+void SendCommand(const std::string& command) { Links().Send(command); }
 
 void FadeThen(Closure<void()> covered) {
     KCWindowManager* windows = Windows();

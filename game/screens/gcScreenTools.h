@@ -1,21 +1,24 @@
 #pragma once
-// Small operations the game's screens share: the game's services, widgets by
-// id and class, the disabled look of a button, the fade that runs behind
-// every screen change, and the name prompt.
+// Small operations the game's screens share: the game's services, labels by
+// id, the disabled look of a button, yes/no questions, the fade that runs
+// behind every screen change, and the name prompt. The game object itself
+// is reached only through the screen links (gcScreenLinks.h).
 #include <string>
 
 #include "engine/core/Closure.h"
 #include "engine/gui/KCGUI_Root.h"
 #include "engine/gui/KC_GUI_OBJECT.h"
 #include "engine/windows/KCWindow.h"
+#include "game/screens/gcScreenLinks.h"
 
 class gcContext;
-class gcGame;
 class gcPlayer;
 class KCWindowManager;
+class KCWindow_Confirm;
 class KCWindow_Editbox;
 namespace KEL {
 class KC_GUI_BUTTON5;
+class KC_GUI_WLABEL;
 }
 
 namespace gcScreens {
@@ -24,26 +27,30 @@ inline constexpr const char* kFade = "Fade_Transition";
 inline constexpr const char* kNamePrompt = "Players_EditBox";
 
 gcContext* Context();
-gcGame* Game();
+// The game object's side of the links; null when none is installed.
+gcScreenHost* Host();
 KCWindowManager* Windows();
+// The links' current player; null when there is none.
 gcPlayer* CurrentPlayer();
 // Whether the edition's platform is a mobile one (neither 0 nor 1).
 bool IsMobile();
 
-// The widget with that id below the window's root when it is of class T;
-// null otherwise.
-template <class T>
-T* FindWidget(KCWindow* window, int id) {
-    if (window == nullptr || window->gui == nullptr || window->gui->root == nullptr) return nullptr;
-    return dynamic_cast<T*>(window->gui->root->FindById(id));
-}
-template <class T>
-T* FindWidget(KC_GUI_OBJECT* root, int id) {
-    return root != nullptr ? dynamic_cast<T*>(root->FindById(id)) : nullptr;
-}
-
 // State and frame 0 when enabled, 4 (the disabled frame) when not.
 void SetButtonLook(KEL::KC_GUI_BUTTON5* button, bool enabled);
+
+// The window's wide label with that id; null when it has none.
+KEL::KC_GUI_WLABEL* Label(KCWindow* window, int id);
+// Sets the text of the window's label with that id (nothing without one).
+void SetLabel(KCWindow* window, int id, const std::wstring& text);
+// Shows `number` in the label through a printf-style format: the label's own
+// text, taken into `format` at the first call and kept for every later one
+// (at most 512 wide characters). Nothing for a null label.
+void FormatLabel(KEL::KC_GUI_WLABEL* label, std::wstring* format, unsigned number);
+
+// Opens the yes/no confirmation of that name with the answer (its other
+// answer callback cleared); null, and nothing opens, when the manager has no
+// confirmation of that name.
+KCWindow_Confirm* AskYesNo(KCWindowManager* windows, const std::string& name, Closure<void(bool)> yesNo);
 
 // Opens a loaded window with its effect (instant false) or at once; null
 // when no window has that name.
@@ -54,7 +61,7 @@ bool IsOpen(const std::string& name);
 
 // Whether a level is loaded in the level controller.
 bool IsLevelActive();
-// Runs a "::" command through the game object (nothing without one).
+// Runs a "::" command through the links' host (nothing without one).
 void SendCommand(const std::string& command);
 
 // Opens the fade and calls `covered` once it covers the screen. Without a

@@ -13,8 +13,8 @@
 #include "game/screens/gcScreenTools.h"
 
 void gcWindow_BarHealth::OnLoadGui(const pugi::xml_node& /*gui*/) {
-    heartsLabel = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(this, kHearts);
-    countdownLabel = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(this, kCountdown);
+    heartsLabel = Widget<KEL::KC_GUI_WLABEL>(kHearts);
+    countdownLabel = Widget<KEL::KC_GUI_WLABEL>(kCountdown);
     gcContext* context = gcScreens::Context();
     if (countdownLabel != nullptr && context != nullptr) {
         fullText = context->strings.GetTextW(KEL::WideToUtf8(countdownLabel->text));

@@ -17,8 +17,8 @@ gcWindow_BarMoney::~gcWindow_BarMoney() {
 }
 
 void gcWindow_BarMoney::OnLoadGui(const pugi::xml_node& /*gui*/) {
-    moneyLabel = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(this, kMoney);
-    starsLabel = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(this, kStars);
+    moneyLabel = Widget<KEL::KC_GUI_WLABEL>(kMoney);
+    starsLabel = Widget<KEL::KC_GUI_WLABEL>(kStars);
 }
 
 void gcWindow_BarMoney::OnShowBegin() {

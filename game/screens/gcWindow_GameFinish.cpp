@@ -1,6 +1,5 @@
 #include "game/screens/gcWindow_GameFinish.h"
 
-#include <array>
 #include <string>
 
 #include "engine/bots/KCBot.h"
@@ -31,7 +30,6 @@ constexpr int kMoneyLabel = 7;
 constexpr int kBestTimeLabel = 8;
 constexpr int kLevelLabel = 9;
 constexpr int kPlayerMoneyLabel = 10;
-constexpr unsigned kLabelCapacity = 512;
 
 const bool kRegistered =
     (KCWindowRegistry::Register(gcWindow_GameFinish::kType, &gcWindow_GameFinish::Create), true);
@@ -40,18 +38,10 @@ void RestartAnswer(void* self, bool yes) { static_cast<gcWindow_GameFinish*>(sel
 void ToLevelsBehindFade(void* self) { static_cast<gcWindow_GameFinish*>(self)->ToLevels(); }
 void AfterLastLevelBehindFade(void* self) { static_cast<gcWindow_GameFinish*>(self)->AfterLastLevel(); }
 
-KEL::KC_GUI_WLABEL* Label(KCWindow* window, int id) {
-    return dynamic_cast<KEL::KC_GUI_WLABEL*>(window->gui->root->FindById(id));
-}
-
-void SetLabel(KCWindow* window, int id, const std::wstring& text) {
-    if (KEL::KC_GUI_WLABEL* label = Label(window, id)) label->SetTextWide(text);
-}
-
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 const KCProperty* LevelProperty(const char* key) {
-    KCLevel* level = gcLevelLinks().CurrentLevel();
+    KCLevel* level = gcScreens::Links().CurrentLevel();
     return level != nullptr ? level->GetProperty(key) : nullptr;
 }
 
@@ -88,29 +78,25 @@ void gcWindow_GameFinish::OnLoadSettings(const pugi::xml_node& element) {
 }
 
 void gcWindow_GameFinish::ShowMoney() {
-    if (m_results != nullptr) SetLabel(this, kMoneyLabel, std::to_wstring(m_results->money));
-    const gcPlayer* player = gcLevelLinks().CurrentPlayer();
+    if (m_results != nullptr) gcScreens::SetLabel(this, kMoneyLabel, std::to_wstring(m_results->money));
+    const gcPlayer* player = gcScreens::Links().CurrentPlayer();
     const KCProperty* money = player != nullptr ? player->statistic.Find("money") : nullptr;
-    SetLabel(this, kPlayerMoneyLabel, Wide(money != nullptr ? money->text : std::string("0")));
+    gcScreens::SetLabel(this, kPlayerMoneyLabel, Wide(money != nullptr ? money->text : std::string("0")));
 }
 
 void gcWindow_GameFinish::SetResults(const gcLevelResults* results) {
     m_results = results;
     if (results != nullptr) {
-        SetLabel(this, kHintsLabel, std::to_wstring(static_cast<int>(results->hintsUsed)));
-        SetLabel(this, kMistakesLabel, std::to_wstring(results->mistakes));
+        gcScreens::SetLabel(this, kHintsLabel, std::to_wstring(static_cast<int>(results->hintsUsed)));
+        gcScreens::SetLabel(this, kMistakesLabel, std::to_wstring(results->mistakes));
     }
     ShowMoney();
-    if (results != nullptr) SetLabel(this, kTimeLabel, KEL::FormatTime(results->time));
+    if (results != nullptr) gcScreens::SetLabel(this, kTimeLabel, KEL::FormatTime(results->time));
     const KCProperty* best = LevelProperty("time");
-    SetLabel(this, kBestTimeLabel, KEL::FormatTime(best != nullptr ? best->asFloat : 0.0f));
-    if (KEL::KC_GUI_WLABEL* label = Label(this, kLevelLabel)) {
-        if (m_levelFormat.empty()) m_levelFormat = label->text;
-        const KCProperty* number = LevelProperty("number");
-        std::array<wchar_t, kLabelCapacity> text{};
-        KEL::FormatWide(text.data(), kLabelCapacity, m_levelFormat.c_str(), number != nullptr ? number->asUnsigned : 0u);
-        label->SetTextWide(text.data());
-    }
+    gcScreens::SetLabel(this, kBestTimeLabel, KEL::FormatTime(best != nullptr ? best->asFloat : 0.0f));
+    const KCProperty* number = LevelProperty("number");
+    const unsigned levelNumber = number != nullptr ? number->asUnsigned : 0u;
+    gcScreens::FormatLabel(gcScreens::Label(this, kLevelLabel), &m_levelFormat, levelNumber);
     for (KC_GUI_OBJECT* star : stars) star->SetVisible(false);
     static constexpr const char* kRatings[] = {"star_image_1", "star_image_2", "star_image_3"};
     for (const char* key : kRatings) {
@@ -121,7 +107,7 @@ void gcWindow_GameFinish::SetResults(const gcLevelResults* results) {
 }
 
 void gcWindow_GameFinish::OnShowBegin() {
-    gcLevelLinks().Send("gameplay::pause");
+    gcScreens::Links().Send("gameplay::pause");
     bots.Clear();
     ShowMoney();
 }
@@ -157,7 +143,7 @@ void gcWindow_GameFinish::OnControl(int id) {
 }
 
 void gcWindow_GameFinish::NextLevel() {
-    const gcScreenLinks& links = gcLevelLinks();
+    const gcScreenLinks& links = gcScreens::Links();
     KCPack* pack = links.CurrentPack();
     const KCProperty* number = LevelProperty("number");
     // At or past the pack's last level: the pack list (S15).
@@ -171,17 +157,12 @@ void gcWindow_GameFinish::NextLevel() {
 }
 
 void gcWindow_GameFinish::AskRestart() {
-    if (manager == nullptr) return;
-    auto* confirm = dynamic_cast<KCWindow_Confirm*>(manager->FindWindow("Confirm_Restart_In_Finish"));
-    if (confirm == nullptr) return;
-    confirm->yesNo = Closure<void(bool)>{this, &RestartAnswer};
-    confirm->answer = {};
-    manager->Open("Confirm_Restart_In_Finish", false);
+    gcScreens::AskYesNo(manager, "Confirm_Restart_In_Finish", Closure<void(bool)>{this, &RestartAnswer});
 }
 
 void gcWindow_GameFinish::OnRestartAnswer(bool yes) {
     if (!yes) return;
-    gcLevelLinks().Send("gameplay::restart");
+    gcScreens::Links().Send("gameplay::restart");
     if (shown != 0) Hide(false);
 }
 
@@ -189,14 +170,13 @@ void gcWindow_GameFinish::Back() { gcScreens::FadeThen(Closure<void()>{this, &To
 
 void gcWindow_GameFinish::ToLevels() {
     if (shown != 0) Hide(false);
-    const gcScreenLinks& links = gcLevelLinks();
-    if (links.host != nullptr) links.host->ShowLevels(true);
+    if (gcScreenHost* host = gcScreens::Host()) host->LeaveLevelForLevels();
     gcScreens::EndFade();
 }
 
 void gcWindow_GameFinish::AfterLastLevel() {
     if (shown != 0) Hide(false);
-    const gcScreenLinks& links = gcLevelLinks();
+    const gcScreenLinks& links = gcScreens::Links();
     const KCPack* pack = links.CurrentPack();
     if (links.host != nullptr) {
         if (pack != nullptr && pack->category != KCPack::kRegular) {

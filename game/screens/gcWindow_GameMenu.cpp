@@ -30,12 +30,12 @@ KCWindow* gcWindow_GameMenu::Create() {
     return new gcWindow_GameMenu();
 }
 
-void gcWindow_GameMenu::OnShowBegin() { gcLevelLinks().Send("gameplay::pause"); }
+void gcWindow_GameMenu::OnShowBegin() { gcScreens::Links().Send("gameplay::pause"); }
 
 void gcWindow_GameMenu::OnShowStarted() {
     auto* restart = dynamic_cast<KEL::KC_GUI_BUTTON5*>(gui->root->FindById(kRestart));
     if (restart == nullptr) return;
-    const gcScreenLinks& links = gcLevelLinks();
+    const gcScreenLinks& links = gcScreens::Links();
     const gcPlayer* player = links.CurrentPlayer();
     const bool allowed = links.IsTutorialPack() || (player != nullptr && player->health.count >= 1);
     restart->SetEnabled(allowed);
@@ -59,29 +59,24 @@ void gcWindow_GameMenu::OnControl(int id) {
 
 void gcWindow_GameMenu::OnResume() {
     if (shown != 0) Hide(false);
-    gcLevelLinks().Send("gameplay::resume");
+    gcScreens::Links().Send("gameplay::resume");
 }
 
 void gcWindow_GameMenu::Ask(const char* name, void (*answer)(void*, bool)) {
-    if (manager == nullptr) return;
-    auto* confirm = dynamic_cast<KCWindow_Confirm*>(manager->FindWindow(name));
-    if (confirm == nullptr) return;
-    confirm->yesNo = Closure<void(bool)>{this, answer};
-    confirm->answer = {};
-    manager->Open(name, false);
+    gcScreens::AskYesNo(manager, name, Closure<void(bool)>{this, answer});
 }
 
 void gcWindow_GameMenu::AskRestart() {
-    Ask(gcLevelLinks().IsTutorialPack() ? "Confirm_Restart_Level_Tutor" : "Confirm_Restart_Level", &RestartAnswer);
+    Ask(gcScreens::Links().IsTutorialPack() ? "Confirm_Restart_Level_Tutor" : "Confirm_Restart_Level", &RestartAnswer);
 }
 
 void gcWindow_GameMenu::AskLeave() {
-    Ask(gcLevelLinks().IsTutorialPack() ? "Confirm_Close_Lvl_Tutor" : "Confirm_Close_Lvl", &LeaveAnswer);
+    Ask(gcScreens::Links().IsTutorialPack() ? "Confirm_Close_Lvl_Tutor" : "Confirm_Close_Lvl", &LeaveAnswer);
 }
 
 void gcWindow_GameMenu::OnRestartAnswer(bool yes) {
     if (!yes) return;
-    const gcScreenLinks& links = gcLevelLinks();
+    const gcScreenLinks& links = gcScreens::Links();
     if (links.host != nullptr) links.host->LoseLevelHeart();
     links.Send("gameplay::restart");
     if (shown != 0) Hide(false);
@@ -89,14 +84,13 @@ void gcWindow_GameMenu::OnRestartAnswer(bool yes) {
 
 void gcWindow_GameMenu::OnLeaveAnswer(bool yes) {
     if (!yes) return;
-    const gcScreenLinks& links = gcLevelLinks();
+    const gcScreenLinks& links = gcScreens::Links();
     if (links.host != nullptr) links.host->LoseLevelHeart();
     gcScreens::FadeThen(Closure<void()>{this, &LeaveBehindFade});
 }
 
 void gcWindow_GameMenu::LeaveToLevels() {
     if (shown != 0) Hide(false);
-    const gcScreenLinks& links = gcLevelLinks();
-    if (links.host != nullptr) links.host->ShowLevels(true);
+    if (gcScreenHost* host = gcScreens::Host()) host->LeaveLevelForLevels();
     gcScreens::EndFade();
 }

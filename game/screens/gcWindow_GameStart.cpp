@@ -1,6 +1,5 @@
 #include "game/screens/gcWindow_GameStart.h"
 
-#include <array>
 
 #include "engine/core/KelEngine.h"
 #include "engine/core/KelFormat.h"
@@ -13,6 +12,7 @@
 #include "engine/windows/KCWindowRegistry.h"
 #include "game/progress/KCLevel.h"
 #include "game/screens/gcScreenLinks.h"
+#include "game/screens/gcScreenTools.h"
 #include "game/tutorial/gcTutorialManager.h"
 
 namespace {
@@ -20,13 +20,9 @@ namespace {
 constexpr int kClose = 1;
 constexpr int kLevelLabel = 2;
 constexpr int kTipLabel = 3;
-constexpr unsigned kLabelCapacity = 512;
 
 const bool kRegistered = (KCWindowRegistry::Register(gcWindow_GameStart::kType, &gcWindow_GameStart::Create), true);
 
-KEL::KC_GUI_WLABEL* Label(KCWindow* window, int id) {
-    return dynamic_cast<KEL::KC_GUI_WLABEL*>(window->gui->root->FindById(id));
-}
 
 }  // namespace
 
@@ -44,17 +40,13 @@ std::size_t gcWindow_GameStart::PickTip(std::uint32_t seed, std::size_t count) {
 }
 
 void gcWindow_GameStart::OnShowBegin() {
-    const gcScreenLinks& links = gcLevelLinks();
+    const gcScreenLinks& links = gcScreens::Links();
     links.Send("gameplay::pause");
     const KCLevel* level = links.CurrentLevel();
-    if (KEL::KC_GUI_WLABEL* label = Label(this, kLevelLabel)) {
-        if (m_levelFormat.empty()) m_levelFormat = label->text;
-        const KCProperty* number = level != nullptr ? const_cast<KCLevel*>(level)->GetProperty("number") : nullptr;
-        std::array<wchar_t, kLabelCapacity> text{};
-        KEL::FormatWide(text.data(), kLabelCapacity, m_levelFormat.c_str(), number != nullptr ? number->asUnsigned : 0u);
-        label->SetTextWide(text.data());
-    }
-    if (KEL::KC_GUI_WLABEL* tip = Label(this, kTipLabel)) {
+    const KCProperty* number = level != nullptr ? const_cast<KCLevel*>(level)->GetProperty("number") : nullptr;
+    const unsigned levelNumber = number != nullptr ? number->asUnsigned : 0u;
+    gcScreens::FormatLabel(gcScreens::Label(this, kLevelLabel), &m_levelFormat, levelNumber);
+    if (KEL::KC_GUI_WLABEL* tip = gcScreens::Label(this, kTipLabel)) {
         // No tips: the label stays empty.
         std::wstring text;
         if (!settings.entries.empty()) {
@@ -70,7 +62,7 @@ void gcWindow_GameStart::OnShowBegin() {
 }
 
 void gcWindow_GameStart::OnHidden() {
-    const gcScreenLinks& links = gcLevelLinks();
+    const gcScreenLinks& links = gcScreens::Links();
     links.Send("gameplay::resume");
     if (KCLevel* level = links.CurrentLevel()) gcTutorialManager::Instance().ShowStep(level->Name(), 0);
 }

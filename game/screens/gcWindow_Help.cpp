@@ -4,7 +4,6 @@
 #include "engine/windows/KCWindowRegistry.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
-#include "game/app/gcGame.h"
 #include "game/screens/gcScreenTools.h"
 
 namespace {
@@ -48,7 +47,7 @@ void gcWindow_Help::OnLoad(const pugi::xml_node& root) {
 void gcWindow_Help::OnLoadGui(const pugi::xml_node& guiElement) {
     const pugi::xml_node node = guiElement.child("pages");
     if (!node) return;
-    pages.SetPageNumberWidget(gcScreens::FindWidget<KCGUI_PageNumber>(gui != nullptr ? gui->root : nullptr, node.attribute("gui").as_int()));
+    pages.SetPageNumberWidget(Widget<KCGUI_PageNumber>(node.attribute("gui").as_int()));
 }
 
 void gcWindow_Help::OnControl(int id) {
@@ -82,6 +81,6 @@ void gcWindow_HelpEx::ShowTutorialsBehindFade() {
     gcScreens::Hide("GP_Menu", true);
     gcScreens::Hide("Title", true);
     Hide(false);
-    if (gcGame* game = gcScreens::Game()) game->ShowTutorials();
+    if (gcScreenHost* host = gcScreens::Host()) host->ShowTutorials();
     gcScreens::EndFade();
 }

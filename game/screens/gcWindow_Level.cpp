@@ -12,9 +12,9 @@
 #include "engine/windows/KCWindowManager.h"
 #include "engine/windows/KCWindow_Confirm.h"
 #include "game/app/gcContext.h"
-#include "game/app/gcGame.h"
 #include "game/progress/KCLevel.h"
 #include "game/progress/KCPack.h"
+#include "game/progress/gcPlayer.h"
 #include "game/screens/gcScreenTools.h"
 
 namespace {
@@ -32,7 +32,7 @@ void ShowPart(KEL::KCPagesItem* item, const char* key, bool visible) {
 
 template <class T>
 T* Part(KEL::KCPagesItem* item, int id) {
-    return item->gui != nullptr ? gcScreens::FindWidget<T>(item->gui->root, id) : nullptr;
+    return item->Widget<T>(id);
 }
 
 constexpr const char* kBars[] = {"Sumie", "Stars", "Heart", "Sidebar"};
@@ -60,7 +60,7 @@ void gcWindow_Level::OnShowBegin() {
     pages->content.parent = current;
     pages->slide.dragEnabled = gcScreens::IsMobile() && pages->pageWidgetNavigation;
     if (const KCProperty* id = settings.Find("gui_pagination")) {
-        if (auto* widget = gcScreens::FindWidget<KCGUI_PageNumber>(this, id->asInt)) pages->SetPageNumberWidget(widget);
+        if (auto* widget = Widget<KCGUI_PageNumber>(id->asInt)) pages->SetPageNumberWidget(widget);
     }
     pages->RestoreResources();
     pages->currentPageOnly = true;
@@ -133,11 +133,8 @@ void gcWindow_Level::OnItemClick(KEL::KCPagesItem* item) {
     const bool tutorial = pack != nullptr && pack->category == KCPack::kTutorial;
     gcPlayer* player = gcScreens::CurrentPlayer();
     if (!tutorial && (player == nullptr || player->health.count <= 0)) {
-        KCWindowManager* windows = gcScreens::Windows();
-        windows->Open("confirm_health_is_empty", false);
-        if (auto* confirm = dynamic_cast<KCWindow_Confirm*>(windows->FindWindow("confirm_health_is_empty"))) {
-            confirm->yesNo = KEL::MakeClosure<&gcWindow_Level::OnNoHeartsAnswer>(this);
-        }
+        gcScreens::AskYesNo(gcScreens::Windows(), "confirm_health_is_empty",
+                            KEL::MakeClosure<&gcWindow_Level::OnNoHeartsAnswer>(this));
         return;
     }
     if (IntOf(item, "is_open") == 0) return;
@@ -152,16 +149,16 @@ void gcWindow_Level::OnNoHeartsAnswer(bool yes) {
 
 void gcWindow_Level::CloseMenus() {
     if (KCWindow* fade = gcScreens::Windows()->FindWindow(gcScreens::kFade)) fade->onShown = Closure<void()>{};
-    if (gcGame* game = gcScreens::Game()) {
-        game->CloseLevelScreens(KEL::MakeClosure<&gcWindow_Level::StartChosenLevel>(this));
+    if (gcScreenHost* host = gcScreens::Host()) {
+        host->CloseLevelScreens(KEL::MakeClosure<&gcWindow_Level::StartChosenLevel>(this));
     }
 }
 
 void gcWindow_Level::StartChosenLevel() {
-    gcGame* game = gcScreens::Game();
+    gcScreenHost* host = gcScreens::Host();
     KCWindowManager* windows = gcScreens::Windows();
-    if (game == nullptr || windows == nullptr) return;
-    const bool started = game->StartLevel(chosenLevel);
+    if (host == nullptr || windows == nullptr) return;
+    const bool started = host->StartLevel(chosenLevel);
     gcScreens::EndFade();
     // Clear the bars' on-hidden closure first: this call may come from it.
     for (const char* bar : kBars) {
@@ -173,7 +170,7 @@ void gcWindow_Level::StartChosenLevel() {
     if (!started) {
         // The menus are gone already: show the levels again.
         std::fprintf(stderr, "Kelvane: the level \"%s\" cannot be started\n", chosenLevel.c_str());
-        game->ShowLevels(true);
+        host->ShowLevels(true);
         return;
     }
     for (KCWindow* window : windows->loaded) {

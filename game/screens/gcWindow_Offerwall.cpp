@@ -24,5 +24,5 @@ void gcWindow_Offerwall::OnControl(int id) {
 }
 
 void gcWindow_Offerwall::ShowRedeemEnabled(bool enabled) {
-    gcScreens::SetButtonLook(gcScreens::FindWidget<KEL::KC_GUI_BUTTON5>(gui != nullptr ? gui->root : nullptr, kRedeem), enabled);
+    gcScreens::SetButtonLook(Widget<KEL::KC_GUI_BUTTON5>(kRedeem), enabled);
 }

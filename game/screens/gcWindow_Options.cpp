@@ -7,7 +7,6 @@
 #include "engine/gui/KC_GUI_WLABEL.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
-#include "game/app/gcGame.h"
 #include "game/gameplay/gcGameEvents.h"
 #include "game/progress/gcPlayer.h"
 #include "game/screens/gcScreenTools.h"
@@ -33,28 +32,27 @@ gcWindow_Options::~gcWindow_Options() = default;
 void gcWindow_Options::OnLoadGui(const pugi::xml_node& /*gui*/) {
     SetSliderValue(kSoundVolume, 0.5f);
     SetSliderValue(kMusicVolume, 0.5f);
-    if (auto* box = gcScreens::FindWidget<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui != nullptr ? gui->root : nullptr, kFullscreen)) box->SetChecked(false, true);
-    if (auto* box = gcScreens::FindWidget<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui != nullptr ? gui->root : nullptr, kGameCursor)) box->SetChecked(true, true);
+    if (auto* box = Widget<KEL::KC_GUI_CHECKBOX_INTERFACE>(kFullscreen)) box->SetChecked(false, true);
+    if (auto* box = Widget<KEL::KC_GUI_CHECKBOX_INTERFACE>(kGameCursor)) box->SetChecked(true, true);
 }
 
 void gcWindow_Options::SetSliderValue(int id, float value) {
-    if (auto* slider = gcScreens::FindWidget<KEL::KC_GUI_SIMPLE_SLIDER>(gui != nullptr ? gui->root : nullptr, id)) slider->SetValue(value);
+    if (auto* slider = Widget<KEL::KC_GUI_SIMPLE_SLIDER>(id)) slider->SetValue(value);
 }
 
 void gcWindow_Options::OnShowBegin() {
-    gcGame* game = gcScreens::Game();
-    player = game != nullptr ? game->CurrentPlayer() : nullptr;
+    player = gcScreens::CurrentPlayer();
     if (player == nullptr) return;
     saved = std::make_unique<gcPlayer>(*player);
     savedFullscreen = FullscreenSetting();
     SetSliderValue(kMusicVolume, player->music_volume);
     SetSliderValue(kSoundVolume, player->sound_volume);
     if (gcConfig::Instance()->IsMobilePlatform()) return;
-    if (auto* box = gcScreens::FindWidget<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui != nullptr ? gui->root : nullptr, kGameCursor)) {
+    if (auto* box = Widget<KEL::KC_GUI_CHECKBOX_INTERFACE>(kGameCursor)) {
         box->SetChecked(player->game_cursor, true);
     }
-    auto* fullscreen = gcScreens::FindWidget<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui != nullptr ? gui->root : nullptr, kFullscreen);
-    auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kFullscreenLabel);
+    auto* fullscreen = Widget<KEL::KC_GUI_CHECKBOX_INTERFACE>(kFullscreen);
+    auto* label = Widget<KEL::KC_GUI_WLABEL>(kFullscreenLabel);
     const KCAppSettings* app = KEL::g_AppSettings;
     const bool smallDesktop = app != nullptr && (app->desktopWidth < 1024 || app->desktopHeight < 768);
     if (smallDesktop) {
@@ -74,7 +72,7 @@ KS_GUI_EVENT* gcWindow_Options::OnMouseMove() {
     if (KCWindow::OnMouseMove() == nullptr) return nullptr;
     if (lastEvent->code != 0 && player != nullptr) {
         if (lastEvent->id == kSoundVolume || lastEvent->id == kMusicVolume) {
-            auto* slider = gcScreens::FindWidget<KEL::KC_GUI_SIMPLE_SLIDER>(gui != nullptr ? gui->root : nullptr, lastEvent->id);
+            auto* slider = Widget<KEL::KC_GUI_SIMPLE_SLIDER>(lastEvent->id);
             if (slider != nullptr) {
                 if (lastEvent->id == kSoundVolume) {
                     player->sound_volume = slider->value;
@@ -92,7 +90,7 @@ KS_GUI_EVENT* gcWindow_Options::OnMouseMove() {
 void gcWindow_Options::OnControl(int id) {
     switch (id) {
         case kOk:
-            if (gcGame* game = gcScreens::Game()) game->Save();
+            if (gcScreenHost* host = gcScreens::Host()) host->SaveGame();
             Hide(false);
             break;
         case kCancel:
@@ -110,14 +108,14 @@ void gcWindow_Options::OnControl(int id) {
             break;
         case kFullscreen:
             if (player == nullptr) break;
-            if (auto* box = gcScreens::FindWidget<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui != nullptr ? gui->root : nullptr, kFullscreen)) {
+            if (auto* box = Widget<KEL::KC_GUI_CHECKBOX_INTERFACE>(kFullscreen)) {
                 gcConfig::Instance()->SetFullscreen(box->IsChecked());
                 PostNow(EV_DISPLAY_MODE);
             }
             break;
         case kGameCursor:
             if (player == nullptr) break;
-            if (auto* box = gcScreens::FindWidget<KEL::KC_GUI_CHECKBOX_INTERFACE>(gui != nullptr ? gui->root : nullptr, kGameCursor)) {
+            if (auto* box = Widget<KEL::KC_GUI_CHECKBOX_INTERFACE>(kGameCursor)) {
                 player->game_cursor = box->IsChecked();
                 PostNow(EV_CURSOR_MODE);
             }
@@ -125,7 +123,7 @@ void gcWindow_Options::OnControl(int id) {
         case kSoundVolume:
         case kMusicVolume:
             if (player == nullptr) break;
-            if (auto* slider = gcScreens::FindWidget<KEL::KC_GUI_SIMPLE_SLIDER>(gui != nullptr ? gui->root : nullptr, id)) {
+            if (auto* slider = Widget<KEL::KC_GUI_SIMPLE_SLIDER>(id)) {
                 (id == kSoundVolume ? player->sound_volume : player->music_volume) = slider->value;
                 PostNow(id == kSoundVolume ? EV_SOUND_VOLUME : EV_MUSIC_VOLUME);
             }

@@ -9,10 +9,10 @@
 #include "engine/windows/KCWindowRegistry.h"
 #include "engine/windows/KCWindow_Confirm.h"
 #include "game/app/gcContext.h"
-#include "game/app/gcGame.h"
 #include "game/progress/KCAdRegistry.h"
 #include "game/progress/KIAdWrapper.h"
 #include "game/progress/KCPack.h"
+#include "game/progress/gcPlayer.h"
 #include "game/screens/gcScreenTools.h"
 
 KCWindow* gcWindow_Pack::Create() { return new gcWindow_Pack; }
@@ -36,7 +36,7 @@ void SetQuietly(KCPropertyMap& map, const char* key, bool value) { map.SetBool(k
 KEL::KC_GUI_WLABEL* PackLabel(KCPack* pack, const char* key) {
     const KCProperty* id = pack->GetProperty(key);
     if (id == nullptr || pack->gui == nullptr) return nullptr;
-    return gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(pack->gui->root, id->asInt);
+    return pack->Widget<KEL::KC_GUI_WLABEL>(id->asInt);
 }
 }  // namespace
 
@@ -70,7 +70,7 @@ void gcWindow_Pack::OnLoad(const pugi::xml_node& root) {
 void gcWindow_Pack::OnLoadGui(const pugi::xml_node& gui) {
     if (pages == nullptr || gui == nullptr) return;
     const int id = gui.child("pages").attribute("gui").as_int(0);
-    if (auto* widget = gcScreens::FindWidget<KCGUI_PageNumber>(this, id)) pages->SetPageNumberWidget(widget);
+    if (auto* widget = Widget<KCGUI_PageNumber>(id)) pages->SetPageNumberWidget(widget);
 }
 
 void gcWindow_Pack::OnShowBegin() {
@@ -140,7 +140,7 @@ void gcWindow_Pack::OpenLevelsOf(const std::string& name) {
     if (pack == nullptr) return;
     if (gcScreens::IsOpen(this->name)) Hide(false);
     context->packs.current = pack;
-    if (gcGame* game = gcScreens::Game()) game->ShowLevels(false);
+    if (gcScreenHost* host = gcScreens::Host()) host->ShowLevels(false);
 }
 
 void gcWindow_Pack::OnItemClick(KEL::KCPagesItem* item) {
@@ -187,5 +187,5 @@ void gcWindow_Pack::OnBuyAnswer(int answer) {
     KCLevel* first = pack->GetFirstLevel();
     if (first != nullptr && first != &g_EmptyLevel) SetQuietly(first->properties, "is_open", true);
     if (KCWindow* packs = gcScreens::Windows()->FindWindow("Packs")) packs->OnRefresh();
-    if (gcGame* game = gcScreens::Game()) game->Save();
+    if (gcScreenHost* host = gcScreens::Host()) host->SaveGame();
 }

@@ -8,7 +8,6 @@
 #include "engine/windows/KCWindowRegistry.h"
 #include "engine/windows/KCWindow_Editbox.h"
 #include "game/app/gcContext.h"
-#include "game/app/gcGame.h"
 #include "game/screens/gcScreenTools.h"
 #include "game/screens/gcWindow_ConfirmEx.h"
 
@@ -24,9 +23,9 @@ bool gcWindow_Players::IsNameFree(void* /*user*/, const std::wstring& name) {
 }
 
 void gcWindow_Players::OnLoadGui(const pugi::xml_node& /*gui*/) {
-    list = gcScreens::FindWidget<KEL::KC_GUI_LISTBOX>(this, kList);
-    addButton = gcScreens::FindWidget<KEL::KC_GUI_BUTTON5>(this, kAdd);
-    deleteButton = gcScreens::FindWidget<KEL::KC_GUI_BUTTON5>(this, kDelete);
+    list = Widget<KEL::KC_GUI_LISTBOX>(kList);
+    addButton = Widget<KEL::KC_GUI_BUTTON5>(kAdd);
+    deleteButton = Widget<KEL::KC_GUI_BUTTON5>(kDelete);
 }
 
 void gcWindow_Players::OnShowStarted() {
@@ -55,12 +54,8 @@ void gcWindow_Players::AddPlayer() {
 
 void gcWindow_Players::DeletePlayer() {
     if (list == nullptr || list->GetSelectedText() == nullptr) return;
-    KCWindowManager* windows = gcScreens::Windows();
-    windows->Open("Players_Confirm_Del", false);
-    KCWindow* window = windows->FindWindow("Players_Confirm_Del");
-    if (auto* confirm = dynamic_cast<KCWindow_Confirm*>(window)) {
-        confirm->yesNo = KEL::MakeClosure<&gcWindow_Players::OnDeleteAnswer>(this);
-    }
+    KCWindow* window = gcScreens::AskYesNo(gcScreens::Windows(), "Players_Confirm_Del",
+                                           KEL::MakeClosure<&gcWindow_Players::OnDeleteAnswer>(this));
     if (auto* confirm = dynamic_cast<gcWindow_ConfirmEx*>(window)) confirm->SetExtraText(list->GetSelectedText());
 }
 
@@ -73,13 +68,13 @@ void gcWindow_Players::Back() {
 
 void gcWindow_Players::OnNewName(int ok, std::wstring name) {
     if (ok == 0) return;
-    gcGame* game = gcScreens::Game();
-    if (game == nullptr || game->CreatePlayer(name) == nullptr) return;
+    gcScreenHost* host = gcScreens::Host();
+    if (host == nullptr || host->CreatePlayer(name) == nullptr) return;
     FillList();
     if (list != nullptr) list->SelectItem(name);
     UpdateDeleteButton();
     UpdateAddButton();
-    game->Save();
+    host->SaveGame();
 }
 
 void gcWindow_Players::OnDeleteAnswer(bool yes) {
@@ -90,7 +85,7 @@ void gcWindow_Players::OnDeleteAnswer(bool yes) {
     SelectCurrent();
     UpdateDeleteButton();
     UpdateAddButton();
-    if (gcGame* game = gcScreens::Game()) game->Save();
+    if (gcScreenHost* host = gcScreens::Host()) host->SaveGame();
 }
 
 void gcWindow_Players::FillList() {

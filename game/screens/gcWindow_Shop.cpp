@@ -7,11 +7,11 @@
 #include "engine/core/KelUtf8.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
-#include "game/app/gcGame.h"
 #include "game/gameplay/gcGameEvents.h"
 #include "game/progress/KCStoreItem.h"
 #include "game/progress/KCStoreManager.h"
 #include "game/screens/gcPagesItem_Shop.h"
+#include "game/progress/gcPlayer.h"
 #include "game/screens/gcScreenTools.h"
 
 namespace {
@@ -62,7 +62,7 @@ void gcWindow_Shop::OnHidden() {
         gcScreens::SendCommand("gameplay::resume");
         gcScreens::Context()->events.Post(EV_SHOP_CLOSED, true);
     }
-    gcPlayer* player = gcScreens::Game()->CurrentPlayer();
+    gcPlayer* player = gcScreens::CurrentPlayer();
     if (player != nullptr && player->GetItemCount("refill_hint") > 0) player->items["refill_hint"] = 0;
 }
 
@@ -91,9 +91,9 @@ KEL::KCPagesItem* gcWindow_Shop::CreateItem(const pugi::xml_node& element, int i
 
 void gcWindow_Shop::OnItemClick(KEL::KCPagesItem* item) {
     auto* cell = dynamic_cast<gcPagesItem_Shop*>(item);
-    gcGame* game = gcScreens::Game();
-    if (cell == nullptr || game == nullptr) return;
-    if (KCStoreItem* next = game->FindNextStoreItem(cell->type)) Buy(next);
+    gcScreenHost* host = gcScreens::Host();
+    if (cell == nullptr || host == nullptr) return;
+    if (KCStoreItem* next = host->FindNextStoreItem(cell->type)) Buy(next);
 }
 
 void gcWindow_Shop::OnMoneyChanged(std::string key, const KCProperty* /*property*/) {
@@ -101,11 +101,10 @@ void gcWindow_Shop::OnMoneyChanged(std::string key, const KCProperty* /*property
 }
 
 void gcWindow_Shop::Refresh() {
-    gcGame* game = gcScreens::Game();
-    gcPlayer* player = game != nullptr ? game->CurrentPlayer() : nullptr;
+    gcPlayer* player = gcScreens::CurrentPlayer();
     if (player == nullptr) return;
     const KCProperty* money = player->statistic.Find("money");
-    if (auto* label = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kMoney)) label->SetText(money != nullptr ? money->text : "0");
+    if (auto* label = Widget<KEL::KC_GUI_WLABEL>(kMoney)) label->SetText(money != nullptr ? money->text : "0");
     const int amount = player->GetStatistic("money");
     const bool moneyMode = !InAppMode();
     for (KEL::KCPagesItem* cell : pages.cells) {
@@ -117,15 +116,15 @@ void gcWindow_Shop::Refresh() {
 }
 
 void gcWindow_Shop::Buy(KCStoreItem* item) {
-    gcGame* game = gcScreens::Game();
-    if (item == nullptr || game == nullptr) return;
+    gcScreenHost* host = gcScreens::Host();
+    if (item == nullptr || host == nullptr) return;
     if (InAppMode()) {
         KCStoreManager& store = KCStoreManager::Instance();
         const KS_PRODUCT* product = store.FindProduct(item->GetText("inapp"));
         if (product != nullptr && product->valid && store.wrapper) store.wrapper->Purchase(product->productId);
         return;
     }
-    gcPlayer* player = game->CurrentPlayer();
+    gcPlayer* player = gcScreens::CurrentPlayer();
     if (player == nullptr) return;
     const KCProperty* priceProperty = item->Find("price");
     const int price = priceProperty != nullptr ? priceProperty->asInt : 0;
@@ -133,14 +132,14 @@ void gcWindow_Shop::Buy(KCStoreItem* item) {
     const std::string name = item->GetText("name");
     const int value = item->GetValue();
     if (value >= 0) player->items[name] = value;
-    game->SendCommand("gameplay::buy::" + name);
+    host->SendCommand("gameplay::buy::" + name);
     // The command may have changed the money; the price comes off what is
     // there now, and the change refreshes the shop and the money bar.
-    player = game->CurrentPlayer();
+    player = gcScreens::CurrentPlayer();
     if (player != nullptr) {
         player->statistic.SetInt("money", player->GetStatistic("money") - price);
     }
-    game->Save();
+    host->SaveGame();
     // The money change refreshes the shop through the bus; refreshing here
     // too keeps the cells right whether or not the statistics are followed.
     Refresh();

@@ -3,7 +3,6 @@
 #include "engine/gui/KC_GUI_OBJECT.h"
 #include "engine/windows/KCWindowManager.h"
 #include "game/app/gcContext.h"
-#include "game/app/gcGame.h"
 #include "game/progress/KCPack.h"
 #include "game/screens/gcScreenTools.h"
 
@@ -25,7 +24,7 @@ void gcWindow_Sidebar::FollowLevels() {
 }
 
 void gcWindow_Sidebar::SetBackButton(bool on) {
-    KC_GUI_OBJECT* back = gcScreens::FindWidget<KC_GUI_OBJECT>(this, kBack);
+    KC_GUI_OBJECT* back = Widget<KC_GUI_OBJECT>(kBack);
     if (back == nullptr) return;
     back->SetEnabled(on);
     back->SetVisible(on);
@@ -45,7 +44,7 @@ void gcWindow_Sidebar::OnLevelsHideStarted() {
 }
 
 void gcWindow_Sidebar::OnControl(int id) {
-    gcGame* game = gcScreens::Game();
+    gcScreenHost* host = gcScreens::Host();
     switch (id) {
         case kPacks:
             if (gcScreens::IsOpen("Packs")) return;
@@ -55,7 +54,7 @@ void gcWindow_Sidebar::OnControl(int id) {
         case kTrophies:
             if (gcScreens::IsOpen("Trophy")) return;
             HideScreens(false);
-            if (game != nullptr) game->ShowTrophies();
+            if (host != nullptr) host->ShowTrophies();
             break;
         case kOptions: gcScreens::Open("Options"); break;
         case kBack: Back(); break;
@@ -63,7 +62,7 @@ void gcWindow_Sidebar::OnControl(int id) {
         case kTutorial:
             if (gcScreens::IsOpen("Tutorial")) return;
             HideScreens(false);
-            if (game != nullptr) game->ShowTutorials();
+            if (host != nullptr) host->ShowTutorials();
             break;
         case kOffers: gcScreens::Open("Offerwall"); break;
         default: break;
@@ -87,7 +86,7 @@ void gcWindow_Sidebar::Back() {
 
 void gcWindow_Sidebar::BackToTitle() {
     HideScreens(true);
-    if (gcGame* game = gcScreens::Game()) game->CloseHud();
+    if (gcScreenHost* host = gcScreens::Host()) host->CloseHud();
     gcScreens::Open("Title");
     gcScreens::EndFade();
 }

@@ -5,7 +5,7 @@
 #include "engine/windows/KCWindowRegistry.h"
 #include "engine/windows/KCWindow_Confirm.h"
 #include "game/app/gcContext.h"
-#include "game/app/gcGame.h"
+#include "game/progress/gcPlayer.h"
 #include "game/screens/gcScreenTools.h"
 
 KCWindow* gcWindow_Title::Create() { return new gcWindow_Title; }
@@ -44,21 +44,16 @@ void gcWindow_Title::OnOptions() {
 }
 
 void gcWindow_Title::OnExit() {
-    KCWindowManager* windows = gcScreens::Windows();
-    if (windows == nullptr) return;
-    windows->Open("Confirm_Exit", false);
-    if (auto* confirm = dynamic_cast<KCWindow_Confirm*>(windows->FindWindow("Confirm_Exit"))) {
-        confirm->yesNo = KEL::MakeClosure<&gcWindow_Title::OnExitAnswer>(this);
-    }
+    gcScreens::AskYesNo(gcScreens::Windows(), "Confirm_Exit", KEL::MakeClosure<&gcWindow_Title::OnExitAnswer>(this));
 }
 
 bool gcWindow_Title::CreateAndSelect(const std::wstring& name) {
-    gcGame* game = gcScreens::Game();
-    if (game == nullptr) return false;
-    gcPlayer* player = game->CreatePlayer(name);
+    gcScreenHost* host = gcScreens::Host();
+    if (host == nullptr) return false;
+    gcPlayer* player = host->CreatePlayer(name);
     if (player == nullptr) return false;
     gcScreens::Context()->players.SelectPlayer(player);
-    game->Save();
+    host->SaveGame();
     return true;
 }
 
@@ -76,7 +71,7 @@ void gcWindow_Title::FadeToPacks() { gcScreens::FadeThen(KEL::MakeClosure<&gcWin
 
 void gcWindow_Title::ShowPacksBehindFade() {
     Hide(true);
-    if (gcGame* game = gcScreens::Game()) game->ShowPacks();
+    if (gcScreenHost* host = gcScreens::Host()) host->ShowPacks();
     gcScreens::EndFade();
 }
 

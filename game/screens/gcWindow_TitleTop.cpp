@@ -10,7 +10,7 @@
 #include "engine/resources/KCStringTable.h"
 #include "engine/windows/KCWindowRegistry.h"
 #include "game/app/gcContext.h"
-#include "game/app/gcGame.h"
+#include "game/progress/gcPlayer.h"
 #include "game/screens/gcScreenTools.h"
 
 KCWindow* gcWindow_TitleTop::Create() { return new gcWindow_TitleTop; }
@@ -138,10 +138,10 @@ void gcWindow_TitleTop::ChangeProfile() {
 
 void gcWindow_TitleTop::OnNewName(int ok, std::wstring name) {
     if (ok == 0) return;
-    gcGame* game = gcScreens::Game();
-    gcPlayer* player = game != nullptr ? game->CreatePlayer(name) : nullptr;
+    gcScreenHost* host = gcScreens::Host();
+    gcPlayer* player = host != nullptr ? host->CreatePlayer(name) : nullptr;
     if (player == nullptr) return;
     gcScreens::Context()->players.SelectPlayer(player);
-    game->Save();
+    host->SaveGame();
     gcScreens::Open("Players");
 }

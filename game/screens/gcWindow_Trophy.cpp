@@ -26,7 +26,7 @@ void gcWindow_Trophy::OnLoad(const pugi::xml_node& root) {
 void gcWindow_Trophy::OnLoadGui(const pugi::xml_node& guiElement) {
     const pugi::xml_node node = guiElement.child("pages");
     if (!node) return;
-    pages.SetPageNumberWidget(gcScreens::FindWidget<KCGUI_PageNumber>(gui != nullptr ? gui->root : nullptr, node.attribute("gui").as_int()));
+    pages.SetPageNumberWidget(Widget<KCGUI_PageNumber>(node.attribute("gui").as_int()));
 }
 
 void gcWindow_Trophy::OnShowBegin() {

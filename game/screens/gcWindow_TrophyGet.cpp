@@ -7,7 +7,6 @@
 #include "engine/gui/KC_GUI_WLABEL.h"
 #include "engine/media/KCFont.h"
 #include "game/app/gcContext.h"
-#include "game/app/gcGame.h"
 #include "game/progress/G_TROPHY.h"
 #include "game/screens/gcScreenTools.h"
 
@@ -30,8 +29,8 @@ void gcWindow_TrophyGet::OnLoadSettings(const pugi::xml_node& settings) {
 }
 
 void gcWindow_TrophyGet::OnLoadGui(const pugi::xml_node& /*gui*/) {
-    image = gcScreens::FindWidget<KEL::KC_GUI_IMAGE>(gui != nullptr ? gui->root : nullptr, kImage);
-    bonusLabel = gcScreens::FindWidget<KEL::KC_GUI_WLABEL>(gui != nullptr ? gui->root : nullptr, kBonus);
+    image = Widget<KEL::KC_GUI_IMAGE>(kImage);
+    bonusLabel = Widget<KEL::KC_GUI_WLABEL>(kBonus);
 }
 
 void gcWindow_TrophyGet::OnShowBegin() {
@@ -41,8 +40,8 @@ void gcWindow_TrophyGet::OnShowBegin() {
     Present(pending.back());
     pending.pop_back();
     firstUpdate = true;
-    gcGame* game = gcScreens::Game();
-    pausedLevel = game != nullptr && game->gameplay.active && !game->gameplay.paused;
+    gcScreenHost* host = gcScreens::Host();
+    pausedLevel = host != nullptr && host->IsLevelActive() && !host->IsLevelPaused();
     gcScreens::SendCommand("gameplay::pause");
 }
 

@@ -118,7 +118,7 @@ bool gcWindow_TutorialStep::IsInStack() const {
     return p != nullptr && p->asInt != 0;
 }
 
-void gcWindow_TutorialStep::SendCommand(const std::string& command) { gcLevelLinks().Send(command); }
+void gcWindow_TutorialStep::SendCommand(const std::string& command) { gcScreens::Links().Send(command); }
 
 void gcWindow_TutorialStep::HideErrorImage() {
     if (errorImage != nullptr) errorImage->SetVisible(false);
@@ -140,7 +140,7 @@ void gcWindow_TutorialStep::SendEndMessages() {
 
 void gcWindow_TutorialStep::OnShowBegin() {
     hintRunning = false;
-    if (KCEventDispatcher* events = gcLevelLinks().events) events->AddListener(this);
+    if (KCEventDispatcher* events = gcScreens::Links().events) events->AddListener(this);
     working = cells;
     HideErrorImage();
     messages.paused = 0;
@@ -164,7 +164,7 @@ void gcWindow_TutorialStep::OnHideBegin() {
 }
 
 void gcWindow_TutorialStep::OnHidden() {
-    if (KCEventDispatcher* events = gcLevelLinks().events) events->RemoveListener(this);
+    if (KCEventDispatcher* events = gcScreens::Links().events) events->RemoveListener(this);
 }
 
 void gcWindow_TutorialStep::OnUpdate() { messages.Tick(); }
@@ -182,7 +182,7 @@ void gcWindow_TutorialStep::OnControl(int id) {
 
 void gcWindow_TutorialStep::StartGame(void* self) {
     auto* step = static_cast<gcWindow_TutorialStep*>(self);
-    const gcScreenLinks& links = gcLevelLinks();
+    const gcScreenLinks& links = gcScreens::Links();
     KCLevel* first = nullptr;
     if (links.packs != nullptr) {
         std::deque<KCPack>& regular = links.packs->GetCategory(KCPack::kRegular);

@@ -37,6 +37,7 @@ struct HostLog : gcGameplayHost {
         trophies.push_back(trophy + "=" + std::to_string(value));
     }
     void ShowLevels(bool) override { ++levelLists; }
+    void LeaveLevelForLevels() override { ++levelLists; }
     void ShowTutorialStep(int step) override { tutorialSteps.push_back(step); }
 };
 

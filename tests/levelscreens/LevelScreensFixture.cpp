@@ -9,12 +9,12 @@ void LevelScreensFixture::SetUp() {
     GameplayFixture::SetUp();
     gcRegisterLevelWindowTypes();
     screenHost.gameplay = gameplay.get();
-    gcLevelLinks() = gcScreenLinks{&screenHost, &packs, &players, &dispatcher};
+    gcScreens::Links() = gcScreenLinks{&screenHost, &packs, &players, &dispatcher};
 }
 
 void LevelScreensFixture::TearDown() {
     gcTutorialManager::Instance().Clear();
-    gcLevelLinks() = gcScreenLinks{};
+    gcScreens::Links() = gcScreenLinks{};
     GameplayFixture::TearDown();
 }
 

@@ -33,6 +33,7 @@ struct ScreenHostLog : gcScreenHost {
         if (gameplay != nullptr) gameplay->LoseHeartOnce();
     }
     void ShowLevels(bool) override { ++levelLists; }
+    void LeaveLevelForLevels() override { ++levelLists; }
     void ShowPacks() override { ++packLists; }
     void ShowTutorials() override { ++tutorialLists; }
     bool StartLevel(const std::string& name) override {
