@@ -230,11 +230,12 @@ public:
     void ShowTrophies() override;
     void ShowTutorials() override;
     // Leaves the level for the level list: the level list shows, which
-    // closes the level.
+    // closes the level and its windows.
     void LeaveLevelForLevels() override;
     // Hides the title and screen windows of every group but this one.
     void HideOtherScreens(const std::string& groupKey);
-    // Closes a running level, then opens "Back", "Sidebar" and the bars.
+    // Closes a loaded level with its windows, then opens "Back", "Sidebar"
+    // and the bars.
     void ShowMenuBars();
     // Hides "Back" and the bars at once.
     void CloseHud() override;
@@ -306,7 +307,9 @@ private:
     void ReleaseWindowResources(bool atShutdown);
     // Whether the current pack is a tutorial pack.
     bool IsTutorialPackCurrent() const;
-    // Closes a loaded level: it unloads and its board hides.
+    // Closes a loaded level: it unloads, its board hides and the windows that
+    // stand over it (the pause menu and what it opened, the finish screens)
+    // close at once.
     void CloseLevel();
 
     // What the start-up acquired, so the shutdown releases only that.

@@ -26,6 +26,14 @@ constexpr ScreenGroup kGroups[] = {
 // The bars in the order they are shown, hidden and asked for their closing.
 constexpr const char* kBars[] = {"Sumie", "Stars", "Heart", "Sidebar"};
 
+// The windows that stand over a level and leave with it: the questions of the
+// pause menu and of the finish screen, the offer wall, shop and options
+// opened from them, the pause menu and the finish screens.
+constexpr const char* kLevelWindows[] = {
+    "Confirm_Restart_Level", "Confirm_Restart_Level_Tutor", "Confirm_Close_Lvl", "Confirm_Close_Lvl_Tutor",
+    "Confirm_Restart_In_Finish", "Offerwall", "Shop", "Options", "GP_Menu", "GP_Finish", "Tutorial_Finish",
+};
+
 void Open(KCWindowManager& windows, const char* name, bool instant) {
     if (windows.FindWindow(name) != nullptr) windows.Open(name, instant);
 }
@@ -108,6 +116,8 @@ void gcGame::CloseLevel() {
     if (!gameplay.active) return;
     SendCommand("gameplay::close");
     gameplay.Hide();
+    // After the level: a window hidden now sees no level to resume.
+    for (const char* name : kLevelWindows) HideOpen(context->windows, name, true);
 }
 
 void gcGame::ShowTrophies() {

@@ -196,6 +196,8 @@ bool gcGameplay::Unload() {
 }
 
 void gcGameplay::Restart() {
+    // No level loaded (it was left): nothing to start over.
+    if (!active || levelPath.empty()) return;
     const std::string path = levelPath;
     ResetLevelState();
     Hide();

@@ -75,6 +75,7 @@ public:
     // The level lifecycle.
     bool LoadLevel(const std::string& path);
     bool Unload();
+    // Starts the loaded level over; nothing without one.
     void Restart();
     void Show();
     void Hide();

@@ -36,6 +36,8 @@ bool gcHighlightLines::Load(const pugi::xml_node& node, const gcBoardSettings& b
     cellHeight = board.cellHeight;
     boardWidth = board.boardWidth;
     boardHeight = board.boardHeight;
+    // A new board: the bands wait for the pointer on one of its cells.
+    visible = false;
     Layout();
     horizontal.mesh.transform->position.x = board.cornerX;
     vertical.mesh.transform->position.y = board.cornerY;

@@ -75,7 +75,8 @@ void gcWindow_GameMenu::AskLeave() {
 }
 
 void gcWindow_GameMenu::OnRestartAnswer(bool yes) {
-    if (!yes) return;
+    // A question answered after its level was left changes nothing.
+    if (!yes || !gcScreens::IsLevelActive()) return;
     const gcScreenLinks& links = gcScreens::Links();
     if (links.host != nullptr) links.host->LoseLevelHeart();
     links.Send("gameplay::restart");
@@ -83,7 +84,7 @@ void gcWindow_GameMenu::OnRestartAnswer(bool yes) {
 }
 
 void gcWindow_GameMenu::OnLeaveAnswer(bool yes) {
-    if (!yes) return;
+    if (!yes || !gcScreens::IsLevelActive()) return;
     const gcScreenLinks& links = gcScreens::Links();
     if (links.host != nullptr) links.host->LoseLevelHeart();
     gcScreens::FadeThen(Closure<void()>{this, &LeaveBehindFade});

@@ -23,9 +23,11 @@ public:
     void AskRestart();
     // "Confirm_Close_Lvl" ("..._Tutor" in a tutorial pack).
     void AskLeave();
-    // Yes: the heart, "gameplay::restart", the menu hides.
+    // Yes: the heart, "gameplay::restart", the menu hides. Nothing without
+    // a level loaded.
     void OnRestartAnswer(bool yes);
-    // Yes: the heart, then the level list behind the fade.
+    // Yes: the heart, then the level list behind the fade. Nothing without
+    // a level loaded.
     void OnLeaveAnswer(bool yes);
     // Behind the fade: the menu hides and the level list shows.
     void LeaveToLevels();

@@ -34,6 +34,7 @@ struct ScreenHostLog : gcScreenHost {
     }
     void ShowLevels(bool) override { ++levelLists; }
     void LeaveLevelForLevels() override { ++levelLists; }
+    bool IsLevelActive() const override { return gameplay != nullptr && gameplay->active; }
     void ShowPacks() override { ++packLists; }
     void ShowTutorials() override { ++tutorialLists; }
     bool StartLevel(const std::string& name) override {

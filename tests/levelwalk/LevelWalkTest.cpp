@@ -5,17 +5,20 @@
 // regular level won with its stars; the pause menu's heart.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/bots/KCBot.h"
 #include "engine/gui/KCGUI_Root.h"
 #include "engine/gui/KC_GUI_IMAGE.h"
 #include "engine/gui/KC_GUI_WLABEL.h"
+#include "engine/windows/KCWindow_Confirm.h"
 #include "game/app/gcApp.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
 #include "game/app/gcGame.h"
 #include "game/progress/gcPlayer.h"
+#include "game/screens/gcWindow_GameMenu.h"
 #include "game/tutorial/gcTutorialManager.h"
 #include "game/tutorial/gcWindow_TutorialStep.h"
 #include "tests/support/GameWalk.h"
@@ -340,6 +343,125 @@ TEST_F(LevelWalk, AfterLeavingALessonTheSidebarOfTheTutorialLevelsAnswers) {
     EXPECT_TRUE(Ready("Tutorial"));
     EXPECT_FALSE(IsOpen("Levels"));
     EXPECT_EQ(Player()->health.count, 3);  // leaving a lesson costs no heart
+}
+
+// The focus goes away in the two seconds between a loss and its retry
+// question, so the pause menu opens under the question (and the player may
+// open the shop or the options from it); "no" leaves for the level list, and
+// every window of the level leaves with it. With no level loaded, the menu's
+// restart, leave and resume and the level commands do nothing.
+TEST_F(LevelWalk, LeavingALostLevelClosesItsPauseMenuAndNothingRestartsWithoutALevel) {
+    Begin();
+    struct Opened {
+        int control;  // of the pause menu; 0: none
+        const char* window;
+    };
+    const Opened opened[] = {{0, "GP_Menu"}, {5, "Shop"}, {4, "Options"}};
+    for (const Opened& o : opened) {
+        SCOPED_TRACE(o.window);
+        Player()->health.count = 3;
+        ASSERT_TRUE(Game()->StartLevel("pack01.level02"));
+        ASSERT_TRUE(Ready("GP_Start"));
+        ASSERT_TRUE(Press("GP_Start", 1));
+        ASSERT_TRUE(RunUntil([&] { return !IsOpen("GP_Start") && !Level().paused; }, 2.0f));
+        const gcBoardSettings& board = Level().board;
+        for (int row = 0; row < board.rows && !Level().finished; ++row) {
+            for (int column = 0; column < board.columns && !Level().finished; ++column) {
+                if (Level().process.GetCell(column, row)->type == GEElement::FILLED) continue;
+                ASSERT_TRUE(Drag(column, row, column, row, 1));
+                ASSERT_TRUE(Run(0.1f));
+            }
+        }
+        ASSERT_TRUE(Level().finished);
+        ASSERT_FALSE(Level().paused) << "the retry question waits 2 s and pauses when it shows";
+        gcApp::OnFocusLost(nullptr);
+        gcApp::OnFocusGained(nullptr);
+        ASSERT_TRUE(RunUntil([&] { return OpenWindow("GP_Menu") != nullptr && !OpenWindow("GP_Menu")->inTransition; },
+                             2.0f));
+        if (o.control != 0) {
+            OpenWindow("GP_Menu")->OnControl(o.control);
+            ASSERT_TRUE(RunUntilOpen(o.window, 2.0f));
+        }
+        // The question comes on top; its "no" is the level list.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                KCWindow* question = OpenWindow("Confirm_Restart_Finish");
+                return question != nullptr && !question->inTransition;
+            },
+            4.0f));
+        OpenWindow("Confirm_Restart_Finish")->OnControl(KCWindow_Confirm::kNo);
+        ASSERT_TRUE(Ready("Levels"));
+        EXPECT_FALSE(Level().active);
+        EXPECT_TRUE(RunUntil([&] { return !IsOpen("GP_Menu") && !IsOpen(o.window); }, 2.0f))
+            << "a window outlived its level";
+        for (KCWindow* open : Game()->context->windows.openStack) EXPECT_FALSE(open->modal) << open->name;
+    }
+
+    auto* menu = dynamic_cast<gcWindow_GameMenu*>(Game()->context->windows.FindWindow("GP_Menu"));
+    ASSERT_NE(menu, nullptr);
+    const int hearts = Player()->health.count;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"menu restart", [&] { menu->OnRestartAnswer(true); }},
+        {"menu leave", [&] { menu->OnLeaveAnswer(true); }},
+        {"menu resume", [&] { menu->OnResume(); }},
+        {"restart command", [&] { Game()->SendCommand("gameplay::restart"); }},
+        {"resume command", [&] { Game()->SendCommand("gameplay::resume"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TakeEvents();
+        c.act();
+        ASSERT_TRUE(Run(0.5f)) << "the game ended";
+        EXPECT_FALSE(Level().active);
+        EXPECT_EQ(Player()->health.count, hearts);
+        for (const std::string& event : TakeEvents()) EXPECT_NE(event.rfind("open.", 0), 0u) << event;
+        EXPECT_TRUE(Calm("Levels"));
+    }
+}
+
+// The highlight bands of the last drag of a won level do not stay over the
+// next level, whose board has another size: shown, they cross a cell of the
+// board that is shown.
+TEST_F(LevelWalk, TheNextLevelShowsNoHighlightOfThePreviousBoard) {
+    Begin();
+    Game()->context->packs.GetCategory(1).front().LevelAt(0)->properties.SetUnsigned("stars", 1);
+    ASSERT_TRUE(Game()->StartLevel("pack01.level01"));
+    ASSERT_TRUE(Ready("GP_Start"));
+    ASSERT_TRUE(Press("GP_Start", 1));
+    ASSERT_TRUE(RunUntil([&] { return !IsOpen("GP_Start") && !Level().paused; }, 2.0f));
+    const int columns = Level().board.columns;
+    SolveRows();
+    ASSERT_TRUE(RunUntil([&] { CloseTrophyPopup(); return Calm("GP_Finish"); }, 10.0f));
+    ASSERT_TRUE(Press("GP_Finish", 1));
+    ASSERT_TRUE(Ready("GP_Start"));
+    ASSERT_NE(Level().board.columns, columns) << "the next level must have another size";
+    const gcHighlightLines& lines = Level().view.highlight;
+    const auto crossesACell = [&] {
+        const gcBoardSettings& board = Level().board;
+        for (int row = 0; row < board.rows; ++row) {
+            for (int column = 0; column < board.columns; ++column) {
+                const gcElement* cell = Level().process.GetCell(column, row);
+                if (cell->transform.position.x == lines.vertical.mesh.transform->position.x &&
+                    cell->transform.position.y == lines.horizontal.mesh.transform->position.y) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(!lines.visible || crossesACell()) << "the bands of the previous board are shown";
+    // The pointer on the new board brings them back, on its cells.
+    ASSERT_TRUE(Press("GP_Start", 1));
+    ASSERT_TRUE(RunUntil([&] { return !IsOpen("GP_Start") && !Level().paused; }, 2.0f));
+    const gcElement* middle = Level().process.GetCell(Level().board.columns / 2, Level().board.rows / 2);
+    MoveTo(middle->transform.position.x, middle->transform.position.y);
+    ASSERT_TRUE(Run(0.1f));
+    EXPECT_TRUE(lines.visible);
+    EXPECT_TRUE(crossesACell());
 }
 
 }  // namespace
