@@ -18,6 +18,10 @@ public:
 
     bool fullscreen = false;
     bool fit = false;
+    // Set when the system did not grant a full-screen switch (the window
+    // stayed windowed and `fullscreen` is false again); the application
+    // clears it once it has taken note.
+    bool fullscreenRefused = false;
     bool running = false;
     std::string title = "Kelvane Game";
     std::string name = "Kelvane";

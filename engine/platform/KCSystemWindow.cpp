@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/KCAppSettings.h"
 #include "engine/core/KS_CALLBACK.h"
 #include "engine/core/KelEngine.h"
 #include "engine/platform/KCInputState.h"
@@ -72,6 +73,16 @@ int PumpMessages() {
                 // The window is never destroyed here: the application decides.
                 CallSlot(g_OnClose);
                 break;
+            case KS_PLATFORM_EVENT::RESIZED:
+                window->OnResized(e.x, e.y);
+                break;
+            case KS_PLATFORM_EVENT::MODE_REFUSED:
+                window->OnFullscreenRefused();
+                if (g_AppSettings != nullptr) {
+                    g_AppSettings->fullscreen = false;
+                    g_AppSettings->fullscreenRefused = true;
+                }
+                break;
         }
     }
     return 0;
@@ -100,34 +111,61 @@ void KCSystemWindow::SetMode(int w, int h, bool fs, bool f) {
     height = h;
     fullscreen = fs;
     fit = f;
-    if (backend->HasWindow()) backend->SetMode(w, h, fs);
+    if (backend->HasWindow()) {
+        backend->SetMode(w, h, fs);
+        backend->GetDrawableSize(&drawableWidth, &drawableHeight);
+    }
     if (!fs) backend->SetCursorClip(savedClip);
     UpdateLetterbox();
 }
 
+void KCSystemWindow::OnResized(int w, int h) {
+    drawableWidth = w > 0 ? w : 0;
+    drawableHeight = h > 0 ? h : 0;
+    UpdateLetterbox();
+}
+
+void KCSystemWindow::OnFullscreenRefused() { SetMode(width, height, false, fit); }
+
+void KCSystemWindow::GetDisplayArea(int* w, int* h) const {
+    if (drawableWidth > 0 && drawableHeight > 0) {
+        *w = drawableWidth;
+        *h = drawableHeight;
+    } else if (fullscreen) {
+        *w = desktopWidth;
+        *h = desktopHeight;
+    } else {
+        *w = width;
+        *h = height;
+    }
+}
+
 void KCSystemWindow::UpdateLetterbox() {
-    if (!fullscreen) return;
-    if (width == desktopWidth && height == desktopHeight) {
+    int areaWidth = 0, areaHeight = 0;
+    GetDisplayArea(&areaWidth, &areaHeight);
+    if (areaWidth <= 0 || areaHeight <= 0 || width <= 0 || height <= 0 ||
+        (areaWidth == width && areaHeight == height)) {
         scale = 1.0f;
         offsetX = offsetY = 0.0f;
-        backend->SetCursorClip(savedClip);
+        if (fullscreen) backend->SetCursorClip(savedClip);
         return;
     }
-    float sx = static_cast<float>(desktopWidth) / static_cast<float>(width);
-    float sy = static_cast<float>(desktopHeight) / static_cast<float>(height);
+    float sx = static_cast<float>(areaWidth) / static_cast<float>(width);
+    float sy = static_cast<float>(areaHeight) / static_cast<float>(height);
     scale = sx < sy ? sx : sy;
-    offsetX = (static_cast<float>(desktopWidth) - static_cast<float>(width) * scale) * 0.5f;
-    offsetY = (static_cast<float>(desktopHeight) - static_cast<float>(height) * scale) * 0.5f;
+    offsetX = (static_cast<float>(areaWidth) - static_cast<float>(width) * scale) * 0.5f;
+    offsetY = (static_cast<float>(areaHeight) - static_cast<float>(height) * scale) * 0.5f;
 }
 
 void KCSystemWindow::MapToLogical(int* x, int* y) const {
-    if (!(fullscreen && fit) || scale == 0.0f) return;
+    // Full screen without fit shows the logical screen unscaled.
+    if ((fullscreen && !fit) || scale == 0.0f) return;
     *x = static_cast<int>((static_cast<float>(*x) - offsetX) / scale);
     *y = static_cast<int>((static_cast<float>(*y) - offsetY) / scale);
 }
 
 void KCSystemWindow::MapToDesktop(int* x, int* y) const {
-    if (!(fullscreen && fit) || scale == 0.0f) return;
+    if ((fullscreen && !fit) || scale == 0.0f) return;
     // MapToLogical truncates toward zero: a logical position of 0 or more
     // comes from the desktop pixels at or after its edge, a negative one
     // from those at or before it.

@@ -20,8 +20,18 @@ public:
     int Create(const std::string& title);
     // Stores the four values and switches presentation.
     void SetMode(int width, int height, bool fullscreen, bool fit);
-    // Recomputes scale and offsets (full screen only).
+    // Recomputes scale and offsets from the display area, windowed or full
+    // screen: the logical screen is scaled uniformly to fit it and centred.
     void UpdateLetterbox();
+    // The window now shows width x height pixels (a window manager resized
+    // it, or a mode switch took effect).
+    void OnResized(int width, int height);
+    // The system did not grant full screen: the window is windowed again.
+    void OnFullscreenRefused();
+    // What the logical screen is fitted into: the window's drawable size;
+    // before the window reports one, the desktop in full screen and the
+    // logical size otherwise.
+    void GetDisplayArea(int* width, int* height) const;
     // Maps a window position in desktop pixels to logical pixels.
     void MapToLogical(int* x, int* y) const;
     // The other way: the desktop pixel that MapToLogical takes back to the
@@ -44,6 +54,9 @@ public:
     float offsetX = 0.0f;
     float offsetY = 0.0f;
     bool fit = false;
+    // The window's drawable size as last reported; 0 x 0 before it has one.
+    int drawableWidth = 0;
+    int drawableHeight = 0;
     int desktopWidth = 0;
     int desktopHeight = 0;
     // The cursor confinement in force when the window was made; windowed mode

@@ -21,6 +21,9 @@ struct KS_PLATFORM_EVENT {
         FOCUS_LOST,
         FOCUS_GAINED,
         CLOSE,         // the user asked to close the window
+        RESIZED,       // x, y: the new drawable size in pixels
+        MODE_REFUSED,  // a full-screen switch the system did not grant; the
+                       // window stays windowed
     };
     Kind kind = KEY_DOWN;
     unsigned key = 0;
@@ -39,6 +42,9 @@ public:
     virtual bool Create(const std::string& utf8Title, int width, int height, bool fullscreen) = 0;
     virtual bool HasWindow() const = 0;
     virtual void SetMode(int width, int height, bool fullscreen) = 0;
+    // The size in pixels of what the window really shows (0 x 0 without a
+    // window). A change arrives later as a RESIZED event as well.
+    virtual void GetDrawableSize(int* width, int* height) = 0;
     virtual void SetTitle(const std::string& utf8Title) = 0;
     // Next pending event; false when the queue is empty.
     virtual bool PollEvent(KS_PLATFORM_EVENT* event) = 0;

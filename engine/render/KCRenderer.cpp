@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "engine/core/KS_CALLBACK.h"
+#include "engine/core/KelEngine.h"
 #include "engine/platform/KCSystemWindow.h"
 #include "engine/platform/KIWindowBackend.h"
 #include "engine/render/KS_PARTICLE.h"
@@ -138,12 +139,29 @@ void KCRenderer::SetDisplayMode(int width, int height, bool fs, bool f) {
         displayWidth = width;
         displayHeight = height;
     }
+    FollowWindowSize();
     ResetDevice();
+}
+
+bool KCRenderer::FollowWindowSize() {
+    KCSystemWindow* window = KEL::g_SystemWindow;
+    if (window == nullptr || !window->HasWindow() || window->backend->NativeHandle() != windowHandle) return false;
+    bool changed = window->fullscreen != fullscreen;
+    fullscreen = window->fullscreen;
+    // Full screen without fit draws the logical screen unscaled.
+    if (fullscreen && !fit) return changed;
+    int w = 0, h = 0;
+    window->GetDisplayArea(&w, &h);
+    if (w <= 0 || h <= 0) return changed;
+    if (w != displayWidth || h != displayHeight || w != backBufferWidth || h != backBufferHeight) changed = true;
+    displayWidth = backBufferWidth = w;
+    displayHeight = backBufferHeight = h;
+    return changed;
 }
 
 void KCRenderer::UpdateLetterbox() {
     letterbox.SetIdentity();
-    if (!fullscreen || !fit || logicalWidth <= 0 || logicalHeight <= 0) return;
+    if ((fullscreen && !fit) || logicalWidth <= 0 || logicalHeight <= 0) return;
     if (displayWidth == logicalWidth && displayHeight == logicalHeight) return;
     const float c = static_cast<float>(displayWidth) / static_cast<float>(logicalWidth);
     const float d = static_cast<float>(displayHeight) / static_cast<float>(logicalHeight);
@@ -187,6 +205,9 @@ void KCRenderer::UseCameraA() {
 int KCRenderer::BeginFrame() {
     if (IsMainThread()) ProcessPendingTextures();
     if (frameClosed == 0 || !device) return -1;
+    // The window was resized or changed mode: the back buffer takes its new
+    // size and the letterbox fits the logical screen into it.
+    if (deviceCreated && FollowWindowSize()) ResetDevice();
     if (!deviceCreated) {
         ResetDevice();
         return deviceCreated ? -110 : -1;

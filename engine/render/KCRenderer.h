@@ -73,6 +73,10 @@ public:
 
     void ResetDevice();
     void UpdateLetterbox();
+    // Takes the display and back-buffer size (and the full-screen flag) from
+    // the system window the renderer draws into; true when they changed.
+    // Nothing without that window (tests drive the renderer alone).
+    bool FollowWindowSize();
     void UpdateProjection();
 
     KEL::KIRenderDevice* Device() { return device.get(); }

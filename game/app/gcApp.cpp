@@ -132,6 +132,7 @@ int OnInit(void*) {
 }
 
 int OnFrame(void*) {
+    gcConfig::Instance()->TakeFullscreenRefusal();
     if (KEL::g_AppPhase == 0) {
         if (gcLoaderScreen* screen = LoaderScreen()) screen->Update();
     } else if (gcGame* game = Game()) {

@@ -19,6 +19,7 @@
 #include "engine/media/KelLetterbox.h"
 #include "engine/platform/KCInputState.h"
 #include "engine/platform/KCMainThreadQueue.h"
+#include "engine/platform/KCSystemWindow.h"
 #include "engine/platform/KelAtomicFile.h"
 #include "engine/platform/KelFiles.h"
 #include "engine/render/KS_TRANSFORM3.h"
@@ -287,16 +288,44 @@ bool gcConfig::IsMobilePlatform() const {
     return code != 0 && code != 1;
 }
 
+void gcConfig::TakeFullscreenRefusal() {
+    KCAppSettings* app = KEL::g_AppSettings;
+    if (app == nullptr || !app->fullscreenRefused) return;
+    app->fullscreenRefused = false;
+    std::fprintf(stderr, "Kelvane: the system did not grant full screen; the game stays in a window\n");
+    game.SetBool("fullscreen", false);
+    SaveUserSettings();
+}
+
 void gcConfig::DrawLetterbox() {
-    if (MapInt(game, "fullscreen") == 0 && !IsMobilePlatform()) return;
     KCAppSettings* app = KEL::g_AppSettings;
     KEL::G_SPRITE* tile = KEL::g_LetterboxTile;
     KEL::G_SPRITE* line = KEL::g_LetterboxLine;
     if (app == nullptr || tile == nullptr || line == nullptr) return;
     const int w = app->width;
     const int h = app->height;
-    const int dw = app->desktopWidth;
-    const int dh = app->desktopHeight;
+    int dw = app->desktopWidth;
+    int dh = app->desktopHeight;
+    bool sides = KEL::g_LetterboxSides;
+    bool topBottom = KEL::g_LetterboxTopBottom;
+    if (MapInt(game, "fullscreen") == 0 && !IsMobilePlatform()) {
+        // A window a window manager gave another shape shows the logical
+        // screen scaled to fit, with bars along the spare sides.
+        const KCSystemWindow* window = KEL::g_SystemWindow;
+        if (window == nullptr || window->fullscreen) return;
+        window->GetDisplayArea(&dw, &dh);
+        if (dw <= 0 || dh <= 0) return;
+        const long long across = static_cast<long long>(dw) * h;
+        const long long down = static_cast<long long>(dh) * w;
+        if (across == down) return;
+        sides = across > down;
+        topBottom = !sides;
+        // The bars' sizes below are in logical pixels: the window's margins
+        // as the letterbox scales them.
+        const float scale = window->scale > 0.0f ? window->scale : 1.0f;
+        dw = static_cast<int>(static_cast<float>(dw) / scale);
+        dh = static_cast<int>(static_cast<float>(dh) / scale);
+    }
     if (dw <= 0 || dh <= 0) return;
     auto place = [](KEL::G_SPRITE* sprite, float x, float y, int hotSpot) {
         sprite->SetHotSpot(0.0f, 0.0f, hotSpot);
@@ -309,7 +338,7 @@ void gcConfig::DrawLetterbox() {
     auto textureHeight = [](KEL::G_SPRITE* s) { return s->mesh.texture != nullptr ? s->mesh.texture->height : 0; };
     const float fw = static_cast<float>(w);
     const float fh = static_cast<float>(h);
-    if (KEL::g_LetterboxSides) {
+    if (sides) {
         const int scaled = static_cast<int>(std::trunc(static_cast<float>(dw) / static_cast<float>(dh) * fh));
         const int barWidth = std::max(0, 3 * ((scaled - w) / 2));
         tile->SetSize(static_cast<float>(barWidth), fh);
@@ -320,7 +349,7 @@ void gcConfig::DrawLetterbox() {
         place(tile, 0.0f, 0.0f, 2);
         place(line, fw, 0.0f, 0);
         place(line, 0.0f, 0.0f, 2);
-    } else if (KEL::g_LetterboxTopBottom) {
+    } else if (topBottom) {
         const int barHeight = std::max(0, (dh - h) / 2);
         tile->SetSize(fw, static_cast<float>(barHeight));
         line->SetSize(fw, static_cast<float>(textureHeight(line)));

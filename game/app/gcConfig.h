@@ -73,9 +73,13 @@ public:
     // The platform code of edition "platform" (0 and 1 are desktops).
     int PlatformCode() const;
     bool IsMobilePlatform() const;
-    // The bars outside the logical screen, every frame, when full screen or
-    // on a mobile platform.
+    // The bars outside the logical screen, every frame: in full screen or on
+    // a mobile platform from the desktop's margins, in a window whose shape
+    // is not the logical screen's from the window's.
     void DrawLetterbox();
+    // When the system did not grant full screen (the engine says so once),
+    // the setting becomes windowed and is saved; every frame.
+    void TakeFullscreenRefusal();
 
     // "music" and "sounds" to volume 0; back to the current player's volumes
     // (0.8 without one).

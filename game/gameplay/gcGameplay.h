@@ -189,6 +189,9 @@ private:
     void ShowFinishWindow();
     void RestoreMusicVolume();
     void PrepareRestartConfirm();
+    // The lost-level confirmation's text label (2) keeps its loaded text as
+    // a printf-style format and shows the hearts left through it.
+    void ShowHeartsLeft(int hearts);
     void OpenConfirm(const char* name, void (*answer)(void*, int));
     void AnswerRestart(bool restart, int shop);
     void GoToLevels();
@@ -210,4 +213,5 @@ private:
 
     KCEventDispatcher& events_;
     KCLevel* playedLevel_ = nullptr;  // the level whose play counts were raised
+    std::wstring heartsLeftFormat_;    // label 2 of "Confirm_Restart_Finish" as loaded
 };

@@ -2,6 +2,7 @@
 // the mistakes of each open command, hints, the bonus reward, the win and
 // the loss with what they record, and the windows that follow them.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -10,6 +11,9 @@
 #include "engine/bots/KelEffects.h"
 #include "engine/core/KCEventDispatcher.h"
 #include "engine/core/KCPropertyMap.h"
+#include "engine/core/KelFormat.h"
+#include "engine/gui/KCGUI_Root.h"
+#include "engine/gui/KC_GUI_WLABEL.h"
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/sound/KCSoundGroup.h"
 #include "engine/sound/KCSoundManager.h"
@@ -375,6 +379,19 @@ void gcGameplay::OpenConfirm(const char* name, void (*answer)(void*, int)) {
     windows->OpenConfirm(name, this, answer);
 }
 
+void gcGameplay::ShowHeartsLeft(int hearts) {
+    KCWindowManager* windows = Windows();
+    KCWindow* confirm = windows != nullptr ? windows->FindWindow("Confirm_Restart_Finish") : nullptr;
+    if (confirm == nullptr || confirm->gui == nullptr || confirm->gui->root == nullptr) return;
+    auto* label = dynamic_cast<KEL::KC_GUI_WLABEL*>(confirm->gui->root->FindById(2));
+    if (label == nullptr) return;
+    if (heartsLeftFormat_.empty()) heartsLeftFormat_ = label->text;
+    constexpr unsigned kCapacity = 512;
+    std::array<wchar_t, kCapacity> text{};
+    KEL::FormatWide(text.data(), kCapacity, heartsLeftFormat_.c_str(), hearts);
+    label->SetTextWide(text.data());
+}
+
 bool gcGameplay::OfferSecondChance() {
     KCWindowManager* windows = Windows();
     if (windows == nullptr || dynamic_cast<KCWindow_Confirm*>(windows->FindWindow("Confirm_SecondChance")) == nullptr) {
@@ -387,6 +404,7 @@ bool gcGameplay::OfferSecondChance() {
 void gcGameplay::PrepareRestartConfirm() {
     const gcPlayer* player = CurrentPlayer();
     if (player != nullptr && player->health.count > 0) {
+        ShowHeartsLeft(player->health.count);
         OpenConfirm("Confirm_Restart_Finish", &gcGameplay::OnRestartFinishAnswer);
     } else {
         OpenConfirm("confirm_restart_health_is_empty", &gcGameplay::OnHealthEmptyAnswer);

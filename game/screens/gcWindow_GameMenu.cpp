@@ -2,9 +2,11 @@
 
 #include "engine/gui/KCGUI_Root.h"
 #include "engine/gui/KC_GUI_BUTTON5.h"
+#include "engine/gui/KC_GUI_PROGRESS_BAR.h"
 #include "engine/windows/KCWindowManager.h"
 #include "engine/windows/KCWindowRegistry.h"
 #include "engine/windows/KCWindow_Confirm.h"
+#include "game/app/gcGame.h"
 #include "game/progress/gcPlayer.h"
 #include "game/screens/gcScreenLinks.h"
 #include "game/screens/gcScreenTools.h"
@@ -16,6 +18,7 @@ constexpr int kRestart = 2;
 constexpr int kLeave = 3;
 constexpr int kOptions = 4;
 constexpr int kShop = 5;
+constexpr int kRevealedBar = 12;
 
 const bool kRegistered = (KCWindowRegistry::Register(gcWindow_GameMenu::kType, &gcWindow_GameMenu::Create), true);
 
@@ -33,6 +36,10 @@ KCWindow* gcWindow_GameMenu::Create() {
 void gcWindow_GameMenu::OnShowBegin() { gcScreens::Links().Send("gameplay::pause"); }
 
 void gcWindow_GameMenu::OnShowStarted() {
+    if (auto* revealed = gcScreens::FindWidget<KEL::KC_GUI_PROGRESS_BAR>(this, kRevealedBar)) {
+        const gcGame* game = gcScreens::Game();
+        revealed->SetFraction(game != nullptr && game->gameplay.active ? game->gameplay.process.GetProgress() : 0.0f);
+    }
     auto* restart = dynamic_cast<KEL::KC_GUI_BUTTON5*>(gui->root->FindById(kRestart));
     if (restart == nullptr) return;
     const gcScreenLinks& links = gcScreens::Links();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/KCAppSettings.h"
 #include "engine/core/KelEngine.h"
 #include "engine/platform/KCInputState.h"
 #include "engine/platform/KCSystemWindow.h"
@@ -149,6 +150,79 @@ TEST(SystemWindow, ConfinementIsRestoredWindowedAndAtDesktopSize) {
         window.SetMode(1024, 768, false, true);
         EXPECT_FALSE(backend->CursorClipped());
     }
+}
+
+// A window manager resizes the window: the letterbox follows the size it
+// really has, windowed or full screen, so the whole screen shows undistorted
+// and a pointer lands on what is drawn under it.
+TEST(SystemWindow, LetterboxFollowsTheWindowsRealSize) {
+    struct Case {
+        int w, h;
+        float scale, offsetX, offsetY;
+        std::vector<std::pair<Point, Point>> mouse;  // window pixel -> logical pixel
+    };
+    const Case cases[] = {
+        {1280, 720, 0.9375f, 160.0f, 0.0f, {{{160, 0}, {0, 0}}, {{640, 360}, {512, 384}}, {{1119, 719}, {1022, 766}}}},
+        {800, 800, 0.78125f, 0.0f, 100.0f, {{{0, 100}, {0, 0}}, {{400, 400}, {512, 384}}, {{799, 699}, {1022, 766}}}},
+        {1024, 768, 1.0f, 0.0f, 0.0f, {{{1500, 900}, {1500, 900}}}},  // back to the logical size: as they are
+        {2048, 1536, 2.0f, 0.0f, 0.0f, {{{2047, 1535}, {1023, 767}}}},
+    };
+    for (bool fullscreen : {false, true}) {
+        KELTest::InputRecorder recorder;
+        KCInputState input;
+        KCSystemWindow window;
+        KEL::g_SystemWindow = &window;
+        window.Create("Title");
+        window.SetMode(1024, 768, fullscreen, true);
+        auto* backend = KEL::KCHeadlessWindow::Current();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (fullscreen ? " full screen" : " window"));
+            backend->PushResize(c.w, c.h);
+            KEL::PumpMessages();
+            EXPECT_EQ(window.drawableWidth, c.w);
+            EXPECT_EQ(window.drawableHeight, c.h);
+            EXPECT_FLOAT_EQ(window.scale, c.scale);
+            EXPECT_FLOAT_EQ(window.offsetX, c.offsetX);
+            EXPECT_FLOAT_EQ(window.offsetY, c.offsetY);
+            for (const auto& [pixel, logical] : c.mouse) {
+                backend->PushMouseMove(pixel.x, pixel.y);
+                KEL::PumpMessages();
+                EXPECT_EQ(input.mouseX, logical.x) << "pixel " << pixel.x << "," << pixel.y;
+                EXPECT_EQ(input.mouseY, logical.y) << "pixel " << pixel.x << "," << pixel.y;
+            }
+        }
+        KEL::g_SystemWindow = nullptr;
+    }
+}
+
+// Full screen that the system does not grant: the window stays windowed at
+// the logical size, positions are not mapped to the desktop, and the
+// application is told once.
+TEST(SystemWindow, AFullScreenSwitchThatIsNotGrantedLeavesTheWindowWindowed) {
+    KCAppSettings* app = KEL::InitAppSettings();
+    KELTest::InputRecorder recorder;
+    KCInputState input;
+    KCSystemWindow window;
+    KEL::g_SystemWindow = &window;
+    window.Create("Title");
+    auto* backend = KEL::KCHeadlessWindow::Current();
+    backend->SetRefuseFullscreen(true);
+    app->fullscreen = true;
+    window.SetMode(1024, 768, true, true);
+    KEL::PumpMessages();
+    EXPECT_FALSE(window.fullscreen);
+    EXPECT_FALSE(backend->Fullscreen());
+    EXPECT_FALSE(app->fullscreen);
+    EXPECT_TRUE(app->fullscreenRefused);
+    EXPECT_EQ(backend->Width(), 1024);
+    EXPECT_FLOAT_EQ(window.scale, 1.0f);
+    EXPECT_FLOAT_EQ(window.offsetX, 0.0f);
+    backend->PushMouseMove(300, 200);
+    KEL::PumpMessages();
+    EXPECT_EQ(input.mouseX, 300);
+    EXPECT_EQ(input.mouseY, 200);
+    app->fullscreenRefused = false;
+    KEL::g_SystemWindow = nullptr;
 }
 
 }  // namespace

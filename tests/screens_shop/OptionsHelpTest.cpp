@@ -116,8 +116,14 @@ TEST_F(Options, HelpTabsSwitchWindowsAndASolvingPageLeadsToTheTutorial) {
     ASSERT_TRUE(Click("Options", gcWindow_Options::kHelp));
     ASSERT_TRUE(RunUntilOpen("Help"));
     ASSERT_TRUE(RunUntil([this] { return !IsOpen("Options") && !OpenWindow("Help")->inTransition; }, 2.0f));
-    // "Help" has no contents tab; its tabs lead to the three help windows.
-    EXPECT_EQ(OpenWindow("Help")->gui->root->FindById(35), nullptr);
+    // Every help window has the same row of tabs, its own one disabled.
+    for (const char* help : {"Help", "Help_Solving", "Help_Gameplay", "Help_TipsTricks"}) {
+        KCWindow* window = Windows().FindWindow(help);
+        ASSERT_NE(window, nullptr) << help;
+        for (int tab : {31, 32, 33, 34, 35}) EXPECT_NE(window->gui->root->FindById(tab), nullptr) << help << " " << tab;
+    }
+    ASSERT_NE(OpenWindow("Help")->gui->root->FindById(35), nullptr);
+    EXPECT_FALSE(OpenWindow("Help")->gui->root->FindById(35)->enabled);
     const std::pair<int, const char*> walk[] = {{31, "Help_Solving"}, {32, "Help_Gameplay"}, {33, "Help_TipsTricks"},
                                                 {35, "Help"},         {34, "Options"}};
     std::string from = "Help";

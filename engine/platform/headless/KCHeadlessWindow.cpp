@@ -39,9 +39,30 @@ bool KCHeadlessWindow::Create(const std::string& utf8Title, int width, int heigh
 }
 
 void KCHeadlessWindow::SetMode(int width, int height, bool fullscreen) {
+    if (fullscreen && refuseFullscreen_) {
+        KS_PLATFORM_EVENT e;
+        e.kind = KS_PLATFORM_EVENT::MODE_REFUSED;
+        Push(e);
+        return;
+    }
     fullscreen_ = fullscreen;
     width_ = fullscreen ? desktopWidth_ : width;
     height_ = fullscreen ? desktopHeight_ : height;
+}
+
+void KCHeadlessWindow::GetDrawableSize(int* width, int* height) {
+    *width = created_ ? width_ : 0;
+    *height = created_ ? height_ : 0;
+}
+
+void KCHeadlessWindow::PushResize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    KS_PLATFORM_EVENT e;
+    e.kind = KS_PLATFORM_EVENT::RESIZED;
+    e.x = width;
+    e.y = height;
+    Push(e);
 }
 
 bool KCHeadlessWindow::PollEvent(KS_PLATFORM_EVENT* event) {

@@ -18,6 +18,7 @@ public:
     bool Create(const std::string& utf8Title, int width, int height, bool fullscreen) override;
     bool HasWindow() const override { return created_; }
     void SetMode(int width, int height, bool fullscreen) override;
+    void GetDrawableSize(int* width, int* height) override;
     void SetTitle(const std::string& utf8Title) override { title_ = utf8Title; }
     bool PollEvent(KS_PLATFORM_EVENT* event) override;
     bool IsShiftHeld() override { return shift_; }
@@ -39,6 +40,12 @@ public:
     void PushMouseMove(int x, int y);
     void PushButton(unsigned button, bool down);
     void PushClose();
+    // A window manager's resize: the window becomes width x height and the
+    // RESIZED event is queued.
+    void PushResize(int width, int height);
+    // While set, full-screen requests are not granted: the window keeps its
+    // size and MODE_REFUSED is queued.
+    void SetRefuseFullscreen(bool refuse) { refuseFullscreen_ = refuse; }
     void SetModifiers(bool shift, bool capsLock) { shift_ = shift; capsLock_ = capsLock; }
 
     const std::string& Title() const { return title_; }
@@ -64,6 +71,7 @@ private:
     bool capsLock_ = false;
     bool cursorVisible_ = true;
     bool cursorClipped_ = false;
+    bool refuseFullscreen_ = false;
 };
 
 }  // namespace KEL

@@ -3,12 +3,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <SDL_syswm.h>
+
 #include "engine/core/KelUtf8.h"
 #include "engine/platform/sdl/KelSdlKeys.h"
 
 namespace KEL {
 
 namespace {
+
+// How long a window manager gets to grant a full-screen request.
+constexpr Uint64 kFullscreenGraceMs = 1500;
 
 std::u32string TextOf(const char* utf8) {
     std::wstring wide = Utf8ToWide(utf8);
@@ -74,18 +79,84 @@ bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bo
     }
     focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     SDL_StartTextInput();
+    RealSize(&reportedWidth_, &reportedHeight_);
+    if (fullscreen) fullscreenDeadline_ = SDL_GetTicks64() + kFullscreenGraceMs;
     return true;
 }
 
 void KCSdlWindow::SetMode(int width, int height, bool fullscreen) {
     if (window_ == nullptr) return;
+    checkSize_ = true;
     if (fullscreen) {
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            refusePending_ = true;
+        } else {
+            fullscreenDeadline_ = SDL_GetTicks64() + kFullscreenGraceMs;
+        }
         return;
     }
+    fullscreenDeadline_ = 0;
     SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowSize(window_, width, height);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void KCSdlWindow::GetDrawableSize(int* width, int* height) {
+    *width = window_ != nullptr ? reportedWidth_ : 0;
+    *height = window_ != nullptr ? reportedHeight_ : 0;
+}
+
+void KCSdlWindow::RealSize(int* width, int* height) {
+    *width = 0;
+    *height = 0;
+    if (window_ == nullptr) return;
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0) {
+            *width = attributes.width;
+            *height = attributes.height;
+            return;
+        }
+    }
+#endif
+    SDL_GL_GetDrawableSize(window_, width, height);
+}
+
+bool KCSdlWindow::CheckSize(KS_PLATFORM_EVENT* out) {
+    if (window_ == nullptr) return false;
+    *out = KS_PLATFORM_EVENT{};
+    if (refusePending_) {
+        refusePending_ = false;
+        fullscreenDeadline_ = 0;
+        out->kind = KS_PLATFORM_EVENT::MODE_REFUSED;
+        return true;
+    }
+    if (!checkSize_ && fullscreenDeadline_ == 0) return false;
+    checkSize_ = false;
+    int w = 0, h = 0;
+    RealSize(&w, &h);
+    if (fullscreenDeadline_ != 0) {
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        SDL_Rect bounds{0, 0, 0, 0};
+        SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds);
+        if (w == bounds.w && h == bounds.h) {
+            fullscreenDeadline_ = 0;  // granted
+        } else if (SDL_GetTicks64() >= fullscreenDeadline_) {
+            fullscreenDeadline_ = 0;
+            out->kind = KS_PLATFORM_EVENT::MODE_REFUSED;
+            return true;
+        }
+    }
+    if (w <= 0 || h <= 0 || (w == reportedWidth_ && h == reportedHeight_)) return false;
+    reportedWidth_ = w;
+    reportedHeight_ = h;
+    out->kind = KS_PLATFORM_EVENT::RESIZED;
+    out->x = w;
+    out->y = h;
+    return true;
 }
 
 void KCSdlWindow::SetTitle(const std::string& utf8Title) {
@@ -103,7 +174,7 @@ bool KCSdlWindow::PollEvent(KS_PLATFORM_EVENT* event) {
     while (SDL_PollEvent(&e) != 0) {
         if (Translate(e, event)) return true;
     }
-    return false;
+    return CheckSize(event);
 }
 
 bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
@@ -164,6 +235,13 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
                 case SDL_WINDOWEVENT_CLOSE:
                     out->kind = KS_PLATFORM_EVENT::CLOSE;
                     return true;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    checkSize_ = true;  // reported once the queue is drained
+                    return false;
                 default:
                     return false;
             }

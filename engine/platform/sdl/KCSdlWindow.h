@@ -28,6 +28,7 @@ public:
     bool Create(const std::string& utf8Title, int width, int height, bool fullscreen) override;
     bool HasWindow() const override { return window_ != nullptr; }
     void SetMode(int width, int height, bool fullscreen) override;
+    void GetDrawableSize(int* width, int* height) override;
     void SetTitle(const std::string& utf8Title) override;
     bool PollEvent(KS_PLATFORM_EVENT* event) override;
     bool IsShiftHeld() override;
@@ -44,6 +45,14 @@ private:
     bool Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out);
     // Records the pointer's new position and makes `out` the move there.
     void MovePointer(int x, int y, KS_PLATFORM_EVENT* out);
+    // After the queue is drained: a size the window really has that was not
+    // reported yet (RESIZED), or a full-screen switch that did not happen in
+    // time (MODE_REFUSED). False when there is nothing to report.
+    bool CheckSize(KS_PLATFORM_EVENT* out);
+    // The window's size as the display server has it. SDL's own idea can be
+    // wrong: it takes a full-screen request as done before (or although) the
+    // window manager acts on it.
+    void RealSize(int* width, int* height);
 
     SDL_Window* window_ = nullptr;
     bool videoReady_ = false;
@@ -55,6 +64,11 @@ private:
     int pointerY_ = 0;
     bool pendingButton_ = false;     // a button event waits behind its move
     KS_PLATFORM_EVENT button_;
+    int reportedWidth_ = 0;          // the drawable size last reported
+    int reportedHeight_ = 0;
+    bool checkSize_ = false;         // the size may have changed
+    bool refusePending_ = false;     // a full-screen switch failed at once
+    Uint64 fullscreenDeadline_ = 0;  // full screen requested: by then it must be there
 };
 
 // The factory to install with SetWindowBackendFactory.
