@@ -54,11 +54,22 @@ bool gcArrow::Aim(const std::deque<std::string>& tokens, const gcBoardSettings& 
         for (const auto& entry : controls.controls) {
             const gcControl_Base* control = entry.second.get();
             if (control == nullptr || control->name != argument) continue;
-            const float half = control->background != nullptr && control->background->width > 0.0f
-                                   ? control->background->width * 0.5f
-                                   : kControlHalf;
+            float x = control->transform.position.x;
+            float y = control->transform.position.y;
+            float half = kControlHalf;
+            if (const auto* hint = dynamic_cast<const gcControl_ButtonHint*>(control)) {
+                // The counter slides; it rests at its shown place.
+                x += hint->shownPosition.x;
+                y += hint->shownPosition.y;
+                if (hint->counter.width > 0.0f) half = hint->counter.width * 0.5f;
+            } else if (const auto* store = dynamic_cast<const gcControl_ButtonStore*>(control)) {
+                x += store->shownPosition.x;
+                y += store->shownPosition.y;
+            } else if (control->background != nullptr && control->background->width > 0.0f) {
+                half = control->background->width * 0.5f;
+            }
             // The controls stand in the right-hand column: from their left.
-            Set(control->transform.position.x - half - kGap, control->transform.position.y, From::Left);
+            Set(x - half - kGap, y, From::Left);
             return true;
         }
         return false;

@@ -222,6 +222,12 @@ TEST_F(TutorialTest, TheArrowStandsAtTheLineControlOrPanelItNamesWhereverTheyAre
         EXPECT_FLOAT_EQ(arrow.tipY, control->transform.position.y) << control->name;
         EXPECT_LT(arrow.tipX, control->transform.position.x - 20.0f) << control->name;
     }
+    // The hint counter slides in and out: the arrow goes to where it rests.
+    const auto* hint = dynamic_cast<const gcControl_ButtonHint*>(gameplay->controls.Get(gcControls::kHint));
+    ASSERT_NE(hint, nullptr);
+    gameplay->OnMessageText("arrow::control::hint");
+    EXPECT_FLOAT_EQ(arrow.tipY, hint->transform.position.y + hint->shownPosition.y);
+    EXPECT_LT(arrow.tipX, hint->transform.position.x + hint->shownPosition.x);
     gameplay->OnMessageText("arrow::mistakes");
     const gcErrorPanel& panel = gameplay->view.errors;
     EXPECT_GT(arrow.tipX, panel.GetSlotPosition(panel.columns - 1).x + static_cast<float>(panel.cellWidth));
