@@ -186,6 +186,7 @@ void gcGameplay::ResetLevelState() {
     RestoreMusicVolume();
     DropEffects();
     controls.DropBots();
+    arrow.Hide();
 }
 
 bool gcGameplay::Unload() {
@@ -274,6 +275,7 @@ int gcGameplay::Update() {
     controls.Update();
     process.Update();
     UpdateEffects();
+    arrow.Update(KEL::g_FrameDelta.load());
     return 0;
 }
 
@@ -288,6 +290,8 @@ void gcGameplay::Draw() {
     view.Draw();
     controls.Draw();
     DrawEffects();
+    const auto arrowPicture = board.animations.find("arrow");
+    if (arrowPicture != board.animations.end()) arrow.Draw(&arrowPicture->second);
 }
 
 // --- input ----------------------------------------------------------------------
@@ -398,6 +402,8 @@ void gcGameplay::OnMessage(Tokens tokens) {
         view.OnMessage(tokens);
     } else if (command == "process") {
         process.ExecuteScript(tokens);
+    } else if (command == "arrow") {
+        if (first == "off" || !arrow.Aim(tokens, board, view, controls)) arrow.Hide();
     } else if (command == "tutorial") {
         if (first == "next_step" && services.host != nullptr) services.host->NextTutorialStep();
     } else if (command == "max_hint") {

@@ -23,6 +23,7 @@
 #include "game/gameplay/gcGameplayLinks.h"
 #include "game/gameplay/gcGameplayServices.h"
 #include "game/gameplay/gcHintFlight.h"
+#include "game/gameplay/gcArrow.h"
 #include "game/gameplay/gcProcess.h"
 
 class KCEventDispatcher;
@@ -149,6 +150,8 @@ public:
     gcProcess process;
     gcBoardView view;
     gcControls controls;
+    // The tutorial's arrow (the "arrow" messages).
+    gcArrow arrow;
     KEL::G_SPRITE backgroundSprite;
     bool pointerOnBoard = false;
     bool active = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/bots/KCBot.h"
 #include "engine/core/KCEventDispatcher.h"
@@ -238,7 +239,7 @@ void gcWindow_TutorialStep::OnOpenDone(const gcProcess::CellList* opened) {
     if (Expects("level_did_complete")) return;  // waits for the finish screen
     if (hintRunning) return;                    // the hint's own cell
     if (!actions.empty()) {
-        OnWrongMove();
+        OnWrongMove(opened);
         return;
     }
     if (!cellsMode) return;
@@ -254,13 +255,26 @@ void gcWindow_TutorialStep::OnOpenDone(const gcProcess::CellList* opened) {
     if (working.empty()) gcTutorialManager::Instance().NextStep();
 }
 
-void gcWindow_TutorialStep::OnOpenDoneWithErrors(const gcProcess::CellList*) {
+void gcWindow_TutorialStep::OnOpenDoneWithErrors(const gcProcess::CellList* opened) {
     if (!IsCurrent()) return;
-    if (!actions.empty() || cellsMode) OnWrongMove();
+    if (!actions.empty() || cellsMode) OnWrongMove(opened);
 }
 
-void gcWindow_TutorialStep::OnWrongMove() {
+void gcWindow_TutorialStep::OnWrongMove(const gcProcess::CellList* moved) {
     SendCommand("gameplay::process::undo");
+    const KCProperty* marker = settings.Find("error_cell_animation");
+    if (marker != nullptr && !marker->text.empty() && moved != nullptr) {
+        std::string list;
+        for (const gcElement* cell : *moved) {
+            if (cell == nullptr) continue;
+            if (!list.empty()) list += '|';
+            list += std::to_string(cell->column) + ' ' + std::to_string(cell->row);
+        }
+        // Played once (a positive time) on the cells, closed again by the undo.
+        if (!list.empty()) {
+            SendCommand("gameplay::process::effect_start::cell::cell::" + list + "::1::0::0::" + marker->text);
+        }
+    }
     if (errorImage == nullptr) return;
     errorImage->SetVisible(true);
     SetErrorColor(errorColorStart);

@@ -66,8 +66,10 @@ public:
     // The setting "is_in_stack": open through the window queue.
     bool IsInStack() const;
     // Undoes the move just made ("gameplay::process::undo") and flashes the
-    // error image, when the step has one.
-    void OnWrongMove();
+    // error image, when the step has one. With the setting
+    // "error_cell_animation" that gameplay animation plays once on each cell
+    // of the move, so the player sees where the mistake was.
+    void OnWrongMove(const gcProcess::CellList* moved = nullptr);
     // Every vertex of the error image in the colour.
     void SetErrorColor(const KS_COLORf& color);
 

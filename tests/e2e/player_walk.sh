@@ -10,7 +10,8 @@
 # "close." texts, which the game writes to $KELVANE_EVENT_LOG, and the saved
 # "players.xml". Every wait polls with a time limit; the only pauses are the
 # short rests a player's pointer makes before a click (buttons check the
-# hover every 0.1 s). A screenshot of each screen lands in the output folder.
+# hover every 0.1 s). A screenshot of each screen lands in the output folder,
+# and at the end all of them on one contact sheet ("contact-sheet.png").
 #
 # Usage: player_walk.sh <kelvane binary> <screenshot folder>
 # Exit status 77 (skipped) when Xvfb, xdotool or import is missing.
@@ -278,4 +279,14 @@ wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 grep -q 'Ann' "$saves/players.xml" || fail "players.xml lost the player at the exit"
+
+# Every screen on one sheet, in the walk's order, each under its name, to
+# look over as a player would.
+if command -v montage >/dev/null; then
+  montage -label '%t' "$shots"/[0-9][0-9]-*.png -geometry 400x320+6+6 -tile 4x -background '#E2DACB' -font DejaVu-Sans \
+    -pointsize 16 "$shots/contact-sheet.png" || fail "montage could not make the contact sheet"
+  [ -s "$shots/contact-sheet.png" ] || fail "the contact sheet is empty"
+else
+  echo "no montage (ImageMagick): no contact sheet"
+fi
 echo "PASSED: $shot_number screenshots in $shots"

@@ -1,12 +1,14 @@
 // The tutorial: which step files a level keeps, one step at a time, cell and
 // action goals, wrong moves undone and flashed, delayed commands held by a
-// pause and dropped when a step closes, a step shown again, and the way out
-// into the real game.
+// pause and dropped when a step closes, a step shown again, a wrong move
+// marked on its cells, the arrow at what a step names, and the way out into
+// the real game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/KelText.h"
 #include "engine/gui/KC_GUI_IMAGE.h"
 #include "engine/media/G_ANIMATION.h"
 #include "game/tutorial/gcTutorialManager.h"
@@ -141,6 +143,101 @@ TEST_F(TutorialTest, WrongMoveIsUndoneAndTheErrorImageFlashesThereAndBack) {
     // The goal is still open.
     Open({0, 0}, {0, 0}, GEElement::FILLED);
     EXPECT_EQ(CurrentName(), "b");
+}
+
+TEST_F(TutorialTest, AWrongMoveIsMarkedOnItsCellsOnlyWhenTheStepNamesAMarker) {
+    // One step per case: its goal cell, the two empty cells filled wrongly.
+    const struct {
+        const char* goal;
+        int wrongRow;
+        const char* settings;
+        bool marked;
+    } cases[] = {
+        {"0 0", 0, "<param key=\"error_cell_animation\" value=\"square\"/>", true},
+        {"1 0", 2, "", false},
+        {"0 1", 4, "<param key=\"error_cell_animation\" value=\"no_such_animation\"/>", false},
+    };
+    std::vector<std::pair<std::string, std::string>> steps;
+    for (const auto& c : cases) {
+        const std::string name(1, static_cast<char>('a' + steps.size()));
+        steps.emplace_back(name + ".xml", StepXml(name, std::string("<finish><elements value=\"") + c.goal + "\"/></finish>",
+                                                  c.settings));
+    }
+    Begin(steps);
+    for (const auto& c : cases) {
+        Open({2, c.wrongRow}, {3, c.wrongRow}, GEElement::FILLED);
+        Frames(1, 0.0f);
+        EXPECT_FALSE(Opened(2, c.wrongRow)) << c.goal;
+        EXPECT_EQ(gameplay->process.GetCell(2, c.wrongRow)->effect.playing, c.marked) << c.goal;
+        EXPECT_EQ(gameplay->process.GetCell(3, c.wrongRow)->effect.playing, c.marked) << c.goal;
+        EXPECT_FALSE(gameplay->process.GetCell(4, c.wrongRow)->effect.playing) << c.goal;
+        int point[2] = {0, 0};
+        KEL::ParseIntPair(point, c.goal);
+        Open({point[0], point[1]}, {point[0], point[1]}, GEElement::FILLED);
+        Frames(30, 1.0f / 60.0f);
+    }
+    EXPECT_EQ(tutorial().CurrentIndex(), 2u);
+}
+
+TEST_F(TutorialTest, TheArrowStandsAtTheLineControlOrPanelItNamesWhereverTheyAreLaidOut) {
+    Begin({{"a.xml", StepXml("a", "<messages_start><m value=\"gameplay::arrow::row::3\"/></messages_start>"
+                                  "<messages_end><m value=\"gameplay::arrow::off\"/></messages_end>")},
+           {"b.xml", StepXml("b", "")}});
+    const gcBoardSettings& board = gameplay->board;
+    const gcArrow& arrow = gameplay->arrow;
+    // The step's own arrow, gone with the step.
+    ASSERT_TRUE(arrow.shown);
+    EXPECT_FLOAT_EQ(arrow.tipY, board.CellCentreY(3));
+    EXPECT_LT(arrow.tipX, board.cornerX - gameplay->view.leftEar.background.height);
+    EXPECT_EQ(arrow.from, gcArrow::From::Left);
+    tutorial().NextStep();
+    EXPECT_FALSE(arrow.shown);
+
+    const gcControl_Base* mode = gameplay->controls.Get(gcControls::kCheckMode);
+    const gcControl_Base* pause = gameplay->controls.Get(gcControls::kPause);
+    const struct {
+        const char* command;
+        bool shown;
+    } cases[] = {
+        {"arrow::column::4", true}, {"arrow::column::5", false},         {"arrow::row::-1", false},
+        {"arrow::cell::1 2", true}, {"arrow::cell::1 9", false},         {"arrow::control::check_mode", true},
+        {"arrow::control::pause", true}, {"arrow::control::nothing", false}, {"arrow::mistakes", true},
+        {"arrow::sideways::1", false}, {"arrow", false},
+    };
+    for (const auto& c : cases) {
+        gameplay->OnMessageText("arrow::row::0");
+        gameplay->OnMessageText(c.command);
+        EXPECT_EQ(arrow.shown, c.shown) << c.command;
+    }
+    gameplay->OnMessageText("arrow::column::4");
+    EXPECT_FLOAT_EQ(arrow.tipX, board.CellCentreX(4, 0));
+    EXPECT_LT(arrow.tipY, board.cornerY - gameplay->view.upEar.background.height);
+    EXPECT_EQ(arrow.from, gcArrow::From::Above);
+    gameplay->OnMessageText("arrow::cell::1 2");
+    EXPECT_FLOAT_EQ(arrow.tipX, board.CellCentreX(1, 2));
+    EXPECT_LT(arrow.tipY, board.CellCentreY(2));
+    EXPECT_GT(arrow.tipY, board.CellCentreY(1));
+    for (const gcControl_Base* control : {mode, pause}) {
+        gameplay->OnMessageText("arrow::control::" + control->name);
+        EXPECT_FLOAT_EQ(arrow.tipY, control->transform.position.y) << control->name;
+        EXPECT_LT(arrow.tipX, control->transform.position.x - 20.0f) << control->name;
+    }
+    // The hint counter slides in and out: the arrow goes to where it rests.
+    const auto* hint = dynamic_cast<const gcControl_ButtonHint*>(gameplay->controls.Get(gcControls::kHint));
+    ASSERT_NE(hint, nullptr);
+    gameplay->OnMessageText("arrow::control::hint");
+    EXPECT_FLOAT_EQ(arrow.tipY, hint->transform.position.y + hint->shownPosition.y);
+    EXPECT_LT(arrow.tipX, hint->transform.position.x + hint->shownPosition.x);
+    gameplay->OnMessageText("arrow::mistakes");
+    const gcErrorPanel& panel = gameplay->view.errors;
+    EXPECT_GT(arrow.tipX, panel.GetSlotPosition(panel.columns - 1).x + static_cast<float>(panel.cellWidth));
+    EXPECT_EQ(arrow.from, gcArrow::From::Right);
+    gameplay->OnMessageText("arrow::off");
+    EXPECT_FALSE(arrow.shown);
+    // A level that ends takes its arrow with it.
+    gameplay->OnMessageText("arrow::row::1");
+    gameplay->Unload();
+    EXPECT_FALSE(arrow.shown);
 }
 
 TEST_F(TutorialTest, HintStepUndoesARightOpenAndAdvancesOnTheHint) {

@@ -1,7 +1,8 @@
 // The windows over a running level and the tutorial in the whole game, on
 // the built data set, walked as a player walks them: the tutorial offered
-// before the first level and played through its lessons with drags, a wrong
-// move, a hint and its finish screens into the first regular level; a
+// before the first level and played through its six lessons with drags, a
+// wrong move, a dropped drag, a hint and its finish screens into the first
+// regular level, one dialog at a time at its end; a
 // regular level won with its stars; the pause menu's heart.
 #include <gtest/gtest.h>
 
@@ -137,8 +138,10 @@ TEST_F(LevelWalk, TheTutorialIsOfferedPlayedThroughAndLeadsIntoTheFirstLevel) {
     EXPECT_TRUE(Level().paused);
     ASSERT_TRUE(Press("GP_Tutorial_Question", 3));
     ASSERT_TRUE(Ready("Tutorial"));
+    const gcBoardSettings& board = Level().board;
 
-    // Lesson 1: the clue numbers, then one line on a blocked board.
+    // Lesson 1: the clue numbers, one line filled, a gap crossed, columns,
+    // the tool switch, then the square alone.
     ASSERT_TRUE(Game()->StartLevel("tutorial01.level01"));
     ASSERT_TRUE(RunUntilStep("Tutorial_level01_1"));
     ASSERT_TRUE(Drag(0, 1, 0, 3, 1));  // blocked: nothing opens
@@ -146,57 +149,132 @@ TEST_F(LevelWalk, TheTutorialIsOfferedPlayedThroughAndLeadsIntoTheFirstLevel) {
     EXPECT_FALSE(Opened(0, 1));
     ASSERT_TRUE(Press("Tutorial_level01_1", 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level01_2"));
+    // The arrow stands at the top row's clues, placed from the board.
+    EXPECT_TRUE(Level().arrow.shown);
+    EXPECT_FLOAT_EQ(Level().arrow.tipY, board.CellCentreY(0));
+    EXPECT_LT(Level().arrow.tipX, board.cornerX);
     ASSERT_TRUE(Drag(0, 0, 4, 0, 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level01_3"));
     EXPECT_TRUE(Opened(4, 0));
+    // A wrong move: undone at once, marked on its cells, the sign flashes,
+    // the step stays.
+    ASSERT_TRUE(Drag(1, 1, 3, 1, 1));
+    ASSERT_TRUE(Run(0.2f));
+    EXPECT_FALSE(Opened(1, 1));
+    EXPECT_FALSE(Opened(3, 1));
+    EXPECT_TRUE(Level().process.GetCell(1, 1)->effect.playing);
+    EXPECT_TRUE(Level().process.GetCell(3, 1)->effect.playing);
+    auto* three = dynamic_cast<gcWindow_TutorialStep*>(OpenWindow("Tutorial_level01_3"));
+    ASSERT_NE(three, nullptr);
+    ASSERT_NE(three->errorImage, nullptr);
+    EXPECT_TRUE(three->errorImage->visible);
+    EXPECT_EQ(Level().results.mistakes, 0);
     // Crossing with the right button.
     ASSERT_TRUE(Drag(1, 1, 3, 1, 2));
     ASSERT_TRUE(RunUntilStep("Tutorial_level01_4"));
-    // A wrong move: undone at once, the sign flashes, the step stays.
-    ASSERT_TRUE(Drag(1, 2, 3, 2, 1));
-    ASSERT_TRUE(Run(0.2f));
-    EXPECT_FALSE(Opened(1, 2));
-    EXPECT_FALSE(Opened(3, 2));
-    auto* four = dynamic_cast<gcWindow_TutorialStep*>(OpenWindow("Tutorial_level01_4"));
-    ASSERT_NE(four, nullptr);
-    ASSERT_NE(four->errorImage, nullptr);
-    EXPECT_TRUE(four->errorImage->visible);
-    EXPECT_EQ(Level().results.mistakes, 0);
-    ASSERT_TRUE(Drag(1, 2, 3, 2, 2));
+    EXPECT_FLOAT_EQ(Level().arrow.tipX, board.CellCentreX(0, 0));
+    EXPECT_LT(Level().arrow.tipY, board.cornerY);
+    ASSERT_TRUE(Drag(0, 1, 0, 4, 1));
+    ASSERT_TRUE(Run(0.3f));
+    ASSERT_TRUE(Drag(4, 1, 4, 4, 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level01_5"));
-    // The hint: its cell stays open and the lesson goes on.
-    ClickAt(kHintX, kHintY);
-    ASSERT_TRUE(RunUntilStep("Tutorial_level01_6", 8.0f));
-    EXPECT_GT(Level().process.GetProgress(), 5.0f / 16.0f);
+    // The arrow moves to the tool switch, left of it.
+    const gcControl_Base* mode = Level().controls.Get(gcControls::kCheckMode);
+    EXPECT_TRUE(Level().arrow.shown);
+    EXPECT_FLOAT_EQ(Level().arrow.tipY, mode->transform.position.y);
+    EXPECT_LT(Level().arrow.tipX, mode->transform.position.x);
+    ASSERT_TRUE(Press("Tutorial_level01_5", 1));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level01_6"));
+    EXPECT_FALSE(Level().arrow.shown);
     SolveRows();
     ASSERT_TRUE(Ready("Tutorial_Finish"));
     ASSERT_TRUE(RunUntil([&] { return Step() == "none"; }, 2.0f));  // the last step waited for the finish
 
-    // Lessons 2 and 3 from their finish screens' "next".
-    ASSERT_TRUE(Ready("Tutorial_Finish"));
+    // Lesson 2: a row, then a drag dropped on the round button.
     ASSERT_TRUE(Press("Tutorial_Finish", 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level02_1"));
     ASSERT_TRUE(Drag(0, 2, 4, 2, 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level02_2"));
+    const gcElement* top = Level().process.GetCell(2, 0);
+    const gcElement* below = Level().process.GetCell(2, 1);
+    const KS_TRANSFORM3_AUTO& reset = Level().controls.Get(gcControls::kResetSelection)->transform;
+    MoveTo(top->transform.position.x, top->transform.position.y);
+    GameWalk::Press(1);
+    MoveTo(below->transform.position.x, below->transform.position.y);
+    MoveTo(reset.position.x, reset.position.y);
+    ASSERT_TRUE(Run(0.3f));
+    Release(1);
+    ASSERT_TRUE(RunUntilStep("Tutorial_level02_3"));
+    EXPECT_FALSE(Opened(2, 0));
+    EXPECT_FALSE(Opened(2, 1));
     SolveRows();
     ASSERT_TRUE(Ready("Tutorial_Finish"));
+
+    // Lesson 3: the middle a long run covers, the hint counter, a hint.
     ASSERT_TRUE(Press("Tutorial_Finish", 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level03_1"));
+    ASSERT_TRUE(Drag(2, 1, 2, 1, 1));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level03_2"));
+    ASSERT_TRUE(Press("Tutorial_level03_2", 1));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level03_3"));
+    ClickAt(kHintX, kHintY);
+    ASSERT_TRUE(RunUntilStep("Tutorial_level03_4", 8.0f));
+    EXPECT_EQ(Level().results.hintsUsed, 1u);
     SolveRows();
     ASSERT_TRUE(Ready("Tutorial_Finish"));
-    ASSERT_TRUE(Press("Tutorial_Finish", 1));
 
-    // Lesson 4: reading "3 1", the goblet, and the way into the game.
+    // Lesson 4: "3 1", the mistakes panel, the goblet.
+    ASSERT_TRUE(Press("Tutorial_Finish", 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level04_1"));
     ASSERT_TRUE(Press("Tutorial_level04_1", 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level04_2"));
+    EXPECT_TRUE(Level().arrow.shown);
+    ASSERT_TRUE(Press("Tutorial_level04_2", 1));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level04_3"));
     SolveRows();
-    ASSERT_TRUE(RunUntilStep("Tutorial_level04_3", 10.0f));
-    // The training trophy pops up first.
-    EXPECT_TRUE(RunUntil([&] { CloseTrophyPopup(); return IsOpen("Tutorial_Finish"); }, 10.0f));
-    ASSERT_TRUE(Press("Tutorial_level04_3", 2));
+    ASSERT_TRUE(Ready("Tutorial_Finish"));
+
+    // Lesson 5: empty lines crossed, a line that fits one way.
+    ASSERT_TRUE(Press("Tutorial_Finish", 1));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level05_1"));
+    ASSERT_TRUE(Drag(0, 1, 4, 1, 2));
+    ASSERT_TRUE(Run(0.3f));
+    ASSERT_TRUE(Drag(0, 3, 4, 3, 2));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level05_2"));
+    for (int column : {0, 2, 4}) {
+        ASSERT_TRUE(Drag(column, 0, column, 0, 1));
+        ASSERT_TRUE(Run(0.3f));
+    }
+    ASSERT_TRUE(RunUntilStep("Tutorial_level05_3"));
+    SolveRows();
+    ASSERT_TRUE(Ready("Tutorial_Finish"));
+
+    // Lesson 6: pause and hearts, the house, and the way into the game.
+    ASSERT_TRUE(Press("Tutorial_Finish", 1));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level06_1"));
+    ASSERT_TRUE(Press("Tutorial_level06_1", 1));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level06_2"));
+    // From the win on, one dialog at a time: the training trophy, then the
+    // farewell; the lesson's finish screen waits behind it and never opens.
+    std::string together;
+    bool finishOpened = false;
+    onStep = [&](int) {
+        const bool farewell = IsOpen("Tutorial_level06_3");
+        const bool finish = IsOpen("Tutorial_Finish");
+        const bool trophy = IsOpen("Trophy_Get");
+        finishOpened = finishOpened || finish;
+        if (together.empty() && farewell && (finish || trophy)) together = finish ? "finish" : "trophy";
+    };
+    SolveRows();
+    EXPECT_TRUE(RunUntil([&] { CloseTrophyPopup(); return Step() == "Tutorial_level06_3" && Calm(Step()); }, 10.0f));
+    ASSERT_TRUE(Run(1.0f));
+    ASSERT_TRUE(Press("Tutorial_level06_3", 2));
     ASSERT_TRUE(Ready("GP_Start"));
     ASSERT_TRUE(RunUntil([&] { return Game()->context->windows.FindOpenWindow("Fade_Transition") == nullptr; }, 2.0f));
+    ASSERT_TRUE(Run(1.0f));
+    onStep = nullptr;
+    EXPECT_EQ(together, "") << "the farewell stood together with the " << together;
+    EXPECT_FALSE(finishOpened);
     EXPECT_EQ(Step(), "none");
     EXPECT_FALSE(IsOpen("Tutorial_Finish"));
     EXPECT_FALSE(IsOpen("GP_Tutorial_Question"));
@@ -316,9 +394,9 @@ TEST_F(LevelWalk, AfterLeavingALessonTheSidebarOfTheTutorialLevelsAnswers) {
         Run(0.15f);
         ClickAt(408.0f, 280.0f);
         ASSERT_TRUE(Ready("Levels"));
-        MoveTo(344.0f, 395.0f);  // lesson 1, first of the row of four
+        MoveTo(400.0f, 344.0f);  // lesson 1, top left of the grid of three by two
         Run(0.15f);
-        ClickAt(344.0f, 395.0f);
+        ClickAt(400.0f, 344.0f);
         ASSERT_TRUE(RunUntilStep("Tutorial_level01_1", 8.0f));
         ClickAt(kPauseX, kPauseY);
         ASSERT_TRUE(Ready("GP_Menu"));

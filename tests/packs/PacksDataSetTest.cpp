@@ -59,7 +59,7 @@ TEST_F(ShippedPacks, EveryCellHasALevelTheBoardReads) {
         int condition;
         int shortest, longest;  // the range of a board's longer side
     } cases[] = {
-        {"tutorial01", KCPack::kTutorial, 4, 0, 5, 5},   {"pack01", KCPack::kRegular, 12, 0, 5, 11},
+        {"tutorial01", KCPack::kTutorial, 6, 0, 5, 5},   {"pack01", KCPack::kRegular, 12, 0, 5, 11},
         {"pack02", KCPack::kRegular, 12, 24, 10, 15},    {"pack03", KCPack::kRegular, 12, 48, 14, 15},
         {"pack04", KCPack::kRegular, 12, 72, 16, 20},    {"pack05", KCPack::kRegular, 12, 96, 18, 20},
     };
