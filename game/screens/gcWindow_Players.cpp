@@ -67,7 +67,7 @@ void gcWindow_Players::DeletePlayer() {
 void gcWindow_Players::Back() {
     gcScreens::Hide("Players");
     if (list != nullptr && list->GetSelectedText() != nullptr) {
-        gcScreens::Context()->players.SelectPlayerByName(list->GetSelectedText());
+        if (gcGame* game = gcScreens::Game()) game->SwitchPlayer(list->GetSelectedText());
     }
 }
 
@@ -85,12 +85,14 @@ void gcWindow_Players::OnNewName(int ok, std::wstring name) {
 void gcWindow_Players::OnDeleteAnswer(bool yes) {
     if (!yes || list == nullptr || list->GetSelectedText() == nullptr) return;
     const std::wstring name = list->GetSelectedText();
-    if (!gcScreens::Context()->players.RemovePlayer(name)) return;
+    gcGame* game = gcScreens::Game();
+    if (game == nullptr || !game->DeletePlayer(name)) return;
     FillList();
     SelectCurrent();
     UpdateDeleteButton();
     UpdateAddButton();
-    if (gcGame* game = gcScreens::Game()) game->Save();
+    // With no profile left the game asks for the one it will play as.
+    if (gcScreens::Context()->players.players.empty()) AddPlayer();
 }
 
 void gcWindow_Players::FillList() {

@@ -125,22 +125,9 @@ void gcWindow_Shop::Buy(KCStoreItem* item) {
         if (product != nullptr && product->valid && store.wrapper) store.wrapper->Purchase(product->productId);
         return;
     }
-    gcPlayer* player = game->CurrentPlayer();
-    if (player == nullptr) return;
-    const KCProperty* priceProperty = item->Find("price");
-    const int price = priceProperty != nullptr ? priceProperty->asInt : 0;
-    if (player->GetStatistic("money") < price) return;
-    const std::string name = item->GetText("name");
-    const int value = item->GetValue();
-    if (value >= 0) player->items[name] = value;
-    game->SendCommand("gameplay::buy::" + name);
-    // The command may have changed the money; the price comes off what is
-    // there now, and the change refreshes the shop and the money bar.
-    player = game->CurrentPlayer();
-    if (player != nullptr) {
-        player->statistic.SetInt("money", player->GetStatistic("money") - price);
-    }
-    game->Save();
+    // Coins: what the item sells is applied at once, and saved with the
+    // coins it took.
+    if (!game->BuyWithCoins(*item)) return;
     // The money change refreshes the shop through the bus; refreshing here
     // too keeps the cells right whether or not the statistics are followed.
     Refresh();
