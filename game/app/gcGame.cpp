@@ -391,7 +391,7 @@ int gcGame::Save() {
 namespace {
 // The most characters of a path a profile notice shows (its window is sized
 // for them).
-constexpr std::size_t kNoticePathLength = 64;
+constexpr std::size_t kNoticePathLength = 56;
 }  // namespace
 
 void gcGame::ShowPlayersNotice() {
