@@ -1,6 +1,8 @@
 #include "game/app/gcGame.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include <pugixml.hpp>
@@ -14,11 +16,13 @@
 #include "engine/platform/KCThread.h"
 #include "engine/platform/KIWindowBackend.h"
 #include "engine/core/KelText.h"
+#include "engine/core/KelUtf8.h"
 #include "engine/render/KelRenderTypes.h"
 #include "engine/resources/KCResourceManager.h"
 #include "engine/sound/KCSoundResources.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
+#include "game/app/gcGameWindowLinks.h"
 #include "engine/windows/KCWindow.h"
 #include "game/gameplay/gcGameEvents.h"
 #include "game/progress/KCAdRegistry.h"
@@ -168,6 +172,8 @@ bool gcGame::LoadPlayers() {
         OnPlayersLoaded(&players);  // nowhere to read from: no profiles
     } else {
         players.Load(folder);
+        // Told in the game once it runs (this is the loader thread).
+        unreadableNotice_ = players.UnreadableFile();
     }
     return true;
 }
@@ -309,6 +315,7 @@ int gcGame::Update() {
         spinner.Update();
         return 1;
     }
+    if (!unreadableNotice_.empty() || !unsavedNotice_.empty()) ShowPlayersNotice();
     gameplay.Update();
     context->windows.Update();
     if (gcPlayer* player = CurrentPlayer(); player != nullptr && player->health.increment) {
@@ -370,9 +377,40 @@ bool gcGame::IsTutorialPackCurrent() const {
 int gcGame::Save() {
     context->packs.SaveProgress(CurrentPlayer());
     const std::string folder = gcConfig::Instance()->GetUserFolder();
-    if (!folder.empty()) context->players.Save(folder);  // refused when the profiles never loaded
+    if (!folder.empty()) {
+        context->players.Save(folder);  // refused when the profiles never loaded
+        // The player hears once that nothing is kept.
+        if (context->players.SaveFailed() && !unsavedTold_) {
+            unsavedNotice_ = (std::filesystem::path(folder) / KCPlayerManager::kFileName).string();
+        }
+    }
     gcConfig::Instance()->SaveUserSettings();
     return 1;
+}
+
+namespace {
+// The most characters of a path a profile notice shows (its window is sized
+// for them).
+constexpr std::size_t kNoticePathLength = 56;
+}  // namespace
+
+void gcGame::ShowPlayersNotice() {
+    struct Notice {
+        const char* window;
+        std::string* file;
+        bool* told;
+    };
+    for (const Notice& notice : {Notice{kUnreadableNotice, &unreadableNotice_, &unreadableTold_},
+                                 Notice{kUnsavedNotice, &unsavedNotice_, &unsavedTold_}}) {
+        if (notice.file->empty() || *notice.told) continue;
+        *notice.told = true;
+        KCWindow* window = context->windows.Open(notice.window, false);
+        // A long path keeps its end, which names the file.
+        std::wstring path = KEL::Utf8ToWide(*notice.file);
+        if (path.size() > kNoticePathLength) path = L"..." + path.substr(path.size() - (kNoticePathLength - 3));
+        if (auto* text = dynamic_cast<gcExtraTextReceiver*>(window)) text->SetExtraText(path);
+        notice.file->clear();
+    }
 }
 
 int gcGame::Shutdown() {
@@ -406,6 +444,28 @@ gcPlayer* gcGame::CreatePlayer(std::wstring name) {
     gcPlayer* created = player.get();
     if (!context->players.AddPlayer(std::move(player))) return nullptr;
     return created;
+}
+
+bool gcGame::DeletePlayer(const std::wstring& name) {
+    KCPlayerManager& players = context->players;
+    std::size_t index = 0;
+    while (index < players.players.size() && players.players[index]->name != name) ++index;
+    if (index == players.players.size()) return false;
+    const bool wasCurrent = players.current == players.players[index].get();
+    players.RemovePlayer(name);
+    // The game never plays on as a profile nobody chose: the next one is
+    // greeted and kept as current.
+    if (wasCurrent && !players.players.empty()) {
+        players.SelectPlayer(players.players[std::min(index, players.players.size() - 1)].get());
+    }
+    Save();
+    return true;
+}
+
+bool gcGame::SwitchPlayer(const std::wstring& name) {
+    if (!context->players.SelectPlayerByName(name)) return false;
+    Save();
+    return true;
 }
 
 void gcGame::LoseHeart() {

@@ -48,6 +48,10 @@ public:
     static constexpr const char* kTrophyWindow = "Trophy_Get";
     static constexpr const char* kPurchaseSuccessWindow = "purchase_success";
     static constexpr const char* kPurchaseFailWindow = "purchase_fail";
+    // The notices that the profiles could not be read (the file was kept
+    // aside) or cannot be saved; each names the file it is about.
+    static constexpr const char* kUnreadableNotice = "Players_Unreadable";
+    static constexpr const char* kUnsavedNotice = "Players_Unsaved";
 
     static constexpr const char* kSoundListName = "data/share/main/other sound.xml";
     static constexpr const char* kCursorName = "data/share/main/other gCursor.xml";
@@ -94,6 +98,14 @@ public:
     // selected when it is the only one; null (nothing changes) when a player
     // of exactly that name exists.
     gcPlayer* CreatePlayer(std::wstring name) override;
+    // Deletes the profile of that name and saves. When it was the current
+    // one, the profile that followed it in the list (the last one when it
+    // was last) becomes current; with none left none is. False, changing
+    // nothing, when no profile bears the name.
+    bool DeletePlayer(const std::wstring& name) override;
+    // Makes the profile of that name current and saves at once; false,
+    // changing nothing, when no profile bears the name.
+    bool SwitchPlayer(const std::wstring& name) override;
     // With hearts in the edition, a current player and no tutorial pack
     // current: the player loses a heart, and the game saves when it did.
     void LoseHeart() override;
@@ -162,6 +174,17 @@ public:
     // The store item of that name that gives more than the current player
     // owns, or an endless one; null without a current player.
     KCStoreItem* FindNextStoreItem(std::string name) override;
+    // Buys a store item with the current player's coins: what it sells is
+    // applied at once, in a level or not ("life_refill" fills the hearts;
+    // "life" raises the maximum, fills the hearts and reports the hearts
+    // trophy; the level hears "gameplay::buy::" + name), the price comes
+    // off the coins and the game saves. False, changing nothing, without a
+    // player, with too few coins, or when the item would give nothing now
+    // (hearts already full, hints outside a level or not spent).
+    bool BuyWithCoins(const KCStoreItem& item) override;
+    // Whether buying the store item of that name would give the current
+    // player something now.
+    bool WouldGive(const std::string& name) const override;
     // The level controller's purchases: the product's price text ("" when
     // it is not confirmed) and its purchase (false when it cannot start,
     // also while another one is pending).
@@ -211,6 +234,7 @@ public:
     // take more hints.
     bool IsLevelActive() const override { return gameplay.active; }
     bool IsLevelPaused() const override { return gameplay.paused; }
+    float LevelProgress() const override { return gameplay.active ? gameplay.process.GetProgress() : 0.0f; }
     bool CanRefillHints() const override { return gameplay.CanRefillHints(); }
 
     // Commands and navigation (gcGameCommands.cpp).
@@ -311,9 +335,20 @@ private:
     // stand over it (the pause menu and what it opened, the finish screens)
     // close at once.
     void CloseLevel();
+    // The hearts filled to the maximum (pending refills dropped); with
+    // `raised`, the maximum was raised: the hearts trophy hears it.
+    void FillHearts(gcPlayer& player, bool raised);
+    // Opens the pending profile notice, once each kind per run.
+    void ShowPlayersNotice();
 
     // What the start-up acquired, so the shutdown releases only that.
     bool soundsAcquired_ = false;
     bool fontsLoaded_ = false;
     bool busyScreenLoaded_ = false;
+    // The profile notices: the file each one names ("" none pending), and
+    // whether each was shown already.
+    std::string unreadableNotice_;
+    std::string unsavedNotice_;
+    bool unreadableTold_ = false;
+    bool unsavedTold_ = false;
 };

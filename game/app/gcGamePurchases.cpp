@@ -2,10 +2,12 @@
 // providers: the busy state while a purchase runs, the success and failure
 // windows, what a bought product gives, ad rewards and offers, and when an
 // interstitial or a banner is asked for.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
+#include "engine/core/KelText.h"
 #include "engine/core/KelUtf8.h"
 #include "engine/windows/KCWindow_Confirm.h"
 #include "game/app/gcConfig.h"
@@ -31,14 +33,6 @@ void Shuffle(std::vector<int>& queue) {
     for (std::size_t i = queue.size(); i > 1; --i) {
         const std::size_t j = static_cast<std::size_t>(std::rand()) % i;
         std::swap(queue[i - 1], queue[j]);
-    }
-}
-
-// Every heart back: the pending refills are dropped and hearts are given
-// until the maximum is reached.
-void FillHearts(gcPlayer& player) {
-    player.health.refills.clear();
-    while (player.health.GainHeart()) {
     }
 }
 
@@ -96,7 +90,7 @@ void gcGame::ApplyPurchase() {
             if (openFirst && pack.LevelCount() > 0) pack.GetFirstLevel()->properties.SetBool("is_open", true);
         }
     } else if (name == "life_refill") {
-        if (player != nullptr) FillHearts(*player);
+        if (player != nullptr) FillHearts(*player, false);
     } else if (!StartsWith(name, "life")) {
         if (StartsWith(name, "error")) {
             if (const KCStoreItem* item = FindNextStoreItem("error")) {
@@ -109,14 +103,56 @@ void gcGame::ApplyPurchase() {
         }
     } else if (const KCStoreItem* item = FindNextStoreItem("life")) {
         if (item->GetValue() >= 0) player->items["life"] = item->GetValue();
-        FillHearts(*player);
-        KS_TROPHY_VALUE value;
-        value.valueInt = player->GetItemCount("life");
-        if (context->trophies.Report(kLivesBought, value)) GrantTrophy(kLivesBought);
+        FillHearts(*player, true);
     }
     if (KCWindow* shop = context->windows.FindWindow("Shop")) shop->OnRefresh();
     // What was bought is kept at once.
     Save();
+}
+
+void gcGame::FillHearts(gcPlayer& player, bool raised) {
+    player.health.refills.clear();
+    while (player.health.GainHeart()) {
+    }
+    // A maximum that a file or a template left below the count.
+    player.health.KeepInvariant();
+    if (!raised) return;
+    KS_TROPHY_VALUE value;
+    value.valueInt = player.GetItemCount("life");
+    if (context->trophies.Report(kLivesBought, value)) GrantTrophy(kLivesBought);
+}
+
+bool gcGame::WouldGive(const std::string& name) const {
+    const gcPlayer* player = CurrentPlayer();
+    if (player == nullptr) return false;
+    if (name == "life_refill") return player->health.count < player->GetItemCount("life");
+    if (name == "refill_hint") return gameplay.active && gameplay.CanRefillHints();
+    return true;
+}
+
+bool gcGame::BuyWithCoins(const KCStoreItem& item) {
+    gcPlayer* player = CurrentPlayer();
+    if (player == nullptr) return false;
+    const int price = std::max(KEL::StringToInt(item.GetText("price")), 0);
+    if (player->GetStatistic("money") < price) return false;
+    const std::string name = item.GetText("name");
+    // Coins go only together with what they buy.
+    if (!WouldGive(name)) return false;
+    const int value = item.GetValue();
+    if (value >= 0) player->items[name] = value;
+    if (name == "life_refill") {
+        FillHearts(*player, false);
+    } else if (StartsWith(name, "life")) {
+        FillHearts(*player, true);
+    }
+    // The level takes what it applies itself (hints, the mistake allowance)
+    // and the tutorial hears of the purchase.
+    SendCommand("gameplay::buy::" + name);
+    // The command may have changed the coins: the price comes off what is
+    // there now (the change refreshes the shop and the money bar).
+    if ((player = CurrentPlayer()) != nullptr) player->statistic.SetInt("money", player->GetStatistic("money") - price);
+    Save();
+    return true;
 }
 
 KCStoreItem* gcGame::FindNextStoreItem(std::string name) {

@@ -1,8 +1,11 @@
 #pragma once
 // What the game object hands to two of its windows, so that it needs no
 // window class: the trophy popup ("Trophy_Get") takes the trophies to present,
-// the offer wall ("Offerwall") the offers of the advertising providers. A
-// window with that name but without the interface gets nothing.
+// the offer wall ("Offerwall") the offers of the advertising providers, the
+// profile notices the file they name. A window with that name but without
+// the interface gets nothing.
+#include <string>
+
 #include "game/progress/G_TROPHY.h"
 
 class gcTrophyPresenter {
@@ -17,4 +20,11 @@ public:
     virtual ~gcOfferReceiver() = default;
     // A provider has an offer for the wall.
     virtual void AddOffer(int provider) = 0;
+};
+
+class gcExtraTextReceiver {
+public:
+    virtual ~gcExtraTextReceiver() = default;
+    // A line the window shows as it is (a name, a file's path).
+    virtual void SetExtraText(const std::wstring& text) = 0;
 };

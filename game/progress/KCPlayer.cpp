@@ -1,7 +1,13 @@
 #include "game/progress/KCPlayer.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <locale>
+#include <sstream>
 
 #include "engine/core/KelText.h"
 #include "engine/core/KelUtf8.h"
@@ -23,6 +29,36 @@ float ProfileFloat(pugi::xml_attribute attribute) {
 }
 
 int ProfileInt(pugi::xml_attribute attribute) { return StringToInt(attribute.value()); }
+
+namespace {
+
+// The leading number of the text, in the C locale; NaN when there is none.
+double LeadingNumber(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double value = 0.0;
+    if (in >> value) return value;
+    // The stream refuses what does not fit a double ("1e400"): strtod says
+    // which way it went.
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double far = std::strtod(begin, &end);
+    return end != begin ? far : std::nan("");
+}
+
+}  // namespace
+
+int ProfileCount(const std::string& text) {
+    const double value = LeadingNumber(text);
+    if (std::isnan(value) || value <= 0.0) return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
+bool ProfileSecondsValid(const std::string& text) {
+    const double value = LeadingNumber(text);
+    return std::isfinite(value) && value >= 0.0 && value <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
 }  // namespace KEL
 
@@ -66,6 +102,34 @@ void KCPlayer::Load(pugi::xml_node player) {
     }
     LoadProgress(player.child("levels"), levels);
     LoadProgress(player.child("packs"), packs);
+    KeepProfileInRange();
+}
+
+namespace {
+
+float VolumeInRange(float volume) { return std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+}  // namespace
+
+void KCPlayer::KeepProgressInRange(KCPropertyMap& progress) {
+    if (KCProperty* stars = progress.Find("stars")) {
+        const int value = std::min(KEL::ProfileCount(stars->text), 3);
+        if (value != stars->asInt || std::to_string(value) != stars->text) stars->SetInt(value);
+    }
+    if (KCProperty* score = progress.Find("score")) {
+        const int value = KEL::ProfileCount(score->text);
+        if (value != score->asInt || std::to_string(value) != score->text) score->SetInt(value);
+    }
+    if (KCProperty* time = progress.Find("time")) {
+        if (!KEL::ProfileSecondsValid(time->text)) time->SetFloat(9999.0f);
+    }
+}
+
+void KCPlayer::KeepProfileInRange() {
+    sound_volume = VolumeInRange(sound_volume);
+    music_volume = VolumeInRange(music_volume);
+    for (auto& [key, progress] : levels) KeepProgressInRange(progress);
+    for (auto& [key, progress] : packs) KeepProgressInRange(progress);
 }
 
 void KCPlayer::Save(pugi::xml_node player) const {

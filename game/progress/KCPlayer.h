@@ -53,6 +53,11 @@ public:
     void SetPackProgress(const std::string& pack, const KCPropertyMap& progress);
     void SetLevelProgress(const std::string& level, const KCPropertyMap& progress);
 
+    // Level and pack progress that the game itself can produce, for values
+    // read from files: "stars" 0..3, "score" a count not below 0, "time" a
+    // finite number of seconds not below 0 (else the default 9999, no time).
+    static void KeepProgressInRange(KCPropertyMap& progress);
+
     std::map<std::string, std::int32_t> items;
     std::map<std::string, KCPropertyMap> packs;
     std::map<std::string, KCPropertyMap> levels;
@@ -62,6 +67,11 @@ public:
     bool passed_tutorial = false;
     bool game_cursor = true;
     KCPlayerSerial serial;
+
+protected:
+    // What was read from a file, brought into the game's ranges: volumes
+    // 0..1 (not a number gives 1) and every level's and pack's progress.
+    void KeepProfileInRange();
 };
 
 namespace KEL {
@@ -74,5 +84,10 @@ std::string ProfileNumberText(double value);
 // A decimal number (0 when missing or not a number).
 float ProfileFloat(pugi::xml_attribute attribute);
 int ProfileInt(pugi::xml_attribute attribute);
+// A count read from a file (a property's text): not a number or below 0
+// gives 0, beyond the int range (or infinite) the largest int.
+int ProfileCount(const std::string& text);
+// Whether seconds read from a file are finite, not below 0 and fit a float.
+bool ProfileSecondsValid(const std::string& text);
 
 }  // namespace KEL

@@ -60,6 +60,15 @@ bool KCPlayerManager::RemovePlayer(const std::wstring& name) {
     return false;
 }
 
+std::wstring KCPlayerManager::UniqueName(const std::wstring& name) const {
+    const std::wstring base = name.empty() ? std::wstring(L"player") : name;
+    if (FindPlayer(base) == nullptr) return base;
+    for (int n = 2;; ++n) {
+        std::wstring candidate = base + L" " + std::to_wstring(n);
+        if (FindPlayer(candidate) == nullptr) return candidate;
+    }
+}
+
 std::vector<std::wstring> KCPlayerManager::GetPlayerNames() const {
     std::vector<std::wstring> names;
     names.reserve(players.size());
@@ -81,11 +90,13 @@ std::string KCPlayerManager::Save(const std::string& folder) const {
     if (!loaded_) return Refuse("the profiles were never loaded");
     const std::filesystem::path path = std::filesystem::path(folder) / kFileName;
     if (keepOldFile_) return Refuse("the unreadable \"" + path.string() + "\" is kept");
+    saveFailed_ = true;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return Refuse("cannot create the folder \"" + folder + "\": " + ec.message());
     std::string error;
     if (!KEL::WriteFileAtomic(path, SaveDocument(), &error)) return error;
+    saveFailed_ = false;
     return {};
 }
 
@@ -93,12 +104,15 @@ bool KCPlayerManager::LoadDocument(std::string_view text) {
     pugi::xml_document document;
     if (!document.load_buffer(text.data(), text.size())) return false;
     pugi::xml_node root = document.document_element();
-    if (!root) return false;
+    // Another kind of document is not a list of profiles, even an empty one.
+    if (!root || std::string_view(root.name()) != "Players") return false;
     const std::string currentName = root.attribute("current").value();
     for (pugi::xml_node child : root.children()) {
         if (child.type() != pugi::node_element) continue;
         auto player = std::make_unique<gcPlayer>();
         player->Load(child);
+        // Both profiles of one name are kept: the later one is renamed.
+        player->name = UniqueName(player->name);
         AddPlayer(std::move(player));
     }
     if (delegate != nullptr) delegate->OnPlayersLoaded(this);
@@ -110,6 +124,7 @@ bool KCPlayerManager::LoadDocument(std::string_view text) {
 bool KCPlayerManager::Load(const std::string& folder) {
     loaded_ = true;
     keepOldFile_ = false;
+    unreadableFile_.clear();
     const std::filesystem::path path = std::filesystem::path(folder) / kFileName;
     std::string text;
     const KEL::KReadFileResult read = KEL::ReadWholeFile(path, text);
@@ -119,7 +134,9 @@ bool KCPlayerManager::Load(const std::string& folder) {
         std::filesystem::path aside = KEL::MoveFileAside(path, ".bad");
         if (aside.empty()) {
             keepOldFile_ = true;
+            unreadableFile_ = path.string();
         } else {
+            unreadableFile_ = aside.string();
             std::fprintf(stderr, "Kelvane: \"%s\" cannot be read; kept as \"%s\"\n", path.c_str(), aside.c_str());
         }
     }

@@ -60,9 +60,24 @@ public:
     bool Load(const std::string& folder);
 
     // The file's text (byte-order mark, declaration, tab indentation) and its
-    // parsing, without touching the disk.
+    // parsing, without touching the disk. A document whose root is not
+    // "Players" is refused (false, nothing read); a player without a name or
+    // with the name of an earlier one is kept under a name made unique.
     std::string SaveDocument() const;
     bool LoadDocument(std::string_view text);
+
+    // A name no player bears: `name` itself when it is free, else `name`
+    // followed by " 2", " 3" ...; an empty name counts as "player".
+    std::wstring UniqueName(const std::wstring& name) const;
+
+    // Where the file that could not be read was kept (moved aside, or left
+    // in place when that failed); empty when the last load read it or found
+    // none.
+    const std::string& UnreadableFile() const { return unreadableFile_; }
+    // Whether the last save could not write the file (the folder could not
+    // be made, the write or the rename failed). A save refused because the
+    // profiles never loaded or an unreadable file is kept does not count.
+    bool SaveFailed() const { return saveFailed_; }
 
     // Deletes every player.
     void Clear();
@@ -75,4 +90,6 @@ private:
     bool loaded_ = false;
     // An unreadable file is still in place (it could not be moved aside).
     bool keepOldFile_ = false;
+    std::string unreadableFile_;
+    mutable bool saveFailed_ = false;
 };

@@ -1,5 +1,6 @@
 #include "game/progress/gcHealth.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -93,6 +94,24 @@ bool gcHealth::Update() {
         countdown = static_cast<double>(due) - static_cast<double>(now);
         return true;
     }
+}
+
+void gcHealth::KeepInvariant() {
+    const int maximum = std::max(Maximum(), 0);
+    count = std::clamp(count, 0, maximum);
+    if (period < 0) period = 0;
+    if (!std::isfinite(countdown) || countdown < 0.0) countdown = 0.0;
+    if (count == maximum) {
+        increment = false;
+        countdown = 0.0;
+    }
+    const std::size_t missing = static_cast<std::size_t>(maximum - count);
+    while (refills.size() > missing) refills.pop_back();
+    if (refills.size() == missing) return;
+    while (refills.size() < missing) {
+        refills.push_back(refills.empty() ? KEL::WallSeconds() : SaturatingAdd(refills.back(), period));
+    }
+    Update();
 }
 
 void gcHealth::Load(pugi::xml_node health) {

@@ -27,6 +27,13 @@ struct gcHealth {
     // the maximum), then sets `increment` and `countdown` for the next one.
     // Returns `increment`.
     bool Update();
+    // Brings a record that did not come from the operations above (a file,
+    // a changed maximum) back to their rules: the count is held to 0..the
+    // maximum, the period and countdown to finite values not below 0, and
+    // there is one pending refill per missing heart: surplus entries go,
+    // newest first; a missing heart without one gets an entry chained after
+    // the newest (or starting now), and the record is then brought up to date.
+    void KeepInvariant();
 
     // The "health" element and the binary part.
     void Load(pugi::xml_node health);

@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "engine/core/KelText.h"
 
 namespace {
+
+// The statistics that count things (never below 0).
+constexpr const char* kCountStatistics[] = {"money", "money_max", "hint_use", "without_hint_in_row_max",
+                                            "without_hint_in_row", "without_error_in_row_max",
+                                            "without_error_in_row", "fail_level_in_row_max",
+                                            "fail_level_in_row"};
 
 int Clamped(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
@@ -35,9 +42,7 @@ gcPlayer& gcPlayer::operator=(const gcPlayer& other) {
 }
 
 void gcPlayer::InitStatistics() {
-    for (const char* key : {"money", "money_max", "hint_use", "without_hint_in_row_max", "without_hint_in_row",
-                            "without_error_in_row_max", "without_error_in_row", "fail_level_in_row_max",
-                            "fail_level_in_row"}) {
+    for (const char* key : kCountStatistics) {
         statistic.SetInt(key, 0);
     }
     statistic.SetFloat("level_time_min", 9999.0f);
@@ -48,6 +53,20 @@ void gcPlayer::Load(pugi::xml_node player) {
     inapp_bought = KEL::ParseFlag(player.attribute("inapp_bought").value());
     health.Load(player.child("health"));
     statistic.Load(player.child("statistic"));
+    KeepGameInRange();
+}
+
+void gcPlayer::KeepGameInRange() {
+    for (const char* key : kCountStatistics) {
+        KCProperty* property = statistic.Find(key);
+        if (property == nullptr) continue;
+        const int value = KEL::ProfileCount(property->text);
+        if (value != property->asInt || std::to_string(value) != property->text) property->SetInt(value);
+    }
+    if (KCProperty* best = statistic.Find("level_time_min"); best != nullptr && !KEL::ProfileSecondsValid(best->text)) {
+        best->SetFloat(9999.0f);
+    }
+    health.KeepInvariant();
 }
 
 void gcPlayer::Save(pugi::xml_node player) const {

@@ -41,5 +41,9 @@ public:
     bool inapp_bought = false;
 
 private:
+    // What was read from a file, brought into the game's ranges: the count
+    // statistics not below 0 and within the int range, the best time finite
+    // and not below 0 (else 9999), the hearts as gcHealth::KeepInvariant says.
+    void KeepGameInRange();
     void RaiseMaximum(const std::string& key, int value);
 };

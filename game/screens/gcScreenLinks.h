@@ -45,6 +45,8 @@ public:
     // Whether a level is loaded, and whether it is paused.
     virtual bool IsLevelActive() const { return false; }
     virtual bool IsLevelPaused() const { return false; }
+    // The share of the running level's picture revealed, 0..1 (0 without one).
+    virtual float LevelProgress() const { return 0.0f; }
     // Whether the running level may take more hints.
     virtual bool CanRefillHints() const { return false; }
     // Writes the players and the settings.
@@ -52,9 +54,20 @@ public:
     // A new player of that name (selected when it is the only one); null
     // when the name is taken.
     virtual gcPlayer* CreatePlayer(std::wstring /*name*/) { return nullptr; }
+    // Deletes the profile of that name (the next one becomes current) and
+    // saves; false when there is none.
+    virtual bool DeletePlayer(const std::wstring& /*name*/) { return false; }
+    // Makes the profile of that name current and saves; false when there is
+    // none.
+    virtual bool SwitchPlayer(const std::wstring& /*name*/) { return false; }
     // The store item of that name that gives more than the current player
     // owns; null when there is none.
     virtual KCStoreItem* FindNextStoreItem(std::string /*name*/) { return nullptr; }
+    // Buys the item with the current player's coins: applied, paid and saved
+    // together; false, changing nothing, when it cannot be.
+    virtual bool BuyWithCoins(const KCStoreItem& /*item*/) { return false; }
+    // Whether buying the item of that name would give the player something.
+    virtual bool WouldGive(const std::string& /*name*/) const { return false; }
 };
 
 struct gcScreenLinks {

@@ -5,17 +5,18 @@
 #include <string>
 
 #include "engine/windows/KCWindow_Confirm.h"
+#include "game/app/gcGameWindowLinks.h"
 
 class KCFont;
 
-class gcWindow_ConfirmEx : public KCWindow_Confirm {
+class gcWindow_ConfirmEx : public KCWindow_Confirm, public gcExtraTextReceiver {
 public:
     static KCWindow* Create();
 
     void OnLoadSettings(const pugi::xml_node& settings) override;
     void OnResourcesLoaded() override;
     void Draw() override;
-    void SetExtraText(const std::wstring& text) { extraText = text; }
+    void SetExtraText(const std::wstring& text) override { extraText = text; }
 
     std::wstring extraText;
     float offsetX = 0.0f;

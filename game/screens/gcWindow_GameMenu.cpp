@@ -37,8 +37,8 @@ void gcWindow_GameMenu::OnShowBegin() { gcScreens::Links().Send("gameplay::pause
 
 void gcWindow_GameMenu::OnShowStarted() {
     if (auto* revealed = gcScreens::FindWidget<KEL::KC_GUI_PROGRESS_BAR>(this, kRevealedBar)) {
-        const gcGame* game = gcScreens::Game();
-        revealed->SetFraction(game != nullptr && game->gameplay.active ? game->gameplay.process.GetProgress() : 0.0f);
+        const gcScreenHost* host = gcScreens::Host();
+        revealed->SetFraction(host != nullptr ? host->LevelProgress() : 0.0f);
     }
     auto* restart = dynamic_cast<KEL::KC_GUI_BUTTON5*>(gui->root->FindById(kRestart));
     if (restart == nullptr) return;

@@ -62,7 +62,7 @@ void gcWindow_Players::DeletePlayer() {
 void gcWindow_Players::Back() {
     gcScreens::Hide("Players");
     if (list != nullptr && list->GetSelectedText() != nullptr) {
-        gcScreens::Context()->players.SelectPlayerByName(list->GetSelectedText());
+        if (gcScreenHost* host = gcScreens::Host()) host->SwitchPlayer(list->GetSelectedText());
     }
 }
 
@@ -80,12 +80,14 @@ void gcWindow_Players::OnNewName(int ok, std::wstring name) {
 void gcWindow_Players::OnDeleteAnswer(bool yes) {
     if (!yes || list == nullptr || list->GetSelectedText() == nullptr) return;
     const std::wstring name = list->GetSelectedText();
-    if (!gcScreens::Context()->players.RemovePlayer(name)) return;
+    gcScreenHost* host = gcScreens::Host();
+    if (host == nullptr || !host->DeletePlayer(name)) return;
     FillList();
     SelectCurrent();
     UpdateDeleteButton();
     UpdateAddButton();
-    if (gcScreenHost* host = gcScreens::Host()) host->SaveGame();
+    // With no profile left the game asks for the one it will play as.
+    if (gcScreens::Context()->players.players.empty()) AddPlayer();
 }
 
 void gcWindow_Players::FillList() {

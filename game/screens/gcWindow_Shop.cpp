@@ -124,22 +124,9 @@ void gcWindow_Shop::Buy(KCStoreItem* item) {
         if (product != nullptr && product->valid && store.wrapper) store.wrapper->Purchase(product->productId);
         return;
     }
-    gcPlayer* player = gcScreens::CurrentPlayer();
-    if (player == nullptr) return;
-    const KCProperty* priceProperty = item->Find("price");
-    const int price = priceProperty != nullptr ? priceProperty->asInt : 0;
-    if (player->GetStatistic("money") < price) return;
-    const std::string name = item->GetText("name");
-    const int value = item->GetValue();
-    if (value >= 0) player->items[name] = value;
-    host->SendCommand("gameplay::buy::" + name);
-    // The command may have changed the money; the price comes off what is
-    // there now, and the change refreshes the shop and the money bar.
-    player = gcScreens::CurrentPlayer();
-    if (player != nullptr) {
-        player->statistic.SetInt("money", player->GetStatistic("money") - price);
-    }
-    host->SaveGame();
+    // Coins: what the item sells is applied at once, and saved with the
+    // coins it took.
+    if (!host->BuyWithCoins(*item)) return;
     // The money change refreshes the shop through the bus; refreshing here
     // too keeps the cells right whether or not the statistics are followed.
     Refresh();

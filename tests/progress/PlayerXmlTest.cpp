@@ -88,6 +88,9 @@ TEST(PlayersXml, EveryFieldSurvivesSaveAndLoadWithOddNames) {
     RecordingDelegate delegate;
     loaded.delegate = &delegate;
     ASSERT_TRUE(loaded.Load(folder.Text()));
+    // An empty name is read as one made up ("player").
+    ASSERT_EQ(KELTest::kOddNames[8], L"");
+    At(saved, 8).name = L"player";
     ASSERT_EQ(loaded.GetPlayerNames(), saved.GetPlayerNames());
     for (std::size_t i = 0; i < saved.players.size(); ++i) {
         SCOPED_TRACE(i);
@@ -111,14 +114,15 @@ TEST(PlayersXml, ReadingRules) {
         std::wstring current;  // L"-" for none
     };
     const Case cases[] = {
-        {"duplicate names keep the first", "<Players><player name=\"a\" sound_volume=\"1\"/><player name=\"b\"/>"
-                                           "<player name=\"a\" sound_volume=\"2\"/></Players>",
-         {L"a", L"b"}, L"a"},
+        {"duplicate names are kept, the later renamed",
+         "<Players><player name=\"a\" sound_volume=\"1\"/><player name=\"b\"/>"
+         "<player name=\"a\" sound_volume=\"0.5\"/></Players>",
+         {L"a", L"b", L"a 2"}, L"a"},
         {"current names nobody", "<Players current=\"zed\"><player name=\"a\"/><player name=\"b\"/></Players>",
          {L"a", L"b"}, L"a"},
         {"current picks a later player", "<Players current=\"b\"><player name=\"a\"/><player name=\"b\"/></Players>",
          {L"a", L"b"}, L"b"},
-        {"any root and child names", "<Root current=\"\"><x name=\"a\"/><y name=\"b\"/></Root>", {L"a", L"b"}, L"a"},
+        {"any child names", "<Players current=\"\"><x name=\"a\"/><y name=\"b\"/></Players>", {L"a", L"b"}, L"a"},
         {"no players", "<Players current=\"a\"/>", {}, L"-"},
         {"names compare exactly", "<Players><player name=\"Ann\"/><player name=\"ann\"/><player name=\"Ann \"/>"
                                   "</Players>",
@@ -137,16 +141,21 @@ TEST(PlayersXml, ReadingRules) {
         }
     }
     KCPlayerManager first;
-    first.LoadDocument("<Players><player name=\"a\" sound_volume=\"1\"/><player name=\"a\" sound_volume=\"2\"/>"
+    first.LoadDocument("<Players><player name=\"a\" sound_volume=\"1\"/><player name=\"a\" sound_volume=\"0.5\"/>"
                        "</Players>");
     EXPECT_EQ(At(first, 0).sound_volume, 1.0f);
+    EXPECT_EQ(At(first, 1).sound_volume, 0.5f);
+    // Another root is not a list of profiles.
+    KCPlayerManager other;
+    EXPECT_FALSE(other.LoadDocument("<Root current=\"a\"><player name=\"a\"/></Root>"));
+    EXPECT_TRUE(other.players.empty());
 }
 
 TEST(PlayersXml, MissingAttributesAndElementsReadAsZeroFalseEmpty) {
     KCPlayerManager manager;
     ASSERT_TRUE(manager.LoadDocument("<Players><player/></Players>"));
     const gcPlayer& p = At(manager, 0);
-    EXPECT_EQ(p.name, L"");
+    EXPECT_EQ(p.name, L"player");     // a missing name is made one
     EXPECT_EQ(p.sound_volume, 0.0f);  // not the constructor's 50
     EXPECT_EQ(p.music_volume, 0.0f);
     EXPECT_FALSE(p.passed_tutorial);
@@ -180,7 +189,7 @@ TEST(PlayersXml, ItemsLevelsAndFlags) {
     EXPECT_TRUE(p.passed_tutorial);
     EXPECT_FALSE(p.game_cursor);
     EXPECT_TRUE(p.inapp_bought);
-    EXPECT_EQ(p.sound_volume, 33.25f);
+    EXPECT_EQ(p.sound_volume, 1.0f);  // 33.25 is held to the volume range
     EXPECT_EQ(p.music_volume, 0.0f);
     // From the first "item" on every sibling counts; a later duplicate wins;
     // counts are decimal only.
@@ -194,7 +203,7 @@ TEST(PlayersXml, ItemsLevelsAndFlags) {
     EXPECT_EQ(p.packs.at("p1").Find("locked")->asInt, 0);
     EXPECT_EQ(p.statistic.Find("money")->asInt, 77);
     EXPECT_EQ(p.statistic.Find("extra")->text, "x");
-    EXPECT_EQ(p.health.count, 2);
+    EXPECT_EQ(p.health.count, 0);  // no item "life": the maximum is 0
 }
 
 TEST(PlayersXml, LevelTimeMinComesBackAsTextWithItsFloatView) {

@@ -27,7 +27,7 @@ inline const std::wstring kOddNames[] = {
 inline gcPlayer MakeRichPlayer(const std::wstring& name, std::int64_t firstRefill) {
     gcPlayer player;
     player.name = name;
-    player.sound_volume = 12.5f;
+    player.sound_volume = 0.125f;
     player.music_volume = 0.0f;
     player.passed_tutorial = true;
     player.game_cursor = false;

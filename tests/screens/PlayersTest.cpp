@@ -45,7 +45,7 @@ TEST_F(Players, TheListShowsNoMoreNamesThanItsRowsAndTheButtonsFollow) {
     EXPECT_EQ(window->addButton->state, KEL::KC_GUI_BUTTON5::kDisabled);
 }
 
-TEST_F(Players, DeletingTheCurrentPlayerSelectsTheFirstRow) {
+TEST_F(Players, DeletingTheCurrentPlayerMakesTheNextOneCurrent) {
     gcWindow_Players* window = AddProfiles();
     for (const wchar_t* name : {L"Ann", L"Bob", L"Cid"}) ASSERT_NE(game->CreatePlayer(name), nullptr);
     context->players.SelectPlayerByName(L"Bob");
@@ -55,23 +55,33 @@ TEST_F(Players, DeletingTheCurrentPlayerSelectsTheFirstRow) {
     window->OnDeleteAnswer(true);
     EXPECT_EQ(context->players.players.size(), 2u);
     EXPECT_EQ(context->players.FindPlayer(L"Bob"), nullptr);
-    EXPECT_EQ(context->players.current, nullptr);
+    // The profile after the deleted one is played as now, and shown so.
+    ASSERT_NE(context->players.current, nullptr);
+    EXPECT_EQ(context->players.current->name, L"Cid");
     ASSERT_EQ(window->list->items.size(), 2u);
-    EXPECT_EQ(window->list->GetSelectedText(), std::wstring(L"Ann"));
+    EXPECT_EQ(window->list->GetSelectedText(), std::wstring(L"Cid"));
     EXPECT_EQ(window->addButton->state, KEL::KC_GUI_BUTTON5::kNormal);
+    // The last one of the list: the one before it.
+    window->OnDeleteAnswer(true);
+    ASSERT_NE(context->players.current, nullptr);
+    EXPECT_EQ(context->players.current->name, L"Ann");
+    ASSERT_NE(game->CreatePlayer(L"Bob"), nullptr);
+    ASSERT_NE(game->CreatePlayer(L"Cid"), nullptr);
+    window->OnShowStarted();
+    window->list->SelectItem(std::wstring(L"Cid"));
     // Back makes the selected row the current player.
     AddSimple("Title", 0);
     window->Back();
     ASSERT_NE(context->players.current, nullptr);
-    EXPECT_EQ(context->players.current->name, L"Ann");
+    EXPECT_EQ(context->players.current->name, L"Cid");
     // A new name is listed and selected but chosen only as the first player.
     window->OnNewName(1, L"Zed");
     EXPECT_EQ(window->list->GetSelectedText(), std::wstring(L"Zed"));
-    EXPECT_EQ(context->players.current->name, L"Ann");
+    EXPECT_EQ(context->players.current->name, L"Cid");
     window->OnNewName(1, L"Zed");  // taken: nothing
-    EXPECT_EQ(context->players.players.size(), 3u);
+    EXPECT_EQ(context->players.players.size(), 4u);
     window->OnNewName(0, L"Yan");  // cancelled
-    EXPECT_EQ(context->players.players.size(), 3u);
+    EXPECT_EQ(context->players.players.size(), 4u);
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ TEST_F(ShopRoads, FromTheSidebarALifeIsBoughtAndTheMoneyBarFollowsInTheSameFrame
     Press();
     ASSERT_EQ(Player()->GetStatistic("money"), 300);
     Release();
-    EXPECT_EQ(Player()->GetStatistic("money"), 0);
-    EXPECT_EQ(MoneyBar(), L"0");
+    // The price off, the fourth heart's trophy bonus (50) on.
+    EXPECT_EQ(Player()->GetStatistic("money"), 50);
+    EXPECT_EQ(MoneyBar(), L"50");
     EXPECT_EQ(Player()->GetItemCount("life"), 4);
     EXPECT_EQ(life->price, 600);  // the cell moved on to the next tier
     EXPECT_EQ(BuyState("life"), KEL::KC_GUI_BUTTON5::kDisabled);

@@ -72,7 +72,8 @@ TEST_F(Shop, BuyingALifeTakesTheMoneySavesAndOffersTheNextTier) {
     EXPECT_EQ(life->price, 300);
     ASSERT_TRUE(ClickCell(life, gcPagesItem_Shop::kBuy));
     EXPECT_EQ(Player()->GetItemCount("life"), 4);
-    EXPECT_EQ(Player()->GetStatistic("money"), 50);
+    // The price off, the fourth heart's trophy bonus (50) on.
+    EXPECT_EQ(Player()->GetStatistic("money"), 100);
     // The cell offers the next tier at once, which the player cannot pay.
     EXPECT_EQ(life->price, 600);
     EXPECT_EQ(BuyState("life"), kDisabled);
@@ -84,7 +85,7 @@ TEST_F(Shop, BuyingALifeTakesTheMoneySavesAndOffersTheNextTier) {
     // A second click with too little money changes nothing.
     ASSERT_TRUE(ClickCell(life, gcPagesItem_Shop::kBuy));
     EXPECT_EQ(Player()->GetItemCount("life"), 4);
-    EXPECT_EQ(Player()->GetStatistic("money"), 50);
+    EXPECT_EQ(Player()->GetStatistic("money"), 100);
     EXPECT_EQ(Finish(), KEL::kExitNormal);
 }
 
