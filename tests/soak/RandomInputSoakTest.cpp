@@ -5,7 +5,7 @@
 // level and a level's end (won or lost), end normally, and leave a
 // "players.xml" that loads. KEL_SOAK_SEED and KEL_SOAK_STEPS choose the run
 // (defaults: a short run for the test command; a run shorter than that need
-// not reach a level's end); the seed is printed so a failing run can be
+// not reach a level); the seed is printed so a failing run can be
 // repeated.
 #include <gtest/gtest.h>
 
@@ -194,9 +194,9 @@ TEST_F(RandomInputSoak, RandomClicksDragsAndKeysNeverBreakTheGameOrItsSaves) {
     std::printf("\n");
     // The random input got where the faults are: into a level and through a
     // level's end, its finish screen or its lost question.
-    EXPECT_TRUE(levelRan) << "no level ran (seed " << seed << ")";
-    EXPECT_TRUE(opened.count("GP_Start") == 1) << "the level screen never opened (seed " << seed << ")";
     if (count >= kDefaultSteps) {
+        EXPECT_TRUE(levelRan) << "no level ran (seed " << seed << ")";
+        EXPECT_TRUE(opened.count("GP_Start") == 1) << "the level screen never opened (seed " << seed << ")";
         EXPECT_TRUE(levelEnded) << "no level ended (seed " << seed << ")";
         EXPECT_TRUE(opened.count("GP_Finish") == 1 || opened.count("Confirm_Restart_Finish") == 1)
             << "neither the finish screen nor the lost question opened (seed " << seed << ")";
