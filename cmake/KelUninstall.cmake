@@ -1,14 +1,18 @@
 # Removes what the last `cmake --install` of this build tree installed: every
 # file listed in its install_manifest.txt, then the game's own folders
 # (those named "kelvane") that are left empty. Run as the `uninstall` target
-# or as `cmake -DKEL_MANIFEST=<build>/install_manifest.txt -P KelUninstall.cmake`.
+# or as `cmake -DKEL_MANIFEST=<build>/install_manifest.txt -P KelUninstall.cmake`;
+# set DESTDIR as for the install.
 if(NOT KEL_MANIFEST OR NOT EXISTS "${KEL_MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: no install_manifest.txt (\"${KEL_MANIFEST}\"); "
                       "it is written by `cmake --install` into the build tree")
 endif()
+# The manifest lists the paths without DESTDIR: a staged install is removed
+# from the same DESTDIR.
 file(STRINGS "${KEL_MANIFEST}" installed)
 set(folders)
-foreach(file ${installed})
+foreach(entry ${installed})
+  set(file "$ENV{DESTDIR}${entry}")
   if(EXISTS "${file}" OR IS_SYMLINK "${file}")
     message(STATUS "Removing ${file}")
     file(REMOVE "${file}")
