@@ -1,13 +1,15 @@
-// Process entry: the engine's main runs the registered application main and
-// its result becomes the process status. The game runs in a real SDL window
-// drawn through OpenGL, with OpenAL sound; the engine itself stays headless
-// and silent unless told otherwise (tests).
+// Process entry: the game enters the folder of its data set (beside the
+// executable, else the current directory), then the engine's main runs the
+// registered application main and its result becomes the process status.
+// The game runs in a real SDL window drawn through OpenGL, with OpenAL sound;
+// the engine itself stays headless and silent unless told otherwise (tests).
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "engine/core/KelEngine.h"
 #include "engine/platform/KIWindowBackend.h"
+#include "game/app/gcDataFolder.h"
 #ifdef KEL_HAVE_SDL
 #include "engine/platform/sdl/KCSdlWindow.h"
 #include "engine/render/gl/KCGLDevice.h"
@@ -15,6 +17,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    if (!gcDataFolder::EnterDataFolder()) return 1;
 #ifdef KEL_HAVE_SDL
     // The display stays held until the game has ended: its window cannot
     // open on a windowless driver, which no player could see or close.

@@ -15,6 +15,7 @@
 #include "game/app/gcContext.h"
 #include "game/app/gcGame.h"
 #include "tests/support/GameWalk.h"
+#include "tests/support/SavedPlayers.h"
 
 namespace {
 
@@ -84,11 +85,18 @@ TEST_F(GamePlayed, FirstLevelWonWithBothButtonsThenTheNextLost) {
     EXPECT_EQ(player->GetStatistic("without_error_in_row"), 0);
     EXPECT_TRUE(pack->LevelAt(1)->IsOpen());
     {
+        // The win is saved: the level's stars and time, and the next level
+        // open (every save writes every level, so the values are checked).
         std::ifstream file(userFolder + "players.xml");
         std::stringstream text;
         text << file.rdbuf();
-        EXPECT_NE(text.str().find("pack01.level02"), std::string::npos) << text.str();
-        EXPECT_NE(text.str().find("\"stars\" value=\"2\""), std::string::npos) << text.str();
+        const std::string saved = text.str();
+        EXPECT_EQ(KELTest::SavedProgress(saved, "Tester", "levels", "pack01.level01", "stars"), "2") << saved;
+        EXPECT_EQ(KELTest::SavedProgress(saved, "Tester", "levels", "pack01.level01", "time"),
+                  first->GetProperty("time")->text)
+            << saved;
+        EXPECT_NE(KELTest::SavedProgress(saved, "Tester", "levels", "pack01.level01", "time"), "0");
+        EXPECT_EQ(KELTest::SavedProgress(saved, "Tester", "levels", "pack01.level02", "is_open"), "1") << saved;
     }
 
     // The next level: three filled cells crossed, the allowance of three.

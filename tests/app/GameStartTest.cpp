@@ -113,7 +113,9 @@ TEST_F(BuiltDataSet, TheTransitionShowsThenTheFirstScreenAndOnlyMouseButtonsReac
     seen = TakeEvents();
     EXPECT_NE(std::find(seen.begin(), seen.end(), "close.Fade_Transition"), seen.end());
     gcContext* context = gcConfig::Instance()->context;
-    if (context->windows.FindWindow("Title") != nullptr) EXPECT_TRUE(IsOpen("Title"));
+    // The shipped data set has the title screen: a data set without it fails here.
+    ASSERT_NE(context->windows.FindWindow("Title"), nullptr);
+    EXPECT_TRUE(IsOpen("Title"));
 
     gcGame* game = Game();
     ASSERT_NE(game->CreatePlayer(L"Ann"), nullptr);
@@ -141,11 +143,12 @@ TEST_F(BuiltDataSet, TheTransitionShowsThenTheFirstScreenAndOnlyMouseButtonsReac
     EXPECT_TRUE(cell->opened);
     EXPECT_TRUE(cell->correct);
 
-    // Losing the focus pauses the running level (and opens its menu when the
-    // game has one), saves and mutes.
+    // Losing the focus pauses the running level, opens its menu, saves and
+    // mutes.
     gcApp::OnFocusLost(nullptr);
     EXPECT_TRUE(game->gameplay.paused);
-    if (context->windows.FindWindow("GP_Menu") != nullptr) EXPECT_NE(context->windows.FindOpenWindow("GP_Menu"), nullptr);
+    ASSERT_NE(context->windows.FindWindow("GP_Menu"), nullptr);
+    EXPECT_NE(context->windows.FindOpenWindow("GP_Menu"), nullptr);
     EXPECT_TRUE(fs::exists(userFolder + "players.xml"));
     // A paused level is not paused again, only saved.
     fs::remove(userFolder + "players.xml");

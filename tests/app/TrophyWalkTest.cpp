@@ -1,5 +1,6 @@
 // Trophies in the whole game: a player solves a level of the data set and the
-// win completes two trophies at once.
+// win completes several trophies at once.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,33 +57,36 @@ TEST_F(TrophyWalk, AWinWithoutHintsOrMistakesCompletesBothRowTrophiesWithTheirBo
     }
     ASSERT_TRUE(RunUntil([&] { return game->gameplay.finished; }, 5.0f));
     const int levelMoney = ann->GetStatistic("money");
-    // The finish window's timer checks the trophies: both rows of five, and
-    // what else this quick first win earns (the best time, the money), each
-    // with its bonus.
+    // The finish window's timer checks the trophies. This quick first win,
+    // without hints or mistakes, completes both rows of five and the best
+    // time under a minute, 100 coins each (trophies.xml); the level's coins
+    // and those 300 pass 200 coins, the first money trophy, 50 more.
+    ASSERT_LT(levelMoney, 200);
+    const std::set<std::string> expected = {"achievements_txt_hints01_no_name", "achievements_txt_noerrors01_name",
+                                            "achievements_txt_intime01_name", "achievements_txt_currency01_name"};
+    constexpr int kBonuses = 3 * 100 + 50;
     ASSERT_TRUE(RunUntil([&] { return noHints->achieved; }, 10.0f));
     EXPECT_TRUE(noErrors->achieved);
-    int bonuses = 0;
-    int won = 0;
-    for (const auto& trophy : context->trophies.trophies) {
-        if (!trophy->achieved) continue;
-        bonuses += trophy->bonus;
-        ++won;
-    }
-    EXPECT_GE(won, 2);
-    EXPECT_EQ(ann->GetStatistic("money"), levelMoney + bonuses);
     EXPECT_EQ(ann->GetStatistic("without_hint_in_row_max"), 5);
-    // The popup shows each trophy once, when the data set has it; the player
-    // closes each one (OK, control 1) and the queue opens the next.
-    if (context->windows.FindWindow("Trophy_Get") != nullptr) {
-        int opened = 0;
-        for (int i = 0; i < 600 && opened < won; ++i) {
-            ASSERT_TRUE(Run(0.1f));
-            for (const std::string& text : TakeEvents()) opened += text == "open.Trophy_Get" ? 1 : 0;
-            KCWindow* popup = OpenWindow("Trophy_Get");
-            if (opened < won && popup != nullptr && !popup->inTransition) ASSERT_TRUE(Click("Trophy_Get", 1));
-        }
-        EXPECT_EQ(opened, won);
+    // The popup shows each trophy once; the player closes each one (OK,
+    // control 1) and the queue opens the next. The shipped data set has it.
+    ASSERT_NE(context->windows.FindWindow("Trophy_Get"), nullptr);
+    int opened = 0;
+    auto answer = [&] {
+        ASSERT_TRUE(Run(0.1f));
+        for (const std::string& text : TakeEvents()) opened += text == "open.Trophy_Get" ? 1 : 0;
+        KCWindow* popup = OpenWindow("Trophy_Get");
+        if (popup != nullptr && !popup->inTransition) ASSERT_TRUE(Click("Trophy_Get", 1));
+    };
+    for (int i = 0; i < 600 && opened < static_cast<int>(expected.size()); ++i) answer();
+    for (int i = 0; i < 30; ++i) answer();  // three seconds more: room for a popup too many
+    EXPECT_EQ(opened, static_cast<int>(expected.size()));
+    std::set<std::string> won;
+    for (const auto& trophy : context->trophies.trophies) {
+        if (trophy->achieved) won.insert(trophy->name);
     }
+    EXPECT_EQ(won, expected);
+    EXPECT_EQ(ann->GetStatistic("money"), levelMoney + kBonuses);
     EXPECT_FALSE(context->trophies.FindTrophy("achievements_txt_alltrophies_name")->achieved);
     EXPECT_EQ(Finish(), KEL::kExitNormal);
 }

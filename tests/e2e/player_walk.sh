@@ -81,6 +81,17 @@ unset SDL_VIDEODRIVER
 # told apart from ours by library.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 saves="$XDG_DATA_HOME/Kelvane/Picture Logic"
+# The value of param $3 of pack or level ($1) named $2 in the saved
+# "players.xml" ("<none>" when missing); pugixml writes one element a line.
+saved_param() {
+  awk -v item="$1" -v name="$2" -v key="$3" '
+    index($0, "<" item " name=\"" name "\"") { inside = (index($0, "/>") == 0); next }
+    inside && index($0, "</" item ">") { inside = 0 }
+    inside && index($0, "key=\"" key "\"") && match($0, /value="[^"]*"/) {
+      print substr($0, RSTART + 7, RLENGTH - 8); found = 1; exit
+    }
+    END { if (!found) print "<none>" }' "$saves/players.xml" 2>/dev/null || echo "<none>"
+}
 (cd "$(dirname "$game")" && exec "$game") >"$work/game.out" 2>&1 &
 game_pid=$!
 
@@ -184,7 +195,16 @@ drag 2 4 2 4 1
 through_trophies "open.GP_Finish"
 sleep 1.5   # the stars pop in
 shot level-finished
-grep -q 'pack01' "$saves/players.xml" || fail "players.xml does not hold the solved level"
+# Saved with the win: three stars and a time for the heart, the house open
+# (every save writes every level, so the values are what is checked).
+end=$((SECONDS + 10))
+until [ "$(saved_param level pack01.level01 stars)" = 3 ] || [ "$SECONDS" -gt "$end" ]; do sleep 0.1; done
+[ "$(saved_param level pack01.level01 stars)" = 3 ] \
+  || fail "players.xml does not hold the solved level's three stars (stars=\"$(saved_param level pack01.level01 stars)\")"
+case "$(saved_param level pack01.level01 time)" in
+  ""|0|"<none>") fail "players.xml does not hold the solved level's time" ;;
+esac
+[ "$(saved_param level pack01.level02 is_open)" = 1 ] || fail "players.xml does not hold the next level open"
 
 # Next: the house, lost with three wrong cells.
 # shellcheck disable=SC2086

@@ -33,6 +33,11 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 \
 for f in game.xml data/en/strings.xml data/share/windows/windows.xml; do
   [ -f "$prefix/share/kelvane/Resources/$f" ] || fail "no data file share/kelvane/Resources/$f"
 done
+# The licence and the notices of what the data set is derived from, beside it.
+for f in LICENSE NOTICES; do
+  [ -f "$prefix/share/kelvane/$f" ] || fail "no share/kelvane/$f"
+done
+grep -q "DejaVu" "$prefix/share/kelvane/NOTICES" || fail "NOTICES does not name the fonts' source"
 desktop="$prefix/share/applications/kelvane.desktop"
 [ -f "$desktop" ] || fail "no desktop entry"
 for line in "Type=Application" "Exec=kelvane" "Icon=kelvane" "Terminal=false"; do
@@ -112,4 +117,16 @@ done
 snapshot >"$tmp/after"
 diff "$tmp/before" "$tmp/after" >&2 || fail "the installed tree changed at run time"
 [ -z "$(ls -A "$tmp/cwd")" ] || fail "the game wrote into its starting directory: $(ls -A "$tmp/cwd")"
-echo "installed into $prefix, started from it and ended with status 0"
+
+# Uninstall (what the `uninstall` target runs): every file of the manifest
+# goes, and the game's own folders with them.
+chmod -R u+w "$prefix"
+here="$(cd "$(dirname "$0")" && pwd)"
+cmake -DKEL_MANIFEST="$build/install_manifest.txt" -P "$here/../../cmake/KelUninstall.cmake" >"$tmp/uninstall.log" 2>&1 \
+  || { cat "$tmp/uninstall.log" >&2; fail "uninstall failed"; }
+left="$(find "$prefix" -type f -o -type l)"
+[ -z "$left" ] || fail "uninstall left files: $left"
+for d in share/kelvane libexec/kelvane; do
+  [ ! -e "$prefix/$d" ] || fail "uninstall left the folder $d"
+done
+echo "installed into $prefix, started from it and ended with status 0; uninstalled"

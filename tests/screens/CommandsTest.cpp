@@ -119,11 +119,8 @@ TEST_F(Navigation, EachScreenGroupHidesTheOthersAndBringsTheBars) {
     EXPECT_EQ(OpenNames(), "Trophy");
 }
 
-TEST_F(Navigation, ShowingTheMenusClosesARunningLevel) {
-    game->gameplay.active = true;
-    game->ShowPacks();
-    EXPECT_FALSE(game->gameplay.active);
-}
+// Showing the menus over a running level: MenusWalk.ShowingTheMenusClosesARunningLevel
+// (a real level of the data set).
 
 TEST_F(Navigation, ClosingTheLevelScreensCallsBackOnceWhenTheFirstOpenBarHasClosed) {
     struct Counter {

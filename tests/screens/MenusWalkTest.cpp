@@ -28,6 +28,7 @@
 #include "game/screens/gcWindow_ConfirmEx.h"
 #include "game/screens/gcWindow_TitleTop.h"
 #include "tests/support/GameWalk.h"
+#include "tests/support/SavedPlayers.h"
 
 namespace {
 
@@ -142,6 +143,10 @@ TEST_F(MenusWalk, ANewPlayerWalksThroughTheMenusIntoALevelAndOut) {
     second->properties.SetString("price", "150");
     gcPlayer* ann = Game()->CurrentPlayer();
     ann->AddStatistic("money", 149);
+    // Saved locked and with the money: the purchase must change both in the file.
+    Game()->Save();
+    ASSERT_EQ(KELTest::SavedProgress(SavedPlayers(), "Ann", "packs", "pack02", "is_lock"), "1");
+    ASSERT_EQ(KELTest::SavedStatistic(SavedPlayers(), "Ann", "money"), "149");
     ASSERT_TRUE(Run(0.2f));
     ASSERT_TRUE(ClickPack(*second));
     ASSERT_TRUE(Shown("confirm_pack_buy", 2.0f));
@@ -162,7 +167,9 @@ TEST_F(MenusWalk, ANewPlayerWalksThroughTheMenusIntoALevelAndOut) {
     EXPECT_TRUE(second->IsOpen());
     EXPECT_FALSE(second->IsLocked());
     EXPECT_TRUE(second->gui->root->FindById(2)->visible);  // the packs refreshed
-    EXPECT_NE(SavedPlayers().find("pack02"), std::string::npos);
+    // Saved at once: the bought pack unlocked and the money spent, in the file.
+    EXPECT_EQ(KELTest::SavedProgress(SavedPlayers(), "Ann", "packs", "pack02", "is_lock"), "0");
+    EXPECT_EQ(KELTest::SavedStatistic(SavedPlayers(), "Ann", "money"), "0");
 
     // The levels of the first pack, with their stars.
     first->LevelAt(0)->properties.SetUnsigned("stars", 2);
@@ -272,6 +279,26 @@ TEST_F(MenusWalk, ANewPlayerWalksThroughTheMenusIntoALevelAndOut) {
     const int result = Finish();
     EXPECT_EQ(result, KEL::kExitNormal);
     EXPECT_EQ(KEL::ToProcessStatus(result), 0);
+}
+
+TEST_F(MenusWalk, ShowingTheMenusClosesARunningLevel) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntilGamePhase());
+    ASSERT_NE(Game()->CreatePlayer(L"Ann"), nullptr);
+    ASSERT_TRUE(StartLevel("pack01.level01"));
+    gcGameplay& level = Game()->gameplay;
+    ASSERT_TRUE(RunUntil([&] { return level.TakesInput(); }, 10.0f));
+    ASSERT_FALSE(level.levelPath.empty());
+    ASSERT_NE(level.process.GetCell(0, 0), nullptr);  // a real level with its cells
+
+    Game()->ShowPacks();
+    EXPECT_FALSE(level.active);
+    EXPECT_TRUE(level.levelPath.empty());
+    EXPECT_EQ(level.process.GetCell(0, 0), nullptr);  // its cells are gone
+    ASSERT_TRUE(Shown("Packs", 3.0f));
+    for (const char* bar : {"Pack_Title", "Back", "Sidebar", "Sumie", "Stars", "Heart"}) EXPECT_TRUE(IsOpen(bar)) << bar;
+    EXPECT_FALSE(level.active);
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
 }
 
 }  // namespace

@@ -82,11 +82,8 @@ TEST_F(ShopRoads, FromALevelsStoreControlTheLevelPausesAndResumesOnClose) {
 
 TEST_F(ShopRoads, FromThePauseMenuTheLevelStaysPausedWhenTheShopCloses) {
     StartWithPlayer(0);
-    if (Windows().FindWindow("GP_Menu") == nullptr) {
-        // The pause menu comes with the in-level windows' part of the data set.
-        EXPECT_EQ(Finish(), KEL::kExitNormal);
-        GTEST_SKIP() << "no pause menu in this data set";
-    }
+    // The shipped data set has the pause menu: a data set without it fails.
+    ASSERT_NE(Windows().FindWindow("GP_Menu"), nullptr);
     ASSERT_TRUE(StartFirstLevel());
     Game()->SendCommand("gameplay::pause");
     ASSERT_TRUE(OpenAndWait("GP_Menu"));

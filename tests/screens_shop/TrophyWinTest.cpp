@@ -24,11 +24,10 @@ class TrophyWin : public ShopWalk {};
 
 TEST_F(TrophyWin, TheTrophyPopupComesBeforeTheFinishScreenAndTheTrophyScreenShowsItWon) {
     StartWithPlayer(0);
-    if (Windows().FindWindow("GP_Finish") == nullptr) {
-        // The in-level windows come with their own part of the data set.
-        EXPECT_EQ(Finish(), KEL::kExitNormal);
-        GTEST_SKIP() << "no finish screen in this data set";
-    }
+    // The shipped data set has the finish screen and the trophy popup: a data
+    // set without them fails.
+    ASSERT_NE(Windows().FindWindow("GP_Finish"), nullptr);
+    ASSERT_NE(Windows().FindWindow("Trophy_Get"), nullptr);
     // Four levels in a row already solved without mistakes: this win is the fifth.
     Player()->AddStatistic("without_error_in_row", 4);
     ASSERT_TRUE(StartLevel("pack01.level01"));

@@ -1,10 +1,12 @@
 // The whole game on the built data set fed random input as a careless player
 // would give it: clicks and drags of both buttons anywhere, on the open
 // windows' controls and over a running level's cells, keys and typed text,
-// and pauses, at the walk's fixed frame time. The run must end normally
-// with "players.xml" still loading. KEL_SOAK_SEED and KEL_SOAK_STEPS choose
-// the run (defaults: a short run for the test command); the seed is printed
-// so a failing run can be repeated.
+// and pauses, at the walk's fixed frame time. The run must reach a running
+// level and a level's end (won or lost), end normally, and leave a
+// "players.xml" that loads. KEL_SOAK_SEED and KEL_SOAK_STEPS choose the run
+// (defaults: a short run for the test command; a run shorter than that need
+// not reach a level); the seed is printed so a failing run can be
+// repeated.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -167,8 +169,14 @@ TEST_F(RandomInputSoak, RandomClicksDragsAndKeysNeverBreakTheGameOrItsSaves) {
     // A player exists, so the title's play leads on into the packs at once;
     // random typing may add more.
     ASSERT_NE(Game()->CreatePlayer(L"Soak"), nullptr);
+    bool levelRan = false;
+    bool levelEnded = false;
     for (long step = 0; step < count; ++step) {
         ASSERT_TRUE(Act()) << "the game stopped at step " << step << " (seed " << seed << ")";
+        if (const gcGame* game = Game()) {
+            levelRan = levelRan || game->gameplay.active;
+            levelEnded = levelEnded || (game->gameplay.active && game->gameplay.finished);
+        }
         if ((step + 1) % 1000 == 0) {
             std::printf("soak: %ld steps, %.0f s of game time, %ld MiB resident\n", step + 1, seconds,
                         ResidentMiB("VmRSS"));
@@ -184,13 +192,22 @@ TEST_F(RandomInputSoak, RandomClicksDragsAndKeysNeverBreakTheGameOrItsSaves) {
     std::printf("soak: %zu windows opened:", opened.size());
     for (const std::string& name : opened) std::printf(" %s", name.c_str());
     std::printf("\n");
+    // The random input got where the faults are: into a level and through a
+    // level's end, its finish screen or its lost question.
+    if (count >= kDefaultSteps) {
+        EXPECT_TRUE(levelRan) << "no level ran (seed " << seed << ")";
+        EXPECT_TRUE(opened.count("GP_Start") == 1) << "the level screen never opened (seed " << seed << ")";
+        EXPECT_TRUE(levelEnded) << "no level ended (seed " << seed << ")";
+        EXPECT_TRUE(opened.count("GP_Finish") == 1 || opened.count("Confirm_Restart_Finish") == 1)
+            << "neither the finish screen nor the lost question opened (seed " << seed << ")";
+    }
     EXPECT_EQ(Finish(), KEL::kExitNormal);
 
-    // What the run saved still loads, and nothing was set aside as unreadable.
-    if (std::filesystem::exists(userFolder + KCPlayerManager::kFileName)) {
-        KCPlayerManager players;
-        EXPECT_TRUE(players.Load(userFolder));
-    }
+    // What the run saved (the game saves at its exit at the latest) still
+    // loads, and nothing was set aside as unreadable.
+    ASSERT_TRUE(std::filesystem::exists(userFolder + KCPlayerManager::kFileName));
+    KCPlayerManager players;
+    EXPECT_TRUE(players.Load(userFolder));
     EXPECT_FALSE(std::filesystem::exists(userFolder + "players.xml.bad"));
 }
 
