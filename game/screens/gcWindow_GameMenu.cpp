@@ -36,7 +36,7 @@ KCWindow* gcWindow_GameMenu::Create() {
 void gcWindow_GameMenu::OnShowBegin() { gcScreens::Links().Send("gameplay::pause"); }
 
 void gcWindow_GameMenu::OnShowStarted() {
-    if (auto* revealed = gcScreens::FindWidget<KEL::KC_GUI_PROGRESS_BAR>(this, kRevealedBar)) {
+    if (auto* revealed = Widget<KEL::KC_GUI_PROGRESS_BAR>(kRevealedBar)) {
         const gcScreenHost* host = gcScreens::Host();
         revealed->SetFraction(host != nullptr ? host->LevelProgress() : 0.0f);
     }
