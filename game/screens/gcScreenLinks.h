@@ -32,8 +32,9 @@ public:
     virtual void ShowPacks() {}
     virtual void ShowTutorials() {}
     virtual void ShowTrophies() {}
-    // Leaves the level for the level list: the level closes and the level
-    // list shows at once (the caller runs it behind the fade).
+    // Leaves the level for the level list: the level and the windows that
+    // stand over it close and the level list shows at once (the caller runs
+    // it behind the fade).
     virtual void LeaveLevelForLevels() {}
     // Hides "Back" and the bars at once.
     virtual void CloseHud() {}
