@@ -132,6 +132,23 @@ TEST_F(SdlWindow, FullScreenCoversTheDesktopAndBack) {
     EXPECT_EQ(h, 768);
 }
 
+// A window manager gives the window another size: the backend reports the
+// size the window really has, and the letterbox and the mouse follow it.
+TEST_F(SdlWindow, AResizeReachesTheLetterboxAndTheMouse) {
+    SDL_SetWindowSize(sdl, 1280, 720);
+    Step();
+    EXPECT_EQ(window->drawableWidth, 1280);
+    EXPECT_EQ(window->drawableHeight, 720);
+    EXPECT_FLOAT_EQ(window->scale, 0.9375f);
+    EXPECT_FLOAT_EQ(window->offsetX, 160.0f);
+    EXPECT_FLOAT_EQ(window->offsetY, 0.0f);
+    recorder.Take();
+    PushMotion(160, 0);
+    PushMotion(640, 360);
+    Step();
+    EXPECT_EQ(recorder.Take(), (Strings{"move 0 0", "move 512 384"}));
+}
+
 TEST_F(SdlWindow, KeysCarryTheirTypedText) {
     PushKey(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT);
     PushText("A");
