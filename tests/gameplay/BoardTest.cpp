@@ -297,7 +297,7 @@ TEST_F(BoardTest, ShippedPicturesLoadAsTheToolWritesThem) {
                                                                        options.blockRows, options.shiftY));
         ++loaded;
     }
-    EXPECT_EQ(loaded, 4 + 5 * 12);  // the tutorial's four and five packs of twelve
+    EXPECT_EQ(loaded, 6 + 5 * 12);  // the tutorial's six and five packs of twelve
 }
 
 TEST(GameEventsTest, IdsNamesArgumentsAndDelivery) {
