@@ -50,7 +50,8 @@ for _ in $(seq 100); do
   [ -s "$work/display" ] && break
   sleep 0.1
 done
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+export DISPLAY
 for _ in $(seq 100); do
   xdotool getmouselocation >/dev/null 2>&1 && break
   sleep 0.1

@@ -148,7 +148,7 @@ click_until $name_ok "open.Packs"
 settle
 sleep 0.5
 shot packs
-grep -q 'Ann' "$saves/players.xml" || fail "players.xml does not hold the new player"
+wait_file_has 'Ann' "$saves/players.xml" || fail "players.xml does not hold the new player"
 
 # The first pack's levels; the first level asks about the tutorial: not now.
 # shellcheck disable=SC2086
@@ -183,7 +183,7 @@ drag 2 4 2 4 1
 through_trophies "open.GP_Finish"
 sleep 1.5   # the stars pop in
 shot level-finished
-grep -q 'pack01' "$saves/players.xml" || fail "players.xml does not hold the solved level"
+wait_file_has 'pack01' "$saves/players.xml" || fail "players.xml does not hold the solved level"
 
 # Next: the house, lost with three wrong cells.
 # shellcheck disable=SC2086

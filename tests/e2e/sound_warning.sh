@@ -50,7 +50,8 @@ for _ in $(seq 100); do
   [ -s "$work/display" ] && break
   sleep 0.1
 done
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+export DISPLAY
 for _ in $(seq 100); do
   xdotool getmouselocation >/dev/null 2>&1 && break
   sleep 0.1
@@ -88,7 +89,8 @@ if ! wait_for gone 10; then
 fi
 
 # Silent, the game goes on to its title screen.
-wait_for 'grep -qx "open.Title" "$KELVANE_EVENT_LOG" 2>/dev/null' 180 || fail "no title screen after the warning"
+titled() { grep -qx "open.Title" "$KELVANE_EVENT_LOG" 2>/dev/null; }
+wait_for titled 180 || fail "no title screen after the warning"
 kill -TERM "$game_pid"
 for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on SIGTERM"
