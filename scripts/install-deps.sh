@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang pkg-config
-  libsdl2-dev libepoxy-dev libstb-dev libpugixml-dev zlib1g-dev libminizip-dev
+  libsdl2-dev libx11-dev libepoxy-dev libstb-dev libpugixml-dev zlib1g-dev libminizip-dev
   liblzo2-dev libboost-dev libopenal-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core librsvg2-bin

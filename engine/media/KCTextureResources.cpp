@@ -39,7 +39,10 @@ KS_TEXTURE* GetTexture(KCResource* record) {
 KS_TEXTURE* AcquireTexture(const std::string& name) {
     if (g_ResourceManager == nullptr || name.empty()) return DefaultTexture();
     void* payload = g_ResourceManager->Acquire(name.c_str(), KCResource::kKindTexture);
-    return payload != nullptr ? static_cast<KS_TEXTURE*>(payload) : DefaultTexture();
+    if (payload != nullptr) return static_cast<KS_TEXTURE*>(payload);
+    // Without a renderer no image can be made, whatever the file holds.
+    if (g_RendererInstance != nullptr) ReportUnreadable("image", name);
+    return DefaultTexture();
 }
 
 bool ReleaseTexture(KS_TEXTURE* texture) {

@@ -3,10 +3,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <system_error>
-#include <thread>
 
 #include "engine/core/KS_CALLBACK.h"
 #include "engine/core/KelEngine.h"
@@ -20,9 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
-
-// Static initialisation runs on the main thread.
-const std::thread::id g_MainThread = std::this_thread::get_id();
 
 // Sorted listing without repeated names (a zip archive may store a name twice).
 void DropRepeats(std::deque<std::string>& names) { names.erase(std::unique(names.begin(), names.end()), names.end()); }
@@ -324,6 +323,14 @@ void ReleaseXml(pugi::xml_document* doc) {
     if (doc != nullptr && g_ResourceManager != nullptr) g_ResourceManager->ReleaseXml(doc);
 }
 
+void ReportUnreadable(const char* what, const std::string& name) {
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> guard(lock);
+    if (!reported.insert(name).second) return;
+    std::fprintf(stderr, "Kelvane: the %s \"%s\" cannot be read\n", what, name.c_str());
+}
+
 std::string FatalLoadErrorText(const std::string& fileName) {
     return "Ошибка загрузки \"" + fileName + "\".\n" +
            "Файл не найден или ошибка синтаксиса. Например: не закрыт какой-либо узел";
@@ -332,10 +339,12 @@ std::string FatalLoadErrorText(const std::string& fileName) {
 void FatalLoadError(const std::string& fileName) {
     ShowMessageBox(fileName, FatalLoadErrorText(fileName));
     int status = ToProcessStatus(-1);
-    // Off the main thread no static object may be destroyed under the
-    // threads that are still running.
-    if (std::this_thread::get_id() != g_MainThread) std::_Exit(status);
-    std::exit(status);
+    // Whatever thread gets here, others are still running (the sound thread,
+    // the loader, the audio library's mixer): destroying static objects under
+    // them ends in crashes and failed assertions. Only the output is flushed.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
 }  // namespace KEL

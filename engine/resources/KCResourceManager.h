@@ -141,7 +141,11 @@ pugi::xml_document* AcquireXml(const std::string& name);
 pugi::xml_document* RequireXml(const std::string& name, const std::string& errorName = {});
 // Drops the reference of a document from AcquireXml; nothing for null.
 void ReleaseXml(pugi::xml_document* doc);
-// Shows the load error for the resource name and ends the process with -1.
+// Says on stderr, in one line, that the file of a resource ("image",
+// "sound" ...) cannot be read; only the first time for a name.
+void ReportUnreadable(const char* what, const std::string& name);
+// Shows the load error for the resource name and ends the process with -1
+// (status 255) at once, from any thread: no static object is destroyed.
 [[noreturn]] void FatalLoadError(const std::string& fileName);
 // The fatal load error's message text for a resource name.
 std::string FatalLoadErrorText(const std::string& fileName);

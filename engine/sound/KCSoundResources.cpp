@@ -38,7 +38,10 @@ KCSoundResourceStreams::KCSoundResourceStreams(KCResourceManager* m) : manager(m
 KCSoundStream* KCSoundResourceStreams::AcquireStream(const std::string& path, int cntBuffers, bool wholeFile) {
     if (manager == nullptr) return nullptr;
     KS_SOUND_STREAM_OPTIONS options{cntBuffers, wholeFile};
-    return static_cast<KCSoundStream*>(manager->Acquire(path.c_str(), KCResource::kKindSound, &options));
+    void* stream = manager->Acquire(path.c_str(), KCResource::kKindSound, &options);
+    // Without a sound device no stream can be made, whatever the file holds.
+    if (stream == nullptr && KEL::g_SoundDeviceInstance != nullptr) KEL::ReportUnreadable("sound", path);
+    return static_cast<KCSoundStream*>(stream);
 }
 
 void KCSoundResourceStreams::ReleaseStream(KCSoundStream* stream) {

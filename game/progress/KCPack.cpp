@@ -1,6 +1,8 @@
 #include "game/progress/KCPack.h"
 
 #include <deque>
+#include <string>
+#include <utility>
 
 #include "engine/core/KelEngine.h"
 #include "engine/platform/KCPaths.h"
@@ -62,6 +64,20 @@ pugi::xml_document* AcquireOrFail(const std::string& resource) {
 // The file name up to its first '.' (all of it without one).
 std::string BaseName(const std::string& file) { return file.substr(0, file.find('.')); }
 
+// Level files are named "level", a number and ".xml" ("level07.xml"); the
+// other files of a pack folder (notes, an editor's backups) are not levels.
+bool IsLevelFileName(const std::string& file) {
+    static const std::string prefix = "level";
+    static const std::string suffix = ".xml";
+    if (file.size() <= prefix.size() + suffix.size()) return false;
+    if (file.compare(0, prefix.size(), prefix) != 0) return false;
+    if (file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < file.size() - suffix.size(); ++i) {
+        if (file[i] < '0' || file[i] > '9') return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool KCPack::Load(const std::string& folder, KCStringTable* table, int packCategory, const std::string& packItem) {
@@ -83,8 +99,12 @@ bool KCPack::Load(const std::string& folder, KCStringTable* table, int packCateg
     levels.Load(grid->document_element(), table);
     KEL::g_ResourceManager->ReleaseXml(grid);
 
+    std::deque<std::string> listed;
+    KEL::ListDirectoryInto((KCPaths::Instance().resourcesFolder + folder).c_str(), listed, 0, "*");
     std::deque<std::string> files;
-    KEL::ListDirectoryInto((KCPaths::Instance().resourcesFolder + folder).c_str(), files, 0, "*");
+    for (std::string& file : listed) {
+        if (IsLevelFileName(file)) files.push_back(std::move(file));
+    }
     for (std::size_t i = 0; i < files.size() && i < levels.cells.size(); ++i) {
         auto* level = dynamic_cast<KCLevel*>(levels.cells[i]);
         if (level == nullptr) continue;

@@ -1,5 +1,6 @@
 #include "tests/app/AppFixture.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/core/KelEngine.h"
@@ -74,10 +75,20 @@ void AppFixture::SetUp() {
 }
 
 int AppFixture::RunGame(FrameHook hook, int maxFrames) {
+    // The loader thread works in real time while the steps run on the fake
+    // clock: how many steps the loading takes depends on the machine, so
+    // only the steps of the game phase count, and the loading has a limit in
+    // real time.
+    const auto loadingEnd = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    int gameFrames = 0;
     onStep = [&](int frame) {
         if (hook) hook(frame);
-        if (frame == maxFrames) {
+        if (KEL::g_AppPhase == 1) ++gameFrames;
+        if (gameFrames == maxFrames) {
             ADD_FAILURE() << "the game was still running after " << maxFrames << " frames";
+            KEL::g_AppSettings->running = false;
+        } else if (KEL::g_AppPhase == 0 && std::chrono::steady_clock::now() > loadingEnd) {
+            ADD_FAILURE() << "the game was still loading after 180 s";
             KEL::g_AppSettings->running = false;
         }
     };

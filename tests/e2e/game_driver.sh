@@ -30,6 +30,15 @@ wait_event() {
   done
   fail "no \"$want\" within ${limit} s"
 }
+# Waits (at most $3 seconds, default 30) until file $2 holds text $1; the
+# game writes its saves when it gets to it, which a loaded machine delays.
+wait_file_has() {
+  local end=$((SECONDS + ${3:-30}))
+  until grep -q -F "$1" "$2" 2>/dev/null; do
+    [ "$SECONDS" -le "$end" ] || return 1
+    sleep 0.1
+  done
+}
 # Whether line $1 is in the log after what was consumed (does not consume).
 seen_event() { tail -n +"$((consumed + 1))" "$KELVANE_EVENT_LOG" 2>/dev/null | grep -q -x -F "$1"; }
 # Counts line $1 in the log since line $2.

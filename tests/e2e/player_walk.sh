@@ -160,7 +160,7 @@ click_until $name_ok "open.Packs"
 settle
 sleep 0.5
 shot packs
-grep -q 'Ann' "$saves/players.xml" || fail "players.xml does not hold the new player"
+wait_file_has 'Ann' "$saves/players.xml" || fail "players.xml does not hold the new player"
 
 # The first pack's levels; the first level asks about the tutorial: not now.
 # shellcheck disable=SC2086

@@ -93,12 +93,19 @@ mkdir -p "$tmp/cwd" "$tmp/home" "$tmp/xdg"
 # blocks can no longer be matched to their library by tests/lsan.supp. The
 # game's own leaks are checked by the headless tests.
 asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# The game writes the windows it opens to the event log: the title screen
+# opening means the start-up has finished.
+events="$tmp/events.log"
 (cd "$tmp/cwd" && exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY="$display" \
    HOME="$tmp/home" XDG_DATA_HOME="$tmp/xdg" ALSOFT_DRIVERS=null ASAN_OPTIONS="$asan_options" \
-   "$prefix/bin/kelvane") >"$tmp/game.log" 2>&1 &
+   KELVANE_EVENT_LOG="$events" "$prefix/bin/kelvane") >"$tmp/game.log" 2>&1 &
 game_pid=$!
-sleep "${KEL_INSTALL_TEST_SECONDS:-6}"
-kill -0 "$game_pid" 2>/dev/null || { cat "$tmp/game.log" >&2; fail "the installed game ended on its own"; }
+limit=$((SECONDS + ${KEL_INSTALL_TEST_SECONDS:-180}))
+until grep -qx "open.Title" "$events" 2>/dev/null; do
+  kill -0 "$game_pid" 2>/dev/null || { cat "$tmp/game.log" >&2; fail "the installed game ended on its own"; }
+  [ "$SECONDS" -lt "$limit" ] || { cat "$tmp/game.log" >&2; fail "the installed game showed no title screen"; }
+  sleep 0.1
+done
 kill -TERM "$game_pid"
 for _ in $(seq 1 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$game_pid" 2>/dev/null; then

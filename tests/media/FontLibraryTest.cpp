@@ -74,6 +74,19 @@ TEST_F(FontLibrary, LoadsEachNamedFontOnceWithItsTexture) {
     EXPECT_FALSE(library.Load("nofonts.xml"));
 }
 
+TEST_F(FontLibrary, AFontWithoutItsImageNamesTheImageOnStderr) {
+    folder.Write("imageless.xml", R"(<fonts><font name="t" texture="title_font.png" xml="a.xml"/></fonts>)");
+    Mount();
+    KCFontLibrary library;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(library.Load("imageless.xml"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_NE(library.Find("t"), nullptr);
+    EXPECT_EQ(library.Find("t")->texture, renderer.defaultTexture);
+    EXPECT_EQ(err, "Kelvane: the image \"title_font.png\" cannot be read\n");
+    library.ReleaseTextures();
+}
+
 TEST_F(FontLibrary, MissingDescriptionIsTheFatalLoadError) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

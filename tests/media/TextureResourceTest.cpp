@@ -1,5 +1,6 @@
 // Textures by resource name: conversion through the renderer, the default
 // texture for missing or broken files, counted references and release.
+#include <string>
 #include <thread>
 
 #include "tests/media/MediaFixture.h"
@@ -23,6 +24,24 @@ TEST_F(TextureResources, MissingOrBrokenFilesGiveTheDefaultTextureWithoutARefere
     EXPECT_EQ(RefCount("junk.png"), 0);
     EXPECT_EQ(manager.Find("junk.png")->kind, KCResource::kKindNone);  // nothing stored
     EXPECT_EQ(KEL::GetTexture(nullptr), def);
+}
+
+TEST_F(TextureResources, AnImageThatCannotBeReadIsNamedOnceOnStderr) {
+    folder.Write("noise.png", "this is no image either");
+    WritePng("fine.png", 2, 2);
+    Mount();
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; ++round) {
+        for (const char* name : {"nowhere.png", "noise.png", "fine.png"}) {
+            KS_TEXTURE* t = KEL::AcquireTexture(name);
+            if (KEL::IsRealTexture(t)) KEL::ReleaseTexture(t);
+        }
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err,
+              "Kelvane: the image \"nowhere.png\" cannot be read\n"
+              "Kelvane: the image \"noise.png\" cannot be read\n");
+    KEL::FreeUnusedResources();
 }
 
 TEST_F(TextureResources, ReferencesAreBalancedAndTheLastReleaseFreesThroughTheRenderer) {

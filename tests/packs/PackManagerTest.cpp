@@ -66,11 +66,15 @@ TEST_F(Packs, FolderNamesChooseTheCategory) {
 }
 
 TEST_F(Packs, LevelFilesNameTheCellsAtTheSamePlace) {
-    WritePack("pack01", {"level07.dat.xml", "level02.xml", "intro"}, 4,
-              {{"background", "pack01/image bg.png"}, {"name", "renamed"}});
+    // Only files named "level", a number and ".xml" are levels, in the order
+    // of their names; notes and an editor's backups beside them shift nothing.
+    WritePack("pack01",
+              {"level07.xml", "level02.xml", "level02.xml~", "level03.xml.bak", "level04.dat.xml", "Level05.xml",
+               "level.xml", "level6a.xml", "notes.txt", "intro"},
+              4, {{"background", "pack01/image bg.png"}, {"name", "renamed"}});
     folder.Write("pack01/tutorial/level07/step1.xml", "<step/>");
-    WritePack("pack02", {"a.xml", "b.xml", "c.xml"}, 2);  // three files, two cells
-    WritePack("tutorial01", {"t1.xml"}, 1);
+    WritePack("pack02", {"level01.xml", "level02.xml", "level03.xml"}, 2);  // three files, two cells
+    WritePack("tutorial01", {"level01.xml"}, 1);
     ASSERT_TRUE(packs.Load(nullptr, kPackItem));
 
     KCPack* pack = packs.FindPack("pack01", KCPack::kRegular);
@@ -82,10 +86,10 @@ TEST_F(Packs, LevelFilesNameTheCellsAtTheSamePlace) {
         const char* number;
         const char* tutorial;
     } cases[] = {
-        {0, "pack01.intro", "pack01 intro", "1", ""},
-        {1, "pack01.level02", "pack01 level02.xml", "2", ""},
-        {2, "pack01.level07", "pack01 level07.dat.xml", "3", "pack01/tutorial/level07"},
-        {3, "empty", "", "0", ""},  // a cell without a file keeps the defaults
+        {0, "pack01.level02", "pack01 level02.xml", "1", ""},
+        {1, "pack01.level07", "pack01 level07.xml", "2", "pack01/tutorial/level07"},
+        {2, "empty", "", "0", ""},  // a cell without a file keeps the defaults
+        {3, "empty", "", "0", ""},
     };
     for (const auto& row : cases) {
         KCLevel* level = pack->LevelAt(row.cell);
@@ -98,18 +102,19 @@ TEST_F(Packs, LevelFilesNameTheCellsAtTheSamePlace) {
     EXPECT_EQ(Text(pack, "background"), "pack01/image bg.png");
     EXPECT_EQ(Text(pack, "name"), "pack01") << "the document does not rename the pack";
     EXPECT_EQ(pack->FindLevel("empty"), &g_EmptyLevel) << "a cell without a file is no level";
-    EXPECT_EQ(pack->FindLevel("pack01.level07"), pack->LevelAt(2));
+    EXPECT_EQ(pack->FindLevel("pack01.level07"), pack->LevelAt(1));
+    EXPECT_EQ(pack->FindLevel("pack01.notes"), &g_EmptyLevel);
     EXPECT_EQ(pack->FindLevel("level07"), &g_EmptyLevel);
     // "<level>.<key>": a level's key, by its whole name or by its base.
-    EXPECT_EQ(pack->GetProperty("pack01.level07.path")->text, "pack01 level07.dat.xml");
-    EXPECT_EQ(pack->GetProperty("level02.number")->text, "2");
+    EXPECT_EQ(pack->GetProperty("pack01.level07.path")->text, "pack01 level07.xml");
+    EXPECT_EQ(pack->GetProperty("level02.number")->text, "1");
     EXPECT_EQ(pack->GetProperty("level99.number"), nullptr);
     EXPECT_EQ(pack->GetProperty("level02.nothing"), nullptr);
 
     KCPack* three = packs.FindPack("pack02", KCPack::kRegular);
     ASSERT_EQ(three->LevelCount(), 2u);
-    EXPECT_EQ(Text(three->LevelAt(1), "name"), "pack02.b");
-    EXPECT_EQ(three->FindLevel("pack02.c"), &g_EmptyLevel);
+    EXPECT_EQ(Text(three->LevelAt(1), "name"), "pack02.level02");
+    EXPECT_EQ(three->FindLevel("pack02.level03"), &g_EmptyLevel);
     EXPECT_TRUE(packs.FindPack("tutorial01", KCPack::kTutorial)->GetFirstLevel()->IsOpen());
 
     // A level's file is read through its path.
@@ -130,7 +135,7 @@ TEST_F(Packs, MissingDocumentsAreTheFatalLoadError) {
 TEST_F(Packs, ProgressOfProfilesWithAndWithoutEntries) {
     WriteRegular("pack01", 3);
     WriteRegular("pack02", 2, {{"is_lock", "true"}, {"condition_to_pass", "4"}});
-    WritePack("tutorial01", {"t1.xml", "t2.xml"}, 2);
+    WritePack("tutorial01", {"level01.xml", "level02.xml"}, 2);
     ASSERT_TRUE(packs.Load(nullptr, kPackItem));
     KCPack* first = packs.FindPack("pack01", KCPack::kRegular);
     KCPack* second = packs.FindPack("pack02", KCPack::kRegular);
@@ -141,7 +146,7 @@ TEST_F(Packs, ProgressOfProfilesWithAndWithoutEntries) {
     saved.SetPackProgress("pack02", Entry({{"is_lock", "false"}}));
     saved.SetLevelProgress("pack01.level01", Entry({{"is_open", "1"}, {"stars", "3"}, {"score", "120"}, {"time", "41.5"}}));
     saved.SetLevelProgress("pack01.level02", Entry({{"is_open", "1"}}));  // the other keys missing
-    saved.SetLevelProgress("tutorial01.t2", Entry({{"is_open", "0"}, {"stars", "2"}}));
+    saved.SetLevelProgress("tutorial01.level02", Entry({{"is_open", "0"}, {"stars", "2"}}));
     gcPlayer partial;  // a pack entry without "is_lock"
     partial.SetPackProgress("pack02", Entry({{"is_open", "1"}}));
 
@@ -170,8 +175,8 @@ TEST_F(Packs, ProgressOfProfilesWithAndWithoutEntries) {
         check("saved", {{"pack01.level01", true, 3, 120, 41.5f},
                         {"pack01.level02", true, 0, 0, 9999.0f},
                         {"pack01.level03", false, 0, 0, 9999.0f},
-                        {"tutorial01.t1", true, 0, 0, 9999.0f},
-                        {"tutorial01.t2", false, 2, 0, 9999.0f}});
+                        {"tutorial01.level01", true, 0, 0, 9999.0f},
+                        {"tutorial01.level02", false, 2, 0, 9999.0f}});
         EXPECT_TRUE(first->IsOpen());
         EXPECT_FALSE(second->IsLocked());
         EXPECT_FALSE(second->IsOpen());
@@ -180,8 +185,8 @@ TEST_F(Packs, ProgressOfProfilesWithAndWithoutEntries) {
         packs.RestoreProgress(&fresh);
         check("fresh", {{"pack01.level01", false, 0, 0, 9999.0f},
                         {"pack01.level02", false, 0, 0, 9999.0f},
-                        {"tutorial01.t1", true, 0, 0, 9999.0f},
-                        {"tutorial01.t2", true, 0, 0, 9999.0f}});
+                        {"tutorial01.level01", true, 0, 0, 9999.0f},
+                        {"tutorial01.level02", true, 0, 0, 9999.0f}});
         EXPECT_FALSE(first->IsOpen());
         EXPECT_TRUE(second->IsLocked()) << "the document's lock, not the previous profile's";
         EXPECT_TRUE(tutorial->IsOpen());
@@ -195,7 +200,7 @@ TEST_F(Packs, ProgressOfProfilesWithAndWithoutEntries) {
 
 TEST_F(Packs, SavedProgressRestoresTheSame) {
     WriteRegular("pack01", 2);
-    WritePack("pack02", {"only.xml"}, 3, {{"is_lock", "1"}});
+    WritePack("pack02", {"level01.xml"}, 3, {{"is_lock", "1"}});
     ASSERT_TRUE(packs.Load(nullptr, kPackItem));
     KCPack* first = packs.FindPack("pack01", KCPack::kRegular);
     KCPack* second = packs.FindPack("pack02", KCPack::kRegular);
@@ -233,7 +238,7 @@ TEST_F(Packs, UnlockByStarsAndStarCounts) {
     WriteRegular("pack01", 3);
     WriteRegular("pack02", 2, {{"condition_to_pass", "5"}});
     WritePack("pack03", {}, 0, {{"condition_to_pass", "1"}});
-    WritePack("tutorial01", {"t.xml"}, 1);
+    WritePack("tutorial01", {"level01.xml"}, 1);
     ASSERT_TRUE(packs.Load(nullptr, kPackItem));
     KCPack* first = packs.FindPack("pack01", KCPack::kRegular);
     KCPack* empty = packs.FindPack("pack03", KCPack::kRegular);
@@ -266,12 +271,12 @@ TEST_F(Packs, UnlockByStarsAndStarCounts) {
 TEST_F(Packs, SelectLevelAndTheNextLevelAndPack) {
     WriteRegular("pack01", 2);
     WriteRegular("pack02", 1);
-    WritePack("tutorial01", {"t1.xml"}, 1);
+    WritePack("tutorial01", {"level01.xml"}, 1);
     ASSERT_TRUE(packs.Load(nullptr, kPackItem));
     EXPECT_FALSE(packs.HasNextPack()) << "no current pack";
     EXPECT_EQ(packs.NextPack(), &g_EmptyPack);
 
-    EXPECT_TRUE(packs.SelectLevel("tutorial01.t1"));
+    EXPECT_TRUE(packs.SelectLevel("tutorial01.level01"));
     EXPECT_EQ(packs.current, packs.FindPack("tutorial01", KCPack::kTutorial));
     EXPECT_EQ(packs.current->currentLevel, packs.current->GetFirstLevel());
     EXPECT_FALSE(packs.HasNextPack());

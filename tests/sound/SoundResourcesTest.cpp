@@ -1,6 +1,8 @@
 // Sound files converted into streams by the resource manager.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/resources/KCResource.h"
 #include "engine/sound/KCSoundStream.h"
 #include "tests/sound/SoundTestSupport.h"
@@ -38,6 +40,22 @@ TEST(SoundResourcesTest, FilesBecomeStreamsThatKeepTheirBytesUntilCollected) {
     files.manager.FreeUnused();
     EXPECT_TRUE(rig.device->streams.empty());
     EXPECT_EQ(files.manager.Find("tone.ogg")->kind, KCResource::kKindNone);
+}
+
+TEST(SoundResourcesTest, ASoundThatCannotBeReadIsNamedOnceOnStderr) {
+    LoopbackRig rig;
+    SoundFiles files({{"beep.ogg", ToneOgg(600.0, 0.1)}, {"garbled.ogg", {'n', 'o', 'p', 'e'}}});
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; ++round) {
+        for (const char* name : {"absent.ogg", "garbled.ogg", "beep.ogg"}) {
+            if (KCSoundStream* stream = files.streams.AcquireStream(name, 1, true)) files.streams.ReleaseStream(stream);
+        }
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err,
+              "Kelvane: the sound \"absent.ogg\" cannot be read\n"
+              "Kelvane: the sound \"garbled.ogg\" cannot be read\n");
+    files.manager.FreeUnused();
 }
 
 }  // namespace

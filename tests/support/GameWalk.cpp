@@ -64,10 +64,19 @@ void GameWalk::TearDown() {
     if (!previousFolder_.empty()) fs::current_path(previousFolder_);
 }
 
-void GameWalk::UseBuiltGame() {
+void GameWalk::UseBuiltGame() { UseGameFolder(KEL_GAME_FOLDER); }
+
+void GameWalk::UseGameCopy(const std::function<void(const std::string& resources)>& change) {
+    gameCopy_ = std::make_unique<TempFolder>();
+    fs::copy(fs::path(KEL_GAME_FOLDER) / "Resources", gameCopy_->Path() / "Resources", fs::copy_options::recursive);
+    if (change) change(gameCopy_->Text() + "Resources/");
+    UseGameFolder(gameCopy_->Path().string());
+}
+
+void GameWalk::UseGameFolder(const std::string& folder) {
     previousFolder_ = fs::current_path().string();
     KCPaths::Instance();  // its first use starts up in the folder current then
-    fs::current_path(KEL_GAME_FOLDER);
+    fs::current_path(folder);
     KCPaths::Instance().Init();
     userFolder = userHome.Text() + "Kelvane/Picture Logic/";
 #ifdef KEL_HAVE_OPENAL

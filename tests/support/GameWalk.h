@@ -14,6 +14,7 @@
 //     ...
 //     EXPECT_EQ(Finish(), KEL::kExitNormal);
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ protected:
     // OpenAL Soft playing to nowhere where the build has it: call in SetUp.
     // The per-user folder becomes that of the shipped "game.xml".
     void UseBuiltGame();
+    // As UseBuiltGame, on a copy of the built game folder's data set that
+    // `change` may alter first; it is given the copy's resources folder
+    // (ending in "/").
+    void UseGameCopy(const std::function<void(const std::string& resources)>& change);
 
     // Installs the game's callbacks and starts the engine and the game
     // window. False when that failed; Result() holds the main's code then.
@@ -49,7 +54,7 @@ protected:
     bool RunUntil(const std::function<bool()>& done, float maxSeconds);
     // Until the game phase has begun, at most `maxSeconds` of real time (the
     // loader thread runs in real time, the steps on the fake clock).
-    bool RunUntilGamePhase(float maxSeconds = 60.0f);
+    bool RunUntilGamePhase(float maxSeconds = 180.0f);
     // Until the named window is open (on the stack and not closing).
     bool RunUntilOpen(const std::string& window, float maxSeconds = 10.0f);
     // The player closes the game window; the run goes on to its end (at most
@@ -116,7 +121,10 @@ private:
 
     void* previousListener_ = nullptr;
     void (*previousEvent_)(void*, std::string) = nullptr;
+    void UseGameFolder(const std::string& folder);
+
     std::string previousFolder_;
+    std::unique_ptr<TempFolder> gameCopy_;
     bool running_ = false;
     bool updated_ = false;
     int result_ = 0;

@@ -7,6 +7,11 @@
 
 #include "engine/core/KelUtf8.h"
 #include "engine/platform/sdl/KelSdlKeys.h"
+#ifdef KEL_HAVE_X11
+#include <SDL_syswm.h>
+
+#include "engine/platform/sdl/KelX11MessageBox.h"
+#endif
 
 namespace KEL {
 
@@ -267,7 +272,20 @@ bool KCSdlWindow::IsShiftHeld() { return (keyMods_ & KMOD_SHIFT) != 0; }
 bool KCSdlWindow::IsCapsLockOn() { return (keyMods_ & KMOD_CAPS) != 0; }
 
 void KCSdlWindow::ShowMessageBox(const std::string& caption, const std::string& text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_) == 0) return;
+    const std::string why = SDL_GetError();
+#ifdef KEL_HAVE_X11
+    // SDL's X11 box gives up when the server lacks the fonts it asks for
+    // (a bare X server has only "fixed"); this one makes do with those.
+    unsigned long parent = 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window_ != nullptr && SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        parent = static_cast<unsigned long>(info.info.x11.window);
+    }
+    if (ShowX11MessageBox(caption, text, parent)) return;
+#endif
+    std::fprintf(stderr, "Kelvane: the message box could not be shown: %s\n", why.c_str());
 }
 
 void KCSdlWindow::SetCursorVisible(bool visible) {

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The real game binary in a private Xvfb display on a copy of its data set
+# whose first level file is cut short, played as a player would into that
+# level: the load error box titled with the file's name shows, OK dismisses
+# it, and the game ends with status 255 having said the error once on
+# stderr; never an abort (status 134) or a failed assertion, although the
+# sound thread and OpenAL's mixer are running when the level loads.
+#
+# Usage: damaged_level.sh <kelvane binary>
+# Exit status 77 (skipped) when Xvfb or xdotool is missing.
+set -uo pipefail
+
+game="$(realpath "$1")"
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill -KILL "$game_pid" 2>/dev/null; fi
+  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*" >&2
+  echo "--- event log ---" >&2
+  cat "$work/events.log" >&2 2>/dev/null
+  echo "--- game output ---" >&2
+  tail -n 40 "$work/game.out" >&2 2>/dev/null
+  exit 1
+}
+
+# The data set, with the first level cut to half its length.
+mkdir -p "$work/game"
+cp -r "$(dirname "$game")/Resources" "$work/game/Resources"
+level="$work/game/Resources/pack01/level01.xml"
+[ -f "$level" ] || fail "the data set has no pack01/level01.xml"
+size="$(stat -c %s "$level")"
+head -c "$((size / 2))" "$level" >"$work/cut" && mv "$work/cut" "$level"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+export DISPLAY
+for _ in $(seq 100); do
+  xdotool getmouselocation >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
+
+export XDG_DATA_HOME="$work/home"
+export KELVANE_EVENT_LOG="$work/events.log"
+export ALSOFT_DRIVERS=null   # a sound device that plays to nowhere, its mixer thread running
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+# The leak check stays with the headless suite (see player_walk.sh).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+(cd "$work/game" && exec "$game") >"$work/game.out" 2>&1 &
+game_pid=$!
+
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=tests/e2e/game_driver.sh
+. "$here/game_driver.sh"
+find_game_window
+wait_event "open.Title" 180
+settle
+# shellcheck disable=SC2086
+click_until $title_play "open.Players_EditBox"
+settle
+xdotool type --delay 80 "Ann"
+# shellcheck disable=SC2086
+click_until $name_ok "open.Packs"
+settle
+# shellcheck disable=SC2086
+click_until $first_pack "open.Levels"
+settle
+# The first level: its file is read at once. A click that came while the
+# screen was still opening is given again.
+box=""
+for _ in 1 2 3; do
+  # shellcheck disable=SC2086
+  click $first_level
+  end=$((SECONDS + 20))
+  while [ "$SECONDS" -le "$end" ]; do
+    box="$(xdotool search --name '^pack01 level01\.xml$' 2>/dev/null | head -n1)"
+    [ -n "$box" ] && break 2
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended without showing the load error box"
+    sleep 0.1
+  done
+done
+[ -n "$box" ] || fail "no load error box titled \"pack01 level01.xml\""
+# OK is centred on the box's bottom edge, 16 pixels up and 26 high; a box
+# laid out otherwise takes Return.
+X="" Y="" WIDTH="" HEIGHT="" SCREEN="" WINDOW=""
+eval "$(xdotool getwindowgeometry --shell "$box")"
+: "$SCREEN" "$WINDOW"
+xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 16 - 13))
+sleep 0.2
+xdotool click 1
+end=$((SECONDS + 10))
+while kill -0 "$game_pid" 2>/dev/null && [ "$SECONDS" -le "$end" ]; do sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && xdotool windowfocus --sync "$box" key Return 2>/dev/null
+end=$((SECONDS + 60))
+while kill -0 "$game_pid" 2>/dev/null && [ "$SECONDS" -le "$end" ]; do sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after the load error"
+wait "$game_pid"
+rc=$?
+game_pid=""
+[ "$rc" -eq 255 ] || fail "the game ended with status $rc, expected 255"
+message='Ошибка загрузки "pack01 level01.xml".'
+[ "$(grep -c -F "$message" "$work/game.out")" -eq 1 ] || fail "the load error is not said once on stderr"
+if grep -q -i "assert\|abort" "$work/game.out"; then fail "an assertion or abort on the way out"; fi
+echo "the load error showed, and the game ended with status 255"

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The real game binary in a private Xvfb display with no sound device
+# (OpenAL Soft told to use a driver that does not exist): the warning box
+# "No sound device has been detected. The game will continue without audio."
+# titled "Warning" must show as a window of its own; a player's click on its
+# OK button dismisses it, and the game then goes on silent to its title
+# screen and ends with status 0 when asked to.
+#
+# Usage: sound_warning.sh <kelvane binary>
+# Exit status 77 (skipped) when Xvfb or xdotool is missing.
+set -uo pipefail
+
+game="$(realpath "$1")"
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill -KILL "$game_pid" 2>/dev/null; fi
+  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*" >&2
+  echo "--- game output ---" >&2
+  tail -n 40 "$work/game.out" >&2 2>/dev/null
+  exit 1
+}
+# Polls command "$1" every 0.1 s until it succeeds, at most $2 seconds; the
+# game must stay alive meanwhile.
+wait_for() {
+  local end=$((SECONDS + $2))
+  until eval "$1"; do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for: $1"
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+export DISPLAY
+for _ in $(seq 100); do
+  xdotool getmouselocation >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
+
+export XDG_DATA_HOME="$work/home"
+export KELVANE_EVENT_LOG="$work/events.log"
+export ALSOFT_DRIVERS=no_such_driver
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+# The leak check stays with the headless suite (see player_walk.sh).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+(cd "$(dirname "$game")" && exec "$game") >"$work/game.out" 2>&1 &
+game_pid=$!
+
+box=""
+find_box() { box="$(xdotool search --name '^Warning$' 2>/dev/null | head -n1)"; [ -n "$box" ]; }
+wait_for find_box 120 || fail "no window titled \"Warning\" showed"
+grep -q "No sound device has been detected. The game will continue without audio." "$work/game.out" \
+  || fail "the warning is not on stderr"
+# The box's text is the game's own; its OK button is centred on its bottom
+# edge, 16 pixels up and 26 high.
+X="" Y="" WIDTH="" HEIGHT="" SCREEN="" WINDOW=""
+eval "$(xdotool getwindowgeometry --shell "$box")"
+: "$SCREEN" "$WINDOW"
+xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 16 - 13))
+sleep 0.2
+xdotool click 1
+gone() { ! xdotool search --name '^Warning$' >/dev/null 2>&1; }
+if ! wait_for gone 10; then
+  # A box laid out otherwise (SDL's own, where the server has its fonts)
+  # takes Return as OK.
+  xdotool windowfocus --sync "$box" key Return 2>/dev/null
+  wait_for gone 30 || fail "the warning box did not close on OK"
+fi
+
+# Silent, the game goes on to its title screen.
+titled() { grep -qx "open.Title" "$KELVANE_EVENT_LOG" 2>/dev/null; }
+wait_for titled 180 || fail "no title screen after the warning"
+kill -TERM "$game_pid"
+for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on SIGTERM"
+wait "$game_pid"
+rc=$?
+game_pid=""
+[ "$rc" -eq 0 ] || fail "the game ended with status $rc"
+[ "$(grep -c "No sound device has been detected" "$work/game.out")" -eq 1 ] || fail "the warning was given more than once"
+echo "the warning box showed, closed on OK, and the game went on silent"
