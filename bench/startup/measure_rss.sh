@@ -17,9 +17,15 @@
 #     answer on the root window ("GDK_VISUALS"); later ones skip the probe,
 #     as on a desktop where GTK programs ran before. A cold run removes that
 #     property first; the warm run follows it.
-# VmRSS is read 3 s after each program reached that screen. Our game is
-# followed by what it reports (the window manager's "open." and "close."
-# texts in $KELVANE_EVENT_LOG), the peer by bench/startup/first_frame.c.
+# VmRSS is read 3 s after each program reached that screen, and beside it
+# the own share: the same less the resident pages of the GL driver's files
+# (Mesa's drivers and LLVM, the same for every GL program here; see
+# bench/startup/first_frame.c). Our game is followed by what it reports (the
+# window manager's "open." and "close." texts in $KELVANE_EVENT_LOG), the
+# peer by first_frame.c. A figure is refused when its screen was not
+# reached: the title must have opened, and the level must be the 20 x 20
+# level named, as the profile the game saves at its end shows (that level's
+# "play_count" is 1).
 #   measure_rss.sh GAME_BINARY [RUNS=3]
 # Prints every run and the medians in MiB. The game runs from its own folder
 # (the data set is found from there); sound plays to OpenAL Soft's null
@@ -60,7 +66,8 @@ fail() {
   tail -n 20 "$work/game.out" >&2 2>/dev/null || true
   exit 1
 }
-rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+# "rss own" in KiB.
+memory_kib() { "$work/first_frame" -m "$1" | cut -d' ' -f1-2; }
 stop_game() {
   kill -TERM "$game_pid" 2>/dev/null || true
   while [ -e "/proc/$game_pid" ]; do sleep 0.05; done
@@ -151,8 +158,18 @@ start_ours() {
 ours_title() {
   start_ours "$work/home-title-$RANDOM"
   sleep "$rest"
-  rss="$(rss_kib "$game_pid")"
+  rss="$(memory_kib "$game_pid")"
   stop_game
+}
+
+# Whether the profile saved in folder $1 has played level $2 ("pack.level")
+# exactly once.
+played_once() {
+  awk -v want="<level name=\"$2\">" '
+    index($0, want) { inside = 1 }
+    inside && /key="play_count"/ { if ($0 ~ /value="1"/) found = 1; inside = 0 }
+    inside && /<\/level>/ { inside = 0 }
+    END { exit !found }' "$1/Kelvane/Picture Logic/players.xml" 2>/dev/null
 }
 
 # Sets `rss` (KiB) of our game on the running 20 x 20 level, having played
@@ -185,7 +202,7 @@ ours_level() {
   done <<<"$drags"
   sleep "$rest"
   seen_event "open.Confirm_Restart_Finish" && fail "the 20 x 20 level was lost"
-  rss="$(rss_kib "$game_pid")"
+  rss="$(memory_kib "$game_pid")"
   if [ "$1" = 1 ] && [ -n "${KEL_RSS_SHOT:-}" ]; then import -window root "$KEL_RSS_SHOT"; fi
   if [ "$1" = 1 ] && [ -n "${KEL_RSS_SMAPS:-}" ]; then
     awk '/^[0-9a-f]+-[0-9a-f]+ / { name = (NF >= 6) ? $6 : "[anonymous]" }
@@ -194,6 +211,8 @@ ours_level() {
       sort -rn | head -n 8 >"$KEL_RSS_SMAPS"
   fi
   stop_game
+  played_once "$home" "$pack_name.$level_base" ||
+    fail "the level played was not $pack_name.$level_base (its play count in the saved profile is not 1)"
 }
 
 # Sets `rss` (KiB) of the peer with arguments $2..., once it drew its
@@ -204,19 +223,21 @@ peer_run() {
   shift
   export XDG_DATA_HOME="$work/home-peer-$RANDOM"
   mkdir -p "$XDG_DATA_HOME"
-  read -r map frame game_pid < <("$work/first_frame" "$peer" "$@" 2>"$work/peer.log")
+  local rest_of_line
+  read -r map frame rest_of_line < <("$work/first_frame" -s 0 "$peer" "$@" 2>"$work/peer.log" || true)
+  game_pid="${rest_of_line##* }"
   [ "$frame" != "-1" ] || { echo "peer: nothing drawn" >&2; exit 1; }
   : "$map"
   sleep "$rest"
-  rss="$(rss_kib "$game_pid")"
+  rss="$(memory_kib "$game_pid")"
   stop_game
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 mib() { echo "$1 / 1024" | bc -l; }
 
-echo "20 x 20 level: $pack_name.$level_base (pack $pack_index, level $level_number)"
-printf "%-4s %-18s %8s\n" run screen rss_MiB
+echo "20 x 20 level: $pack_name.$level_base (pack $pack_index, level $level_number); load $(cut -d' ' -f1-3 /proc/loadavg)"
+printf "%-4s %-18s %8s %8s\n" run screen rss_MiB own_MiB
 : >"$work/results"
 screens="ours_title ours_20x20 peer_default_cold peer_default_warm peer_20x20_cold peer_20x20_warm"
 for r in $(seq "$runs"); do
@@ -228,10 +249,12 @@ for r in $(seq "$runs"); do
       peer_20x20_*) peer_run "${screen##*_}" 20x20 ;;
     esac
     echo "$screen $rss" >>"$work/results"
-    printf "%-4s %-18s %8.1f\n" "$r" "$screen" "$(mib "$rss")"
+    read -r r_kib o_kib <<<"$rss"
+    printf "%-4s %-18s %8.1f %8.1f  (load %s)\n" "$r" "$screen" "$(mib "$r_kib")" "$(mib "$o_kib")" "$(cut -d' ' -f1-3 /proc/loadavg)"
   done
 done
 echo "medians:"
 for screen in $screens; do
-  printf "%-23s %8.1f\n" "$screen" "$(mib "$(awk -v s="$screen" '$1 == s {print $2}' "$work/results" | median)")"
+  printf "%-23s %8.1f %8.1f\n" "$screen" "$(mib "$(awk -v s="$screen" '$1 == s {print $2}' "$work/results" | median)")" \
+    "$(mib "$(awk -v s="$screen" '$1 == s {print $3}' "$work/results" | median)")"
 done
