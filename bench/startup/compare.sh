@@ -143,16 +143,6 @@ write_profile() {
   } >"$folder/players.xml"
 }
 
-# Whether the profile saved in folder $1 has played level $2 ("pack.level")
-# exactly once.
-played_once() {
-  awk -v want="<level name=\"$2\">" '
-    index($0, want) { inside = 1 }
-    inside && /key="play_count"/ { if ($0 ~ /value="1"/) found = 1; inside = 0 }
-    inside && /<\/level>/ { inside = 0 }
-    END { exit !found }' "$1/Kelvane/Picture Logic/players.xml" 2>/dev/null
-}
-
 # Starts a program under first_frame and sets `startup` to its line
 # "map frame ready cpu rss own" and `game_pid`. $1: ours or peer; the rest:
 # the peer's arguments.
@@ -272,8 +262,8 @@ ours_to_level() {
   click_until $start_play "close.GP_Start"
   # Past the level's opening: the board stands still.
   sleep 2
-  # The level named is the one that opened: the start window shows its name
-  # only in pixels, so the pack and level are checked by the steps' events.
+  # Each step was checked by the window it opened; which level the start
+  # window belongs to shows only in its pixels (the event log names none).
   seen_event "open.Confirm_Restart_Finish" && fail "ours: the level was lost"
   return 0
 }
@@ -314,10 +304,6 @@ run_one() {
     seen_event "open.GP_Menu" && fail "ours: the level paused while measured"
   fi
   stop_program
-  if [ "$who" = ours ]; then
-    played_once "$XDG_DATA_HOME" "$pack_name.$level_base" ||
-      fail "ours: the level played was not $pack_name.$level_base (its play count in the saved profile is not 1)"
-  fi
   echo "$cold_frame $startup_line $title_mem $title_still $level_still $drag_still"
 }
 

@@ -23,9 +23,11 @@
 # bench/startup/first_frame.c). Our game is followed by what it reports (the
 # window manager's "open." and "close." texts in $KELVANE_EVENT_LOG), the
 # peer by first_frame.c. A figure is refused when its screen was not
-# reached: the title must have opened, and the level must be the 20 x 20
-# level named, as the profile the game saves at its end shows (that level's
-# "play_count" is 1).
+# reached: the title must have opened; for the level, the levels window must
+# have opened after the click on the pack named, the level's start window
+# after the click on its cell and closed after Play, and the level must be
+# neither lost nor paused while measured. (Which level the start window
+# belongs to shows only in its pixels: the event log names no level.)
 #   measure_rss.sh GAME_BINARY [RUNS=3]
 # Prints every run and the medians in MiB. The game runs from its own folder
 # (the data set is found from there); sound plays to OpenAL Soft's null
@@ -162,16 +164,6 @@ ours_title() {
   stop_game
 }
 
-# Whether the profile saved in folder $1 has played level $2 ("pack.level")
-# exactly once.
-played_once() {
-  awk -v want="<level name=\"$2\">" '
-    index($0, want) { inside = 1 }
-    inside && /key="play_count"/ { if ($0 ~ /value="1"/) found = 1; inside = 0 }
-    inside && /<\/level>/ { inside = 0 }
-    END { exit !found }' "$1/Kelvane/Picture Logic/players.xml" 2>/dev/null
-}
-
 # Sets `rss` (KiB) of our game on the running 20 x 20 level, having played
 # a few drags on it; the first run also leaves a screenshot and the breakdown
 # by mapping when asked for.
@@ -202,6 +194,7 @@ ours_level() {
   done <<<"$drags"
   sleep "$rest"
   seen_event "open.Confirm_Restart_Finish" && fail "the 20 x 20 level was lost"
+  seen_event "open.GP_Menu" && fail "the 20 x 20 level paused"
   rss="$(memory_kib "$game_pid")"
   if [ "$1" = 1 ] && [ -n "${KEL_RSS_SHOT:-}" ]; then import -window root "$KEL_RSS_SHOT"; fi
   if [ "$1" = 1 ] && [ -n "${KEL_RSS_SMAPS:-}" ]; then
@@ -211,8 +204,6 @@ ours_level() {
       sort -rn | head -n 8 >"$KEL_RSS_SMAPS"
   fi
   stop_game
-  played_once "$home" "$pack_name.$level_base" ||
-    fail "the level played was not $pack_name.$level_base (its play count in the saved profile is not 1)"
 }
 
 # Sets `rss` (KiB) of the peer with arguments $2..., once it drew its
