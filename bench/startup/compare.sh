@@ -186,7 +186,8 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
 # log must not change meanwhile.
 measure_still() {
   local who="$1" lines0 c0 c1 s0 s1 w0 w1
-  lines0="$(wc -l <"$KELVANE_EVENT_LOG" 2>/dev/null || echo 0)"
+  lines0=0
+  [ "$who" = ours ] && lines0="$(wc -l <"$KELVANE_EVENT_LOG")"
   c0="$(cpu_ticks)"; s0="$(swaps)"; w0="$(date +%s.%N)"
   sleep "$seconds"
   c1="$(cpu_ticks)"; s1="$(swaps)"; w1="$(date +%s.%N)"
