@@ -5,7 +5,11 @@
 // thread's CPU per frame without a GPU) and on the GL device of an
 // offscreen window (frames end with glFinish). "TreeOrder" draws the same
 // tree with its levels in tree order (not grouped by texture) for
-// comparison.
+// comparison. On GL every iteration draws a different frame (the
+// background's grey steps through 16 shades under the same menu): the device
+// neither draws nor presents a scene whose picture is already on screen, so
+// a repeated frame would time nothing. "scenes_drawn" is the share of
+// iterations the device really drew (1 when the bench is honest).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -175,7 +179,11 @@ void GLFrames(benchmark::State& state, bool grouped) {
     if (!grouped) InTreeOrder(*s.gui);
     auto* gl = static_cast<KEL::KCGLDevice*>(s.renderer->Device());
     gl->SetVsync(false);
+    const auto before = gl->SceneCounts();
+    unsigned step = 0;
     for (auto _ : state) {
+        const unsigned grey = 0x3C + (step++ % 16);
+        s.renderer->clearColor = 0xFF000000u | (grey << 16) | (grey << 8) | grey;
         if (s.renderer->BeginFrame() != 1) {
             state.SkipWithError("frame refused");
             return;
@@ -185,6 +193,8 @@ void GLFrames(benchmark::State& state, bool grouped) {
         gl->Finish();
     }
     state.counters["widgets"] = s.widgets;
+    state.counters["scenes_drawn"] =
+        static_cast<double>(gl->SceneCounts().drawn - before.drawn) / static_cast<double>(state.iterations());
 }
 
 void BM_MenuOnGL(benchmark::State& state) { GLFrames(state, true); }

@@ -6,6 +6,11 @@
 // texture filter, the same on both sides: 1 linear (the engine's default
 // quad state), 0 nearest (SDL's default scale quality). The recording device gives the
 // CPU cost of the batching alone.
+// Every iteration draws a different frame on both sides (the background's
+// grey steps through 16 shades): the GL device neither draws nor presents a
+// scene whose picture is already on screen, and a bench repeating one frame
+// would time nothing on that side. "scenes_drawn" is the share of the GL
+// side's iterations the device really drew (1 when the bench is honest).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -38,6 +43,12 @@ std::vector<std::uint8_t> SpritePixels() {
         }
     }
     return p;
+}
+
+// The background of iteration `step`: 16 greys around the game's 0x44.
+KS_COLOR BackgroundFor(unsigned step) {
+    const unsigned grey = 0x3C + (step % 16);
+    return 0xFF000000u | (grey << 16) | (grey << 8) | grey;
 }
 
 struct Positions {
@@ -137,7 +148,10 @@ void BM_KCRendererGL(benchmark::State& state) {
     }
     const Positions at(static_cast<int>(state.range(0)));
     s.gl->MakeCurrent();
+    const auto before = s.gl->SceneCounts();
+    unsigned step = 0;
     for (auto _ : state) {
+        s.renderer->clearColor = BackgroundFor(step++);
         if (s.renderer->BeginFrame() != 1) {
             state.SkipWithError("frame refused");
             return;
@@ -147,6 +161,8 @@ void BM_KCRendererGL(benchmark::State& state) {
         s.gl->Finish();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["scenes_drawn"] = static_cast<double>(s.gl->SceneCounts().drawn - before.drawn) /
+                                     static_cast<double>(state.iterations());
 }
 
 void BM_SDLRenderer(benchmark::State& state) {
@@ -157,8 +173,10 @@ void BM_SDLRenderer(benchmark::State& state) {
     }
     const Positions at(static_cast<int>(state.range(0)));
     SDL_Texture* texture = state.range(1) != 0 ? s.sdlLinear : s.sdlNearest;
+    unsigned step = 0;
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(s.sdl, 0x44, 0x44, 0x44, 0xff);
+        const std::uint8_t grey = static_cast<std::uint8_t>(BackgroundFor(step++) & 0xFF);
+        SDL_SetRenderDrawColor(s.sdl, grey, grey, grey, 0xff);
         SDL_RenderClear(s.sdl);
         for (std::size_t i = 0; i < at.x.size(); ++i) {
             SDL_Rect dst{static_cast<int>(at.x[i]), static_cast<int>(at.y[i]), kSize, kSize};

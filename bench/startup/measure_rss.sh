@@ -17,9 +17,17 @@
 #     answer on the root window ("GDK_VISUALS"); later ones skip the probe,
 #     as on a desktop where GTK programs ran before. A cold run removes that
 #     property first; the warm run follows it.
-# VmRSS is read 3 s after each program reached that screen. Our game is
-# followed by what it reports (the window manager's "open." and "close."
-# texts in $KELVANE_EVENT_LOG), the peer by bench/startup/first_frame.c.
+# VmRSS is read 3 s after each program reached that screen, and beside it
+# the own share: the same less the resident pages of the GL driver's files
+# (Mesa's drivers and LLVM, the same for every GL program here; see
+# bench/startup/first_frame.c). Our game is followed by what it reports (the
+# window manager's "open." and "close." texts in $KELVANE_EVENT_LOG), the
+# peer by first_frame.c. A figure is refused when its screen was not
+# reached: the title must have opened; for the level, the levels window must
+# have opened after the click on the pack named, the level's start window
+# after the click on its cell and closed after Play, and the level must be
+# neither lost nor paused while measured. (Which level the start window
+# belongs to shows only in its pixels: the event log names no level.)
 #   measure_rss.sh GAME_BINARY [RUNS=3]
 # Prints every run and the medians in MiB. The game runs from its own folder
 # (the data set is found from there); sound plays to OpenAL Soft's null
@@ -60,7 +68,8 @@ fail() {
   tail -n 20 "$work/game.out" >&2 2>/dev/null || true
   exit 1
 }
-rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+# "rss own" in KiB.
+memory_kib() { "$work/first_frame" -m "$1" | cut -d' ' -f1-2; }
 stop_game() {
   kill -TERM "$game_pid" 2>/dev/null || true
   while [ -e "/proc/$game_pid" ]; do sleep 0.05; done
@@ -151,7 +160,7 @@ start_ours() {
 ours_title() {
   start_ours "$work/home-title-$RANDOM"
   sleep "$rest"
-  rss="$(rss_kib "$game_pid")"
+  rss="$(memory_kib "$game_pid")"
   stop_game
 }
 
@@ -185,7 +194,8 @@ ours_level() {
   done <<<"$drags"
   sleep "$rest"
   seen_event "open.Confirm_Restart_Finish" && fail "the 20 x 20 level was lost"
-  rss="$(rss_kib "$game_pid")"
+  seen_event "open.GP_Menu" && fail "the 20 x 20 level paused"
+  rss="$(memory_kib "$game_pid")"
   if [ "$1" = 1 ] && [ -n "${KEL_RSS_SHOT:-}" ]; then import -window root "$KEL_RSS_SHOT"; fi
   if [ "$1" = 1 ] && [ -n "${KEL_RSS_SMAPS:-}" ]; then
     awk '/^[0-9a-f]+-[0-9a-f]+ / { name = (NF >= 6) ? $6 : "[anonymous]" }
@@ -204,19 +214,21 @@ peer_run() {
   shift
   export XDG_DATA_HOME="$work/home-peer-$RANDOM"
   mkdir -p "$XDG_DATA_HOME"
-  read -r map frame game_pid < <("$work/first_frame" "$peer" "$@" 2>"$work/peer.log")
+  local rest_of_line
+  read -r map frame rest_of_line < <("$work/first_frame" -s 0 "$peer" "$@" 2>"$work/peer.log" || true)
+  game_pid="${rest_of_line##* }"
   [ "$frame" != "-1" ] || { echo "peer: nothing drawn" >&2; exit 1; }
   : "$map"
   sleep "$rest"
-  rss="$(rss_kib "$game_pid")"
+  rss="$(memory_kib "$game_pid")"
   stop_game
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 mib() { echo "$1 / 1024" | bc -l; }
 
-echo "20 x 20 level: $pack_name.$level_base (pack $pack_index, level $level_number)"
-printf "%-4s %-18s %8s\n" run screen rss_MiB
+echo "20 x 20 level: $pack_name.$level_base (pack $pack_index, level $level_number); load $(cut -d' ' -f1-3 /proc/loadavg)"
+printf "%-4s %-18s %8s %8s\n" run screen rss_MiB own_MiB
 : >"$work/results"
 screens="ours_title ours_20x20 peer_default_cold peer_default_warm peer_20x20_cold peer_20x20_warm"
 for r in $(seq "$runs"); do
@@ -228,10 +240,12 @@ for r in $(seq "$runs"); do
       peer_20x20_*) peer_run "${screen##*_}" 20x20 ;;
     esac
     echo "$screen $rss" >>"$work/results"
-    printf "%-4s %-18s %8.1f\n" "$r" "$screen" "$(mib "$rss")"
+    read -r r_kib o_kib <<<"$rss"
+    printf "%-4s %-18s %8.1f %8.1f  (load %s)\n" "$r" "$screen" "$(mib "$r_kib")" "$(mib "$o_kib")" "$(cut -d' ' -f1-3 /proc/loadavg)"
   done
 done
 echo "medians:"
 for screen in $screens; do
-  printf "%-23s %8.1f\n" "$screen" "$(mib "$(awk -v s="$screen" '$1 == s {print $2}' "$work/results" | median)")"
+  printf "%-23s %8.1f %8.1f\n" "$screen" "$(mib "$(awk -v s="$screen" '$1 == s {print $2}' "$work/results" | median)")" \
+    "$(mib "$(awk -v s="$screen" '$1 == s {print $3}' "$work/results" | median)")"
 done

@@ -1,5 +1,7 @@
 #include "engine/core/KCAppSettings.h"
 
+#include <cmath>
+
 #include "engine/platform/KIClock.h"
 
 KCAppSettings::KCAppSettings() { SetDefaults(); }
@@ -20,14 +22,29 @@ void KCAppSettings::SetDefaults() {
     drawAccumulator = updateAccumulator = 0.0f;
     drawCount = updateCount = 0;
     updatedSinceDraw = false;
+    openSoundInBackground = false;
+    stillFrames = 0;
+    idleUpdateLimit = 32;
+    pacedLimit = 0;
     timer = KCFrameTimer(nullptr);
 }
 
 bool KCAppSettings::ThrottleUpdate() {
     updateAccumulator += timer.Tick();
     if (updateLimit == 0) return true;
-    float due = static_cast<float>(updateCount + 1) * (1.0f / static_cast<float>(updateLimit));
+    int limit = updateLimit;
+    if (IsIdle() && idleUpdateLimit > 0 && idleUpdateLimit < limit) limit = idleUpdateLimit;
+    if (limit != pacedLimit) {
+        // The pace changed: the steps of this second are counted as if it
+        // had run at the new pace all along, so that neither a burst of
+        // steps nor a long sleep follows the change.
+        if (pacedLimit != 0) updateCount = static_cast<int>(updateAccumulator * static_cast<float>(limit));
+        pacedLimit = limit;
+    }
+    float due = static_cast<float>(updateCount + 1) * (1.0f / static_cast<float>(limit));
     if (updateAccumulator >= due) return true;
-    KEL::Sleep(static_cast<std::uint32_t>((due - updateAccumulator) * 1000.0f));
+    // The millisecond clock makes the step due at a whole millisecond: one
+    // sleep to it (rounded up), not a short sleep after a truncated one.
+    KEL::Sleep(static_cast<std::uint32_t>(std::ceil((due - updateAccumulator) * 1000.0f)));
     return false;
 }

@@ -43,4 +43,22 @@ public:
     // drawn twice without an update between.
     bool updatedSinceDraw = false;
     KCThread* soundThread = nullptr;
+    // The engine start-up opens the sound device on a thread of its own and
+    // goes on without waiting (the game runs silent until it is open; a
+    // missing device is reported on the main thread when known). Off: the
+    // start-up opens it before going on.
+    bool openSoundInBackground = false;
+    // A still screen: frames in a row that the renderer left undrawn (their
+    // picture was on screen) with no event between. From
+    // kStillFramesBeforeIdle of them on, the update steps are paced at
+    // `idleUpdateLimit` (when below `updateLimit`; 0: never) until a frame
+    // changes or an event arrives. 32 a second keeps the game's time exact
+    // (a step's 31 ms stay below the game's clamp of 1/30 s, even a
+    // millisecond late) and halves the loop's wake-ups.
+    static constexpr int kStillFramesBeforeIdle = 30;
+    int stillFrames = 0;
+    int idleUpdateLimit = 32;
+    // The rate the update steps are paced at now (updateLimit or the idle one).
+    int pacedLimit = 0;
+    bool IsIdle() const { return stillFrames >= kStillFramesBeforeIdle; }
 };

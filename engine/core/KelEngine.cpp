@@ -1,5 +1,6 @@
 #include "engine/core/KelEngine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,10 @@ void DeleteOwned(T*& object) {
 }
 
 }  // namespace
+
+void WarnNoSoundDevice() {
+    ShowMessageBox("Warning", "No sound device has been detected. The game will continue without audio.");
+}
 
 void SetExitHandler(KS_EXIT_FN fn) { g_ExitHandler = fn != nullptr ? fn : &ExitProcess; }
 
@@ -102,8 +107,12 @@ int InitEngine(std::string title) {
     g_FrameTimer = new KCFrameTimer(&g_FrameDelta);
 
     g_SoundDevice = new KCSoundDevice;
-    if (g_SoundDevice->Open() != 1) {
-        ShowMessageBox("Warning", "No sound device has been detected. The game will continue without audio.");
+    if (app->openSoundInBackground) {
+        g_SoundDevice->OpenInBackground([](int result) {
+            if (result != 1) RunOnMainThread([] { WarnNoSoundDevice(); });
+        });
+    } else if (g_SoundDevice->Open() != 1) {
+        WarnNoSoundDevice();
     }
 
     g_ResourceManager = new KCResourceManager;
@@ -133,7 +142,9 @@ int UpdateFrame() {
     if (g_FrameTimer != nullptr) g_FrameTimer->Tick();
     CallSlot(g_OnUpdate);
     if (g_InputState != nullptr) g_InputState->AgeKeys();
+    const std::uint64_t eventsBefore = g_PumpedEvents;
     PumpMessages();
+    if (g_PumpedEvents != eventsBefore) app->stillFrames = 0;  // input: full pace at once
     return 0;
 }
 
@@ -141,13 +152,22 @@ void DrawFrame() {
     KCAppSettings* app = g_AppSettings;
     // The accumulator runs on the time of the update steps: a pass whose
     // update was throttled adds nothing, so it cannot make a frame due.
-    if (app->updatedSinceDraw) {
+    const bool updated = app->updatedSinceDraw;
+    if (updated) {
         app->drawAccumulator += g_FrameDelta.load();
         app->updatedSinceDraw = false;
     }
     if (app->drawLimit != 0) {
         float due = static_cast<float>(app->drawCount + 1) * (1.0f / static_cast<float>(app->drawLimit));
         if (due > app->drawAccumulator) return;
+        if (app->pacedLimit != 0 && app->pacedLimit < app->drawLimit) {
+            // Steps paced below the draw limit (a still screen): one frame
+            // per step, and the frames the slower steps leave due are
+            // dropped, not drawn later.
+            if (!updated) return;
+            app->drawCount = std::max(app->drawCount, static_cast<int>(app->drawAccumulator *
+                                                                       static_cast<float>(app->drawLimit)) - 1);
+        }
     }
     if (g_Renderer == nullptr || g_Renderer->BeginFrame() != 1) return;
     app->drawCount += 1;
@@ -158,6 +178,7 @@ void DrawFrame() {
     }
     CallSlot(g_OnDraw);
     g_Renderer->EndFrame();
+    app->stillFrames = g_Renderer->lastFrameUnchanged ? app->stillFrames + 1 : 0;
 }
 
 void Run() {
@@ -199,6 +220,8 @@ int PumpFrame(void*) {
 int Shutdown() {
     KCAppSettings* app = g_AppSettings;
     if (app != nullptr && app->soundThread != nullptr) {
+        app->soundThread->stopRequested = true;
+        WakeSoundThread();  // it may be waiting for a stream to play
         ForgetThread(app->soundThread);  // stop flag, then join
         app->soundThread = nullptr;
     }

@@ -41,6 +41,8 @@ int Main(int argc, char** argv);
 KCAppSettings* InitAppSettings();
 // Engine start-up; returns the application's init result.
 int InitEngine(std::string title);
+// The warning box shown when no sound device can be opened.
+void WarnNoSoundDevice();
 // The run loop: returns when `running` is cleared. BeginRun, RunFrame until
 // it answers false, then EndRun.
 void Run();

@@ -32,12 +32,15 @@ void ShowMessageBox(const std::string& caption, const std::string& text) {
     }
 }
 
+std::uint64_t g_PumpedEvents = 0;
+
 int PumpMessages() {
     KCSystemWindow* window = g_SystemWindow;
     if (window == nullptr || !window->backend) return 0;
     KCInputState* input = g_InputInstance;
     KS_PLATFORM_EVENT e;
     while (window->backend->PollEvent(&e)) {
+        ++g_PumpedEvents;
         switch (e.kind) {
             case KS_PLATFORM_EVENT::KEY_DOWN:
                 if (input != nullptr) {

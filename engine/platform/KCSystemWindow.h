@@ -2,6 +2,7 @@
 // The engine's window on the desktop: creation, windowed and full-screen
 // presentation with the letterbox mapping, and the message pump that turns
 // platform events into input states and engine callbacks.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,9 @@ extern int g_DesktopWidth;
 extern int g_DesktopHeight;
 // Drains the platform's event queue into input states and callbacks; always 0.
 int PumpMessages();
+// Events drained by PumpMessages since the start (key, button, pointer and
+// window events alike).
+extern std::uint64_t g_PumpedEvents;
 // The system window's cursor counter (see KCSystemWindow::ShowCursor); 0
 // without a window.
 int ShowCursor(bool show);

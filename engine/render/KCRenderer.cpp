@@ -240,6 +240,7 @@ int KCRenderer::EndFrame() {
     if (queuedVertices > 0) Flush();
     device->EndScene();
     device->Present();
+    lastFrameUnchanged = device->LastSceneUnchanged();
     frameClosed = 1;
     return 0;
 }

@@ -90,6 +90,8 @@ public:
     int frameClosed = 1;
     void* windowHandle = nullptr;
     KS_COLOR clearColor = 0xff444444;
+    // The last frame ended was not drawn: its picture was already on screen.
+    bool lastFrameUnchanged = false;
     float nearPlane = 0.0f;
     float farPlane = 0.0f;
     KS_MATRIX4 world;

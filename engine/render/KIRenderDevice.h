@@ -86,6 +86,9 @@ public:
     // Clears the back buffer to the colour and the depth buffer; 1 on success.
     virtual int Clear(KS_COLOR color, float depth) = 0;
     virtual void Present() = 0;
+    // Whether the last scene ended was left undrawn because its picture was
+    // already on screen (a device that always draws: false).
+    virtual bool LastSceneUnchanged() const { return false; }
 
     // A width x height RGBA8 texture, zero-filled; 0 on failure.
     virtual KS_DEVICE_TEXTURE CreateTexture(int width, int height) = 0;

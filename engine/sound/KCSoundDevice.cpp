@@ -22,13 +22,38 @@ void SetSoundBackendFactory(KS_SOUND_BACKEND_FACTORY factory) {
 
 std::unique_ptr<KISoundBackend> CreateSoundBackend() { return g_SoundBackendFactory(); }
 
+namespace {
+std::condition_variable_any g_SoundWake;
+bool g_SoundWoken = false;  // under g_SoundLock
+}  // namespace
+
+void WakeSoundThread() {
+    std::lock_guard<std::recursive_mutex> lock(g_SoundLock);
+    g_SoundWoken = true;
+    g_SoundWake.notify_all();
+}
+
 int SoundThreadProc(void*) {
     while (!ThreadShouldStop()) {
         {
+            KCSoundDevice* sound = g_SoundDeviceInstance;
+            // The device may still be opening (holding the lock meanwhile).
+            if (sound != nullptr) sound->WaitForOpen();
             std::unique_lock<std::recursive_mutex> lock(g_SoundLock, std::try_to_lock);
             if (!lock.owns_lock()) lock.lock();
-            KCSoundDevice* sound = g_SoundDeviceInstance;
-            if (sound != nullptr && sound->IsOpen() && !sound->streams.empty()) sound->UpdateStreams();
+            sound = g_SoundDeviceInstance;
+            const bool open = sound != nullptr && sound->device != nullptr;
+            if (open && !sound->streams.empty()) sound->UpdateStreams();
+            if (!open || !sound->AnyPlaying()) {
+                // Nothing to feed: the device stops mixing and this thread
+                // sleeps until a stream starts. The wait has a limit all the
+                // same, for a device made after this check.
+                if (open) sound->SetPaused(true);
+                g_SoundWake.wait_for(lock, std::chrono::milliseconds(100),
+                                     [] { return g_SoundWoken || ThreadShouldStop(); });
+                g_SoundWoken = false;
+                continue;
+            }
         }
         // Real time, not the engine clock: a fake clock must not spin this loop.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -49,7 +74,7 @@ KCSoundDevice::KCSoundDevice(std::unique_ptr<KEL::KISoundBackend> b) : backend(s
 }
 
 KCSoundDevice::~KCSoundDevice() {
-    Close();
+    Close();  // waits for a background open
     Lock lock(KEL::g_SoundLock);
     // The list owns what is left in it.
     for (KCSoundStream* stream : streams) delete stream;
@@ -77,8 +102,38 @@ int KCSoundDevice::Open() {
     return 1;
 }
 
-void KCSoundDevice::Close() {
+void KCSoundDevice::OpenInBackground(std::function<void(int)> done) {
+    if (opening.valid() || device != nullptr) return;
+    opening = std::async(std::launch::async, [this, done = std::move(done)] {
+                  const int result = Open();
+                  if (done) done(result);
+                  return result;
+              }).share();
+}
+
+int KCSoundDevice::WaitForOpen() const { return opening.valid() ? opening.get() : 0; }
+
+bool KCSoundDevice::AnyPlaying() const {
     Lock lock(KEL::g_SoundLock);
+    return std::any_of(streams.begin(), streams.end(), [](const KCSoundStream* s) { return s->IsMarkedPlaying(); });
+}
+
+void KCSoundDevice::SetPaused(bool pause) {
+    Lock lock(KEL::g_SoundLock);
+    if (device == nullptr || paused == pause) return;
+    backend->PauseDevice(device, pause);
+    paused = pause;
+}
+
+bool KCSoundDevice::IsPaused() const {
+    Lock lock(KEL::g_SoundLock);
+    return paused;
+}
+
+void KCSoundDevice::Close() {
+    WaitForOpen();
+    Lock lock(KEL::g_SoundLock);
+    paused = false;
     std::vector<KCSoundStream*> alive = attached;
     for (KCSoundStream* stream : alive) stream->Detach();
     attached.clear();

@@ -1,7 +1,10 @@
 #pragma once
 // The engine's sound device: the audio backend's device, context and
 // listener, the list of streams the sound thread walks, and the sound lock.
+#include <condition_variable>
 #include <cstddef>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -23,11 +26,31 @@ public:
     // -1 when no device or no context can be had (the engine then runs
     // silent).
     int Open();
+    // Opens the device as Open does, on a thread of its own, so that what
+    // comes after (the window's first frame) does not wait for the audio
+    // driver. `done` runs on that thread with Open's result. Everything that
+    // needs the device waits for the open first: a stream being opened, the
+    // close, IsOpen.
+    void OpenInBackground(std::function<void(int)> done);
+    // Waits for an open begun by OpenInBackground; its result, or 0 when no
+    // open was begun that way.
+    int WaitForOpen() const;
     // Releases every source and buffer still alive, then the context and the
     // device. The streams stay, silent; the device deletes those still in
     // its list when it is deleted.
     void Close();
-    bool IsOpen() const { return device != nullptr; }
+    // Waits for a background open first.
+    bool IsOpen() const {
+        WaitForOpen();
+        return device != nullptr;
+    }
+    // Whether any stream of the list is marked playing (under the sound lock).
+    bool AnyPlaying() const;
+    // Stops the device's mixing while nothing plays (the sound thread does
+    // when it finds no stream playing) and resumes it (a stream about to
+    // play does).
+    void SetPaused(bool paused);
+    bool IsPaused() const;
 
     // A new stream over data[0, size) (which must outlive it), added to the
     // list; null when the data is not a playable Ogg Vorbis file.
@@ -53,6 +76,8 @@ public:
 
 private:
     std::vector<KCSoundStream*> attached;
+    std::shared_future<int> opening;
+    bool paused = false;
 };
 
 namespace KEL {
@@ -62,6 +87,10 @@ extern std::recursive_mutex g_SoundLock;
 // The device streams open on: the last one constructed, null once deleted.
 extern KCSoundDevice* g_SoundDeviceInstance;
 // The sound thread: one pass over every stream under the sound lock, then
-// 10 ms of sleep, until its stop flag is set.
+// 10 ms of sleep, until its stop flag is set. While no stream is playing it
+// sleeps until one starts (WakeSoundThread) or its stop flag is set.
 int SoundThreadProc(void*);
+// Wakes the sound thread: a stream started playing, or the thread is asked
+// to stop (set its stop flag first).
+void WakeSoundThread();
 }  // namespace KEL

@@ -111,6 +111,8 @@ int KCSoundStream::Open(const void* data, std::size_t size, int cnt, bool whole)
     }
     pcm.reset(new unsigned char[std::max<std::size_t>(chunkSize, 1)]);
 
+    // A device still opening holds the lock: wait for it outside the lock.
+    if (KEL::g_SoundDeviceInstance != nullptr) KEL::g_SoundDeviceInstance->WaitForOpen();
     Lock lock(KEL::g_SoundLock);
     device = KEL::g_SoundDeviceInstance;
     KEL::KISoundBackend* backend = Backend();
@@ -193,7 +195,9 @@ bool KCSoundStream::Play() {
     }
     backend->SetGain(source, gain);
     if (CheckError()) return false;
+    if (device != nullptr) device->SetPaused(false);
     backend->Play(source);
+    KEL::WakeSoundThread();
     return !CheckError();
 }
 

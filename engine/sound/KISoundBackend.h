@@ -18,6 +18,12 @@ public:
     virtual void DestroyContext(void* context) = 0;
     virtual void MakeContextCurrent(void* context) = 0;
     virtual void* CurrentContext() = 0;
+    // Stops (true) or resumes (false) the device's mixing while nothing
+    // plays; a backend that cannot does nothing.
+    virtual void PauseDevice(void* device, bool paused) {
+        (void)device;
+        (void)paused;
+    }
     // The device's pending error (0: none), cleared by reading.
     virtual int DeviceError(void* device) = 0;
 

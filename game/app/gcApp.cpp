@@ -70,7 +70,9 @@ int Register(void*) {
 }
 
 void InstallCallbacks() {
-    KEL::InitAppSettings();
+    // The audio driver takes tens of milliseconds to open: the window's
+    // first frame does not wait for it.
+    KEL::InitAppSettings()->openSoundInBackground = true;
     KEL::g_OnUpdate = KS_CALLBACK::Create(&DoNothing);
     KEL::g_OnDraw = KS_CALLBACK::Create(&OnFrame);
     KEL::g_OnInit = KS_CALLBACK::Create(&OnInit);
@@ -124,9 +126,7 @@ int OnInit(void*) {
     if (!gcConfig::Instance()->Load()) return kLoaderFailed;
     auto* screen = new gcLoaderScreen;
     KEL::g_LoaderScreen = screen;
-    screen->background.Restore();
-    screen->logo.Restore();
-    screen->animation.Restore();
+    screen->AcquirePictures();
     screen->Start();
     return 1;
 }

@@ -72,14 +72,15 @@ gcLoaderScreen::gcLoaderScreen() {
         // Regular files only: a folder reads as nothing, and a device or a
         // pipe ("/dev/zero") would be read without end.
         if (path.empty() || !std::filesystem::is_regular_file(path, error) || KEL::g_Renderer == nullptr) continue;
-        KS_TEXTURE* texture = KEL::g_Renderer->LoadTexture(path);
-        auto* quad = new KCQuad(texture, nullptr);
+        auto* quad = new KCQuad;
+        quad->SetTransform(nullptr);
         KS_VECTOR2 pos{0.0f, 0.0f};
         KEL::ParseVector2(&pos, splash.child("POS").text().get());
         quad->transform->position = {pos.x, pos.y, 0.0f};
-        if (splash.child("HOT_SPOT")) quad->SetHotSpot(0.0f, 0.0f, 4);
         splashes.push_back(quad);
+        pending_.push_back({path, static_cast<bool>(splash.child("HOT_SPOT"))});
     }
+    DecodeSplash(0);
     KEL::ReleaseXml(doc);
 }
 
@@ -99,6 +100,40 @@ gcLoaderScreen::~gcLoaderScreen() {
     bots.Clear();
 }
 
+void gcLoaderScreen::DecodeSplash(std::size_t index) {
+    if (index >= pending_.size() || pending_[index].path.empty() || KEL::g_Renderer == nullptr) return;
+    KS_TEXTURE* texture = KEL::g_Renderer->LoadTexture(pending_[index].path);
+    pending_[index].path.clear();
+    if (texture == nullptr) return;
+    KCQuad* quad = splashes[index];
+    const KS_TRANSFORM3 placed = *quad->transform;
+    KS_TEXTURE_REGION region;
+    region.texture = texture;
+    region.width = static_cast<float>(texture->width);
+    region.height = static_cast<float>(texture->height);
+    quad->SetRegion(&region, nullptr);
+    *quad->transform = placed;
+    if (pending_[index].centred) quad->SetHotSpot(0.0f, 0.0f, 4);
+}
+
+void gcLoaderScreen::DecodeThrough(std::size_t index) {
+    for (std::size_t i = 0; i <= index && i < pending_.size(); ++i) DecodeSplash(i);
+    if (index >= splashes.size() && picturesWanted_) RestorePictures();
+}
+
+void gcLoaderScreen::RestorePictures() {
+    if (picturesRestored_) return;
+    picturesRestored_ = true;
+    background.Restore();
+    logo.Restore();
+    animation.Restore();
+}
+
+void gcLoaderScreen::AcquirePictures() {
+    picturesWanted_ = true;
+    if (splashes.empty()) RestorePictures();
+}
+
 bool gcLoaderScreen::Start() {
     startFailed_ = !KC_LOADER::Start();
     if (startFailed_) progress = 100;  // nothing will load: finish as a failure
@@ -113,6 +148,17 @@ int gcLoaderScreen::ExitCode() const {
 }
 
 void gcLoaderScreen::Update() {
+    // After the first frame, one picture a frame: the next splash still
+    // waiting, then the pictures under the splashes.
+    if (drawnOnce_) {
+        std::size_t next = 0;
+        while (next < pending_.size() && pending_[next].path.empty()) ++next;
+        if (next < pending_.size()) {
+            DecodeSplash(next);
+        } else if (picturesWanted_) {
+            RestorePictures();
+        }
+    }
     animation.Update();
     bots.Tick();
     if (splashIndex < splashes.size()) {
@@ -132,11 +178,14 @@ void gcLoaderScreen::Update() {
 
 bool gcLoaderScreen::FadeSplash() {
     if (splashes.empty() || splashIndex >= splashes.size()) return false;
+    // The fade shows what lies under this splash: that is decoded first.
+    DecodeThrough(splashIndex + 1);
     bots.objects.push_back(KEL::KC_BOT_COLOR::Make(splashes[splashIndex], fadeTime, 0.0f, 0x00FFFFFFu));
     return true;
 }
 
 void gcLoaderScreen::Draw() {
+    drawnOnce_ = true;
     if (splashIndex >= splashes.size() && joined_) {
         if (KCWindowManager* windows = Windows()) windows->Draw();
     }

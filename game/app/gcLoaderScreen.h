@@ -4,6 +4,8 @@
 // starts the next fade at once), shown while the loader thread builds the
 // game. It finishes once the loading is complete, every splash has faded and
 // the screen transition has been shown.
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/bots/KCBotList.h"
@@ -37,6 +39,10 @@ public:
     void Draw() override;
     // Starts the fade of splash `splashIndex`; false when there is none.
     bool FadeSplash();
+    // The background, logo and animation acquire their textures: at once
+    // when no splash covers them, otherwise once the first frame has been
+    // drawn (or as soon as the last splash starts fading).
+    void AcquirePictures();
     // The transition window's shown closure: finished; the window starts
     // closing and forgets the closure.
     static void OnFadeTransitionShown(void* self);
@@ -59,6 +65,20 @@ public:
     KCBotList bots;
 
 private:
+    // Only the first splash is decoded before the first frame: the others,
+    // and the pictures under them, are decoded one per frame after it, each
+    // before it can show (a fade reveals the next one).
+    struct PendingSplash {
+        std::string path;  // empty once decoded
+        bool centred = false;
+    };
+    void DecodeSplash(std::size_t index);
+    void DecodeThrough(std::size_t index);
+    void RestorePictures();
+    std::vector<PendingSplash> pending_;
+    bool picturesWanted_ = false;
+    bool picturesRestored_ = false;
+    bool drawnOnce_ = false;
     bool startFailed_ = false;
     bool joined_ = false;  // the loader has returned: the windows are the main thread's
 };

@@ -59,6 +59,28 @@ TEST_F(LoaderScreen, ReadsTheDescriptionAndSkipsMissingPictures) {
     EXPECT_NE(screen->fill.mesh.texture, nullptr);
 }
 
+TEST_F(LoaderScreen, OnlyTheFirstSplashIsDecodedBeforeTheFirstFrameAndTheNextOneAfterIt) {
+    ASSERT_EQ(screen->splashes.size(), 2u);
+    EXPECT_NE(screen->splashes[0]->texture, nullptr);
+    EXPECT_EQ(screen->splashes[1]->texture, nullptr);
+    screen->Update();  // the frame before the first drawn one
+    EXPECT_EQ(screen->splashes[1]->texture, nullptr);
+    screen->Draw();
+    screen->Update();
+    EXPECT_NE(screen->splashes[1]->texture, nullptr);
+    EXPECT_FLOAT_EQ(screen->splashes[1]->transform->position.x, 10.0f);
+    EXPECT_EQ(Alpha(1), 255);
+}
+
+TEST_F(LoaderScreen, AFadeFirstDecodesTheSplashItUncovers) {
+    ASSERT_EQ(screen->splashes[1]->texture, nullptr);
+    gcApp::OnKeyDown(reinterpret_cast<void*>(1));  // before any frame was drawn
+    EXPECT_EQ(screen->splashIndex, 1u);
+    EXPECT_NE(screen->splashes[1]->texture, nullptr);
+    EXPECT_FLOAT_EQ(screen->splashes[1]->transform->position.y, 20.0f);
+    EXPECT_EQ(Alpha(1), 255);
+}
+
 TEST_F(LoaderScreen, SplashesAreReadFromRegularFilesOnly) {
     // A folder, a device that never ends and a pipe are no pictures; the
     // regular file beside them still is.

@@ -62,7 +62,11 @@ protected:
         renderer.reset();
         fs::current_path(output);
     }
+    // One frame as the game runs it: the screen's update, then its drawing
+    // (after the first frame the update decodes the splashes still waiting).
     void Draw(const std::string& name) {
+        screen->Update();
+        renderer->ProcessPendingTextures();
         pixels = KELTest::ReadFrame(*renderer, [&] { screen->Draw(); });
         const std::vector<std::uint8_t> png = KELTest::EncodePng(1024, 768, pixels);
         std::ofstream((output / ("loading_" + name + ".png")).string(), std::ios::binary)

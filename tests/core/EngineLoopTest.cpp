@@ -228,6 +228,7 @@ protected:
     }
     static inline KEL::KCFakeClock* s_Clock = nullptr;
     static inline std::uint32_t s_End = 0;
+    static inline std::uint32_t s_EventAt = 0;
 };
 
 TEST_F(EngineLoopTimed, UpdateAndDrawThrottles) {
@@ -263,6 +264,47 @@ TEST_F(EngineLoopTimed, UpdateAndDrawThrottles) {
             // but the last (its update ended the loop) draws.
             EXPECT_EQ(static_cast<std::size_t>(log.draws), sleeps + log.updates - 1) << label;
         }
+    }
+}
+
+TEST_F(EngineLoopTimed, AStillScreenIsPacedAtTheIdleRateUntilAnEventArrives) {
+    struct Case {
+        bool unchanged;
+        bool event;  // a pointer move after 0.75 s
+        int minUpdates, maxUpdates;
+    };
+    // Half a second of unchanged frames at 60, then 32 a second; an event
+    // brings back 60 at once; frames that change never slow the loop.
+    const Case cases[] = {{false, false, 59, 61}, {true, false, 43, 49}, {true, true, 51, 57}};
+    for (const Case& c : cases) {
+        KELTest::EngineFixture::TearDown();
+        KELTest::EngineFixture::SetUp();
+        log = LoopLog{};
+        g_Log = &log;
+        KEL::g_OnInit = KS_CALLBACK::Create(&InitOk);
+        KEL::g_OnDraw = KS_CALLBACK::Create(&CountDraw);
+        s_Clock = &clock;
+        s_End = clock.NowMs() + 1000;
+        s_EventAt = c.event ? clock.NowMs() + 750 : 0;
+        KEL::g_OnUpdate = KS_CALLBACK::Create([](void*) -> int {
+            ++g_Log->updates;
+            s_Clock->Advance(1);
+            if (s_EventAt != 0 && static_cast<std::int32_t>(s_Clock->NowMs() - s_EventAt) >= 0) {
+                KEL::KCHeadlessWindow::Current()->PushMouseMove(10, 10);
+                s_EventAt = 0;
+            }
+            if (static_cast<std::int32_t>(s_Clock->NowMs() - s_End) >= 0) KEL::g_AppSettings->running = false;
+            return 0;
+        });
+        KEL::g_AppSettings->updateLimit = 60;
+        KEL::g_AppSettings->drawLimit = 60;
+        ASSERT_EQ(KEL::InitEngine(""), 1);
+        KEL::KCRecordingDevice::Current()->scenesUnchanged = c.unchanged;
+        KEL::Run();
+        EXPECT_GE(log.updates, c.minUpdates) << c.unchanged << c.event;
+        EXPECT_LE(log.updates, c.maxUpdates) << c.unchanged << c.event;
+        // The game's time stays whole: no step longer than the 1/30 s clamp.
+        EXPECT_EQ(log.draws, log.updates - 1) << c.unchanged << c.event;
     }
 }
 

@@ -2,6 +2,7 @@
 // data that is refused.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -135,6 +136,50 @@ TEST_F(NullDriverTest, EngineOpensTheDeviceAndTheSoundThreadPlaysStreamsToTheirE
     EXPECT_EQ(device->DestroyStream(nullptr), -1);
     EXPECT_EQ(KEL::g_SoundSourceCount.load(), 0);
     // The streamed one is still in the list: the device deletes it.
+}
+
+// Waits (at most 10 s) until `done` holds; whether it did.
+template <typename F>
+bool Eventually(F done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+TEST_F(NullDriverTest, WithNothingPlayingTheDeviceStopsMixingAndAPlayResumesIt) {
+    KCSoundDevice device;
+    ASSERT_EQ(device.Open(), 1);
+    const std::vector<unsigned char> tone = ToneOgg(500.0, 0.2);
+    KCSoundStream* stream = device.CreateStream(tone.data(), tone.size(), 1, true);
+    ASSERT_NE(stream, nullptr);
+    KCThread* thread = KEL::StartThread(&KEL::SoundThreadProc, nullptr);
+    EXPECT_TRUE(Eventually([&] { return device.IsPaused(); })) << "nothing plays: the device still mixes";
+    ASSERT_TRUE(stream->Play());
+    EXPECT_FALSE(device.IsPaused());
+    EXPECT_TRUE(stream->IsPlaying());
+    // Played to its end by the sound thread, then the device rests again.
+    EXPECT_TRUE(Eventually([&] { return !stream->IsMarkedPlaying(); }));
+    EXPECT_TRUE(Eventually([&] { return device.IsPaused(); }));
+    const auto before = std::chrono::steady_clock::now();
+    KEL::ForgetThread(thread);  // a resting thread still stops within its wait
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+}
+
+TEST_F(NullDriverTest, ABackgroundOpenIsWaitedForByTheStreamsAndTheClose) {
+    KCSoundDevice device;
+    std::atomic<int> reported{0};
+    device.OpenInBackground([&](int result) { reported = result; });
+    const std::vector<unsigned char> tone = ToneOgg(500.0, 0.1);
+    KCSoundStream* stream = device.CreateStream(tone.data(), tone.size(), 1, true);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(reported.load(), 1);  // the stream waited for the device
+    EXPECT_EQ(device.WaitForOpen(), 1);
+    EXPECT_TRUE(device.IsOpen());
+    EXPECT_TRUE(stream->Play());  // it has the device's context
+    device.Close();
+    EXPECT_FALSE(device.IsOpen());
 }
 
 TEST_F(NullDriverTest, ClosingTheDeviceReleasesLiveSourcesAndLaterCallsAreHarmless) {

@@ -576,8 +576,10 @@ void KCGLDevice::Resolve(bool force) {
     const bool started = executed_ > 0;
     if (!force && !started && !redrawAll_.exchange(false) && frame_.SamePicture(shown_)) {
         ++sceneCounts_.unchanged;
+        lastSceneUnchanged_ = true;
         return;
     }
+    lastSceneUnchanged_ = false;
     ExecutePending();
     ++sceneCounts_.drawn;
     presentPending_ = true;

@@ -77,6 +77,7 @@ public:
         std::uint64_t unchanged = 0;
     };
     KS_SCENE_COUNTS SceneCounts() const { return sceneCounts_; }
+    bool LastSceneUnchanged() const override { return lastSceneUnchanged_; }
     // Waits until every GL command issued so far has finished.
     void Finish();
     void SetVsync(bool on);
@@ -155,6 +156,7 @@ private:
     bool presentPending_ = false;
     std::atomic<bool> redrawAll_{true};
     KS_SCENE_COUNTS sceneCounts_;
+    bool lastSceneUnchanged_ = false;
 
     // The depth buffer needs clearing only after a draw with the depth test
     // on (or a different clear depth) since the last clear.

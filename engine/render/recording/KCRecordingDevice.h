@@ -68,6 +68,9 @@ public:
     void EndScene() override;
     int Clear(KS_COLOR color, float depth) override;
     void Present() override;
+    // What LastSceneUnchanged answers: a test stands in for a device that
+    // found every scene's picture already on screen.
+    bool LastSceneUnchanged() const override { return scenesUnchanged; }
 
     KS_DEVICE_TEXTURE CreateTexture(int width, int height) override;
     bool UpdateTexture(KS_DEVICE_TEXTURE texture, const std::uint8_t* rgba, int width, int height) override;
@@ -108,6 +111,7 @@ public:
     bool failReset = false;
     bool failBeginScene = false;
     bool failTextures = false;
+    bool scenesUnchanged = false;
     int clearResult = 1;
     KE_DEVICE_STATUS status = KE_DEVICE_STATUS::READY;
     KS_DEVICE_CAPS caps{true, true, 16};

@@ -33,6 +33,16 @@ void KCOpenALBackend::MakeContextCurrent(void* context) { alcMakeContextCurrent(
 
 void* KCOpenALBackend::CurrentContext() { return alcGetCurrentContext(); }
 
+void KCOpenALBackend::PauseDevice(void* device, bool paused) {
+    // The device's mixer runs even with no source playing (a null or a
+    // loopback driver mixes silence on a timer): paused, it sleeps.
+    if (device == nullptr || !alcIsExtensionPresent(AsDevice(device), "ALC_SOFT_pause_device")) return;
+    using PauseFn = void(ALC_APIENTRY*)(ALCdevice*);
+    auto fn = reinterpret_cast<PauseFn>(
+        alcGetProcAddress(AsDevice(device), paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
+    if (fn != nullptr) fn(AsDevice(device));
+}
+
 int KCOpenALBackend::DeviceError(void* device) { return alcGetError(AsDevice(device)); }
 
 void KCOpenALBackend::SetListener(const float position[3], const float velocity[3], const float orientation[6]) {

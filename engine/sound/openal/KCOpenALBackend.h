@@ -16,6 +16,7 @@ public:
     void DestroyContext(void* context) override;
     void MakeContextCurrent(void* context) override;
     void* CurrentContext() override;
+    void PauseDevice(void* device, bool paused) override;
     int DeviceError(void* device) override;
     void SetListener(const float position[3], const float velocity[3], const float orientation[6]) override;
     int Error() override;
