@@ -36,9 +36,12 @@ fail() {
   exit 1
 }
 
-# The data set, with the first level cut to half its length.
+# The game and its data set, with the first level cut to half its length
+# (the game takes the data set beside its own executable, so both are copied).
 mkdir -p "$work/game"
 cp -r "$(dirname "$game")/Resources" "$work/game/Resources"
+cp "$game" "$work/game/"
+game="$work/game/$(basename "$game")"
 level="$work/game/Resources/pack01/level01.xml"
 [ -f "$level" ] || fail "the data set has no pack01/level01.xml"
 size="$(stat -c %s "$level")"
