@@ -83,6 +83,18 @@ TEST(LevelLayout, ChoosesTheLargestCellThatFits) {
         // to the smallest, which the tool then refuses).
         EXPECT_EQ(LevelLayout::Fits(extent, options), c.columns <= 20) << c.columns << " x " << c.rows;
     }
+    // A play area that ends higher (the tutorial's, above its step panels)
+    // takes smaller cells and keeps the board above its end.
+    LayoutOptions shorter;
+    shorter.areaBottom = 400;
+    LevelLayout::ChooseCell(5, 5, 3, 3, shorter);
+    EXPECT_EQ(shorter.cellWidth, 48);
+    const ClueLayout shorterClues = LevelLayout::CluesFor(shorter.cellHeight, 3, 3, shorter);
+    const BoardExtent shorterExtent =
+        LevelLayout::Extent(5, 5, shorterClues, LevelLayout::PositionFor(5, 5, shorterClues, shorter), shorter);
+    EXPECT_LE(shorterExtent.bottom, 392);
+    EXPECT_TRUE(LevelLayout::Fits(shorterExtent, shorter));
+
     // A fixed cell is kept.
     LayoutOptions fixed;
     fixed.chooseCell = false;

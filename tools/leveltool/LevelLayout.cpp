@@ -49,7 +49,7 @@ BoardPoint LevelLayout::CentredPosition(int columns, int rows, const ClueLayout&
     const int height = BoardSpan(rows, options.cellHeight, options.blockRows, options.shiftY);
     // Whole pixels keep the board's corner, and so every cell, on the pixel grid.
     const int left = (options.areaRight - (clues.rowDepth + width)) / 2 + clues.rowDepth;
-    const int top = (options.screenHeight - (clues.columnDepth + height)) / 2 + clues.columnDepth;
+    const int top = (options.areaBottom - (clues.columnDepth + height)) / 2 + clues.columnDepth;
     return {static_cast<double>(left + width / 2), static_cast<double>(top + height / 2)};
 }
 
@@ -93,7 +93,7 @@ BoardExtent LevelLayout::Extent(int columns, int rows, const ClueLayout& clues, 
 bool LevelLayout::Fits(const BoardExtent& extent, const LayoutOptions& options) {
     const bool onScreen = extent.left >= options.margin && extent.top >= options.margin &&
                           extent.right <= std::min(options.screenWidth - options.margin, options.areaRight) &&
-                          extent.bottom <= options.screenHeight - options.margin;
+                          extent.bottom <= std::min(options.screenHeight, options.areaBottom) - options.margin;
     // The strips and the board form an L whose inner corner is the board's
     // top-left; the panel may sit in that corner but not under the L.
     const bool rowStripClear = extent.left >= options.panelRight || extent.boardTop >= options.panelBottom;

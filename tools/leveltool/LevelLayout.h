@@ -28,6 +28,7 @@ struct LayoutOptions {
     int screenWidth = 1024;
     int screenHeight = 768;
     int margin = 8;              // space kept free at every screen edge
+    int areaBottom = 768;        // where the play area ends below (the tutorial's step panels)
     int areaRight = 824;         // the control column (from x 845) less a gap: the play area ends here
     int panelRight = 162;        // the level panel in the top-left corner, with the
     int panelBottom = 222;       // margin around it: the clue strips keep clear of it

@@ -38,6 +38,7 @@ constexpr const char* kHelp =
     "  --margin N            free pixels kept at every screen edge (8)\n"
     "  --area-right N        x where the play area ends, a gap left of the\n"
     "                        control column; boards are centred left of it (824)\n"
+    "  --area-bottom N       y where the play area ends below (768)\n"
     "  --panel W,H           the level panel's corner area the clue strips keep\n"
     "                        clear of (162,222)\n"
     "  --block-texture NAME  texture of the block tile\n"
@@ -176,6 +177,8 @@ Arguments ParseArguments(std::span<const std::string> arguments) {
             count(layout.margin);
         } else if (option == "--area-right") {
             count(layout.areaRight);
+        } else if (option == "--area-bottom") {
+            count(layout.areaBottom);
         } else if (option == "--block-texture") {
             name(parsed.settings.textures.block);
         } else if (option == "--yes-texture") {
