@@ -92,12 +92,7 @@ pack_page=$(( (pack_index - 1) / 4 ))
 pack_cell="$(( 408 + (pack_index - 1) % 2 * 280 )) $(( 282 + ((pack_index - 1) % 4 / 2) * 216 ))"
 # The board: its size and first and last cell's centres from the level's
 # settings (cell size, grid, the board's centre).
-board="$(grep -o '<settings [^>]*>' "$level_file" | head -n 1 |
-  sed -E 's/.*elSize="([0-9]+) [0-9]+".*grid="([0-9]+) [0-9]+".*position="([0-9]+) ([0-9]+)".*/\1 \2 \3 \4/' |
-  awk '{ h = ($2 - 1) / 2 * $1; printf "%d %.1f %.1f %.1f %.1f", $2, $3 - h, $4 - h, $3 + h, $4 + h }')"
-# The drags: in each of the first four rows the first run of filled cells
-# (type 100) with the left button; in the first row the first run of empty
-# cells (type 101) crossed with the right button. Lines "button row from to".
+board="$(board_of "$level_file")"
 drags="$(grep -o '<el type="[0-9]*"' "$level_file" | grep -o '[0-9]*' |
   awk -v n=20 '{ t[NR - 1] = $1 }
     function run(row, type, button,   c, from) {

@@ -62,6 +62,26 @@ std::int64_t AxisCell(double offset, std::int32_t size, std::int32_t perBlock, s
     return index < count ? index : -1;
 }
 
+
+gcBoardSettings::ClueLayout ReadClues(pugi::xml_node node) {
+    gcBoardSettings::ClueLayout read;
+    const char* font = node.attribute("font").as_string();
+    if (!node || *font == '\0') return read;
+    std::int32_t* numbers[] = {&read.first, &read.step, &read.rowDepth, &read.columnDepth};
+    const char* names[] = {"first", "step", "rows", "columns"};
+    for (int i = 0; i < 4; ++i) {
+        const pugi::xml_attribute attribute = node.attribute(names[i]);
+        unsigned value = 0;
+        if (!attribute || !KEL::ParseUnsigned(&value, attribute.value()) || value == 0 || value > 4096u) {
+            return gcBoardSettings::ClueLayout();
+        }
+        *numbers[i] = static_cast<std::int32_t>(value);
+    }
+    read.font = font;
+    read.given = true;
+    return read;
+}
+
 }  // namespace
 
 bool gcBoardSettings::Load(pugi::xml_node settingsNode, std::string* error) {
@@ -146,6 +166,7 @@ bool gcBoardSettings::Load(pugi::xml_node settingsNode, std::string* error) {
         sprite.Load(settingsNode.child(kSpriteNames[i]));
         *targets[i] = sprite;
     }
+    clues = ReadClues(settingsNode.child("clues"));
     return true;
 }
 

@@ -51,6 +51,23 @@ public:
     // Draws the running numbers over a selection of two or more cells.
     KS_FONT_STYLE selectedFont;
 
+    // How the level lays out its clue numbers for its cell size: the font,
+    // the distance from the board edge to the nearest number and between
+    // two numbers of a line, and the depth of the row strip (left of the
+    // board) and the column strip (above it). From the optional "clues"
+    // child of "settings"; without it (or with a part missing or not
+    // positive) `given` is false and the gameplay's "numbers" and "ambient"
+    // documents decide.
+    struct ClueLayout {
+        bool given = false;
+        std::string font;
+        std::int32_t first = 0;
+        std::int32_t step = 0;
+        std::int32_t rowDepth = 0;
+        std::int32_t columnDepth = 0;
+    };
+    ClueLayout clues;
+
     // Reads a level's "settings" element. Refused (false, nothing changed,
     // `error` says why) when an attribute or sprite child is missing, a cell
     // or grid size is not positive, the grid is over kMaxSide on a side, a

@@ -125,6 +125,17 @@ bool gcEarStrip::Load(const pugi::xml_node& node, float halfShift_, int cellSize
 void gcEarStrip::SetSize(float width, float height) {
     background.SetSize(width, height);
     background.UpdateTexCoords();
+    FitSticks(height);
+}
+
+void gcEarStrip::FitSticks(float depth) {
+    // The separators run across the whole strip, however deep the level's
+    // clues make it.
+    for (KEL::G_SPRITE* separator : {&stick, &stickBlock}) {
+        if (separator->width > 0.0f && depth > 0.0f) {
+            separator->SetSize(separator->width, depth);
+        }
+    }
 }
 
 void gcEarStrip::Restore() {
@@ -135,6 +146,7 @@ void gcEarStrip::Restore() {
     stickBlock.Restore();
     // The texture's own size must not replace the strip's.
     if (w > 0.0f && h > 0.0f) SetSize(w, h);
+    FitSticks(h);
     stick.SetHotSpot(0.0f, 0.0f, stick.hotSpot);
     stickBlock.SetHotSpot(0.0f, 0.0f, stickBlock.hotSpot);
 }
@@ -208,8 +220,14 @@ bool gcBoardView::LayoutBorder(const pugi::xml_node& node) {
 bool gcBoardView::LoadEars(const pugi::xml_node& root) {
     const pugi::xml_node left = root.child("left_ear");
     const pugi::xml_node up = root.child("up_ear");
-    const float leftDepth = static_cast<float>(std::strtol(left.attribute("size").as_string(), nullptr, 10));
-    const float upDepth = static_cast<float>(std::strtol(up.attribute("size").as_string(), nullptr, 10));
+    float leftDepth = static_cast<float>(std::strtol(left.attribute("size").as_string(), nullptr, 10));
+    float upDepth = static_cast<float>(std::strtol(up.attribute("size").as_string(), nullptr, 10));
+    // A level that lays out its own clues gives strips as deep as its most
+    // numbers in a row and in a column.
+    if (board->clues.given) {
+        leftDepth = static_cast<float>(board->clues.rowDepth);
+        upDepth = static_cast<float>(board->clues.columnDepth);
+    }
     if (!leftEar.Load(left, static_cast<float>(board->shiftY) * 0.5f, board->cellHeight, board->rows,
                       board->blockHeight) ||
         !upEar.Load(up, static_cast<float>(board->shiftX) * 0.5f, board->cellWidth, board->columns,

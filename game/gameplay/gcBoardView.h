@@ -66,8 +66,9 @@ public:
     // and the board values along the strip; false without a node.
     bool Load(const pugi::xml_node& node, float halfShift, int cellSize, int cellCount, int blockSize);
     // The background's size and its texture coordinates (repeated with the
-    // wrap bits, else stretched).
+    // wrap bits, else stretched); the separators as long as the strip is deep.
     void SetSize(float width, float height);
+    void FitSticks(float depth);
     void Restore();
     void Release();
     void Draw();

@@ -78,9 +78,17 @@ void gcElement::AttachVisuals(const gcBoardSettings& board) {
     for (auto [name, target] : {std::pair{"square", &square}, std::pair{"cross", &cross}}) {
         const auto found = board.animations.find(name);
         CarryCopy(*target, found != board.animations.end() ? found->second : KEL::G_ANIMATION(), &transform);
+        FitToCell(*target);
     }
     CarryCopy(fillSelection, board.fillSelection, &transform);
     CarryCopy(crossSelection, board.crossSelection, &transform);
+}
+
+void gcElement::FitToCell(KEL::G_ANIMATION& animation) const {
+    // Cell pictures hold one cell per frame; drawn at the level's cell size.
+    if (rect.width > 0 && rect.height > 0) {
+        animation.SetSize(static_cast<float>(rect.width), static_cast<float>(rect.height));
+    }
 }
 
 void gcElement::ReleaseVisuals() {
@@ -92,6 +100,7 @@ void gcElement::ReleaseVisuals() {
 
 void gcElement::PlayEffect(const KEL::G_ANIMATION& animation) {
     CarryCopy(effect, animation, &transform);
+    FitToCell(effect);
     effect.Start();
     Wake(kAwakeAnimations);
 }

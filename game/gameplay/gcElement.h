@@ -66,13 +66,16 @@ public:
     // Completes a scheduled reveal: opened, the square (filled) or cross
     // (empty) animation started, then the pending callback.
     void FinishOpen();
-    // Takes copies of the board's "square" and "cross" animations and its
-    // two selection sprites, all carried by the cell's transform.
+    // Takes copies of the board's "square" and "cross" animations (drawn at
+    // the cell's size) and its two selection sprites, all carried by the
+    // cell's transform.
     void AttachVisuals(const gcBoardSettings& board);
     // Drops the textures of the cell's sprites and animations.
     void ReleaseVisuals();
-    // Plays a copy of the animation on the cell.
+    // Plays a copy of the animation on the cell, drawn at the cell's size.
     void PlayEffect(const KEL::G_ANIMATION& animation);
+    // Sizes a cell picture (one cell per frame) to the cell's rectangle.
+    void FitToCell(KEL::G_ANIMATION& animation) const;
     // Advances the square, cross and effect animations by one frame.
     void UpdateAnimations();
     // One step of the bot queue: the front bot gets MSG_UPDATE and is

@@ -34,6 +34,15 @@ void gcNumbersPanel::SetBoardCorner(float left, float top) {
     boardTop = top;
 }
 
+void gcNumbersPanel::FitToCell(const std::string& font, std::int32_t first, std::int32_t step) {
+    fontName = font;
+    interval = step;
+    const float across = static_cast<float>(cellSize) * 0.5f;
+    firstShift = vertical != 0 ? KS_VECTOR2{static_cast<float>(first), across}
+                               : KS_VECTOR2{across, static_cast<float>(first)};
+    crossing.SetSize(static_cast<float>(step), static_cast<float>(step));
+}
+
 void gcNumbersPanel::ResolveFont(const KCFontLibrary* library) {
     font = library != nullptr ? library->Find(fontName) : nullptr;
 }

@@ -33,6 +33,11 @@ public:
     bool Load(const pugi::xml_node& node, std::int32_t blockShift, std::int32_t cellSize, std::int32_t lineCount,
               std::int32_t blockSize);
     void SetBoardCorner(float left, float top);
+    // Lays the numbers out for a level's own cell size: its clue font, the
+    // distance from the board edge to the nearest number, the step between
+    // two numbers (also the size of the crossing stroke), each number
+    // centred on its line.
+    void FitToCell(const std::string& font, std::int32_t first, std::int32_t step);
     // Looks the font name up; a name the library lacks (or no library)
     // leaves no font, and no numbers are drawn.
     void ResolveFont(const KCFontLibrary* library);

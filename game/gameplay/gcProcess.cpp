@@ -71,7 +71,10 @@ bool gcProcess::LoadNumbers() {
     const bool loaded =
         m_rowPanel.Load(root.child("numbersLeft"), board.shiftY, board.cellHeight, board.rows, board.blockHeight) &&
         m_columnPanel.Load(root.child("numbersUp"), board.shiftX, board.cellWidth, board.columns, board.blockWidth);
-    for (gcNumbersPanel* panel : {&m_rowPanel, &m_columnPanel}) panel->SetBoardCorner(board.cornerX, board.cornerY);
+    for (gcNumbersPanel* panel : {&m_rowPanel, &m_columnPanel}) {
+        panel->SetBoardCorner(board.cornerX, board.cornerY);
+        if (loaded && board.clues.given) panel->FitToCell(board.clues.font, board.clues.first, board.clues.step);
+    }
     KEL::g_ResourceManager->ReleaseXml(document);
     m_panelsLoaded = loaded;
     return loaded;

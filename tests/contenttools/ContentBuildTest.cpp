@@ -50,14 +50,17 @@ TEST(ContentBuildTest, ArtIsRenderedAtItsSizes) {
         {"data/share/gui panel_mid.png", 16, 16}, {"data/share/gui panel_rt.png", 24, 16},
         {"data/share/gui panel_dl.png", 24, 24}, {"data/share/gui panel_dn.png", 16, 24},
         {"data/share/gui panel_dr.png", 24, 24},
-        // The board at the levels' cell size of 24: a block of 5 x 5 cells
-        // with its 2-pixel gaps, one cell, 4 x 2 frames of a cell.
+        // The board: a block of 5 x 5 cells with its 2-pixel gaps for cells
+        // of 24 and of 64; one cell and 4 x 2 frames of a cell drawn at 64
+        // (shown at each level's cell size).
         {"data/share/gameplay block.png", 124, 124},
-        {"data/share/gameplay selection_yes.png", 24, 24},
-        {"data/share/gameplay selection_no.png", 24, 24},
-        {"data/share/gameplay cell_square.png", 96, 48},
-        {"data/share/gameplay cell_cross.png", 96, 48},
-        {"data/share/gameplay cell_shine.png", 96, 48},
+        {"data/share/gameplay block_24.png", 124, 124},
+        {"data/share/gameplay block_64.png", 324, 324},
+        {"data/share/gameplay selection_yes.png", 64, 64},
+        {"data/share/gameplay selection_no.png", 64, 64},
+        {"data/share/gameplay cell_square.png", 256, 128},
+        {"data/share/gameplay cell_cross.png", 256, 128},
+        {"data/share/gameplay cell_shine.png", 256, 128},
         {"data/share/gameplay coin.png", 96, 24},
         {"data/share/gameplay hint_star.png", 128, 32},
         {"data/share/gameplay frame_ul.png", 4, 4}, {"data/share/gameplay frame_up.png", 4, 4},
@@ -67,7 +70,7 @@ TEST(ContentBuildTest, ArtIsRenderedAtItsSizes) {
         {"data/share/gameplay highlight_h.png", 4, 24}, {"data/share/gameplay highlight_v.png", 24, 4},
         {"data/share/gameplay mistake.png", 128, 32}, {"data/share/gameplay mistake_lock.png", 32, 32},
         {"data/share/gameplay mistakes_panel.png", 128, 176},
-        {"data/share/gameplay strike.png", 20, 20},
+        {"data/share/gameplay strike.png", 48, 48},
         {"data/share/particles dot.png", 32, 32},
     };
     for (const Case& c : cases) {
@@ -87,14 +90,14 @@ TEST(ContentBuildTest, ArtIsOpaqueOrSeeThroughWhereItMustBe) {
     const Probe probes[] = {
         {"data/share/gameplay block.png", 0, 0, 255, 255},         // the tile covers its block
         {"data/share/gameplay block.png", 123, 123, 255, 255},
-        {"data/share/gameplay selection_yes.png", 12, 12, 1, 254},  // the cell shows through
-        {"data/share/gameplay selection_no.png", 12, 12, 1, 254},
+        {"data/share/gameplay selection_yes.png", 32, 32, 1, 254},  // the cell shows through
+        {"data/share/gameplay selection_no.png", 32, 32, 1, 254},
         {"data/share/gameplay selection_no.png", 0, 0, 0, 0},
-        {"data/share/gameplay cell_square.png", 12, 12, 255, 255},  // centre of the first frame
-        {"data/share/gameplay cell_square.png", 90, 42, 255, 255},  // last frame: nearly the cell
-        {"data/share/gameplay cell_square.png", 75, 12, 0, 0},      // fourth frame: still growing
-        {"data/share/gameplay cell_cross.png", 18, 6, 0, 0},        // first frame: one stroke begun
-        {"data/share/gameplay cell_cross.png", 84, 36, 255, 255},   // last frame: both strokes
+        {"data/share/gameplay cell_square.png", 32, 32, 255, 255},   // centre of the first frame
+        {"data/share/gameplay cell_square.png", 240, 112, 255, 255}, // last frame: nearly the cell
+        {"data/share/gameplay cell_square.png", 200, 32, 0, 0},      // fourth frame: still growing
+        {"data/share/gameplay cell_cross.png", 48, 16, 0, 0},        // first frame: one stroke begun
+        {"data/share/gameplay cell_cross.png", 224, 96, 255, 255},   // last frame: both strokes
         {"data/share/gameplay frame_up.png", 2, 2, 255, 255},       // the frame line is solid
         {"data/share/gameplay highlight_h.png", 2, 12, 1, 80},      // the bands are faint
         {"data/share/gameplay mistakes_panel.png", 64, 88, 255, 255},
@@ -157,7 +160,7 @@ TEST(ContentBuildTest, FontListNamesFontsWhoseAtlasesMatchTheirDescriptions) {
         ASSERT_TRUE(f.attribute("name") && f.attribute("texture") && f.attribute("xml"));
         ExpectFontMatchesAtlas(f.attribute("xml").value(), f.attribute("texture").value(), true);
     }
-    EXPECT_EQ(listed, 4);
+    EXPECT_EQ(listed, 4 + 8);  // and a clue font for each of the 8 cell sizes
     ExpectFontMatchesAtlas("data/share/font gui_16.xml", "data/share/font gui_16.png", false);
 }
 
@@ -175,7 +178,7 @@ TEST(ContentBuildTest, DescriptionsNameTexturesThatExist) {
         EXPECT_TRUE(std::filesystem::exists(ResourcePath(texture))) << sprite;
     }
 
-    // Each reveal animation's grid cuts its texture into frames of the cell size.
+    // Each reveal animation's grid cuts its texture into frames of one cell (64).
     pugi::xml_document animDoc;
     const pugi::xml_node animations = LoadResourceXml(animDoc, "data/share/gameplay cell_animations.xml");
     for (const char* name : {"square", "cross"}) {
@@ -187,8 +190,8 @@ TEST(ContentBuildTest, DescriptionsNameTexturesThatExist) {
         int columns = 0;
         int rows = 0;
         ASSERT_EQ(std::sscanf(anim.attribute("grid").value(), "%d %d", &columns, &rows), 2);
-        EXPECT_EQ(image.width, columns * 24);
-        EXPECT_EQ(image.height, rows * 24);
+        EXPECT_EQ(image.width, columns * 64);
+        EXPECT_EQ(image.height, rows * 64);
         EXPECT_EQ(anim.attribute("frames").as_int(), columns * rows);
     }
 }
@@ -221,8 +224,8 @@ TEST(ContentBuildTest, GameplayDocumentsNamePicturesThatExist) {
         int columns = 0;
         int rows = 0;
         ASSERT_EQ(std::sscanf(a.child("ANIMATION").attribute("grid").value(), "%d %d", &columns, &rows), 2);
-        EXPECT_EQ(image.width / columns, 24);
-        EXPECT_EQ(image.height / rows, 24);
+        EXPECT_EQ(image.width / columns, 64);
+        EXPECT_EQ(image.height / rows, 64);
     }
     for (const char* name : {"hint", "money"}) EXPECT_TRUE(animations.find_child_by_attribute("name", name)) << name;
 }

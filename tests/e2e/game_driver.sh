@@ -96,14 +96,35 @@ click_until() {
 # data set) before the pointer acts on it.
 settle() { sleep 0.5; }
 
-# Board cells: `board` holds the board's size and its first and last cell's
-# logical centres ("N first_x first_y last_x last_y").
+# Board cells: `board` holds the board's columns and rows and its first and
+# last cell's logical centres ("columns rows first_x first_y last_x last_y"),
+# as `board_of` reads them from a level file.
 board=""
 cell() {
   # shellcheck disable=SC2086
   set -- "$1" "$2" $board
-  awk -v c="$1" -v r="$2" -v n="$3" -v fx="$4" -v fy="$5" -v lx="$6" -v ly="$7" \
-    'BEGIN { printf "%.1f %.1f", fx + (lx - fx) * c / (n - 1), fy + (ly - fy) * r / (n - 1) }'
+  awk -v c="$1" -v r="$2" -v nc="$3" -v nr="$4" -v fx="$5" -v fy="$6" -v lx="$7" -v ly="$8" \
+    'BEGIN { printf "%.1f %.1f", fx + (nc > 1 ? (lx - fx) * c / (nc - 1) : 0), fy + (nr > 1 ? (ly - fy) * r / (nr - 1) : 0) }'
+}
+# The board of a level file (its "settings": cell size, grid, blocks, block
+# shift and centre), in the form `board` holds: cells are laid out from the
+# board's corner less the block shift, a shift at every block boundary.
+board_of() {
+  sed -n 's/.*<settings \(.*\)>.*/\1/p' "$1" | head -n 1 | awk '
+    function pair(name,   m) { match($0, name "=\"[^\"]*\""); split(substr($0, RSTART + length(name) + 2, RLENGTH - length(name) - 3), m, " "); p1 = m[1] + 0; p2 = m[2] + 0 }
+    function span(n, cell, per, shift) { return n * cell - (int((n + per - 1) / per) + 1) * shift }
+    function centre(i, cell, per, shift, origin) { return origin + cell / 2 + i * cell - int(i / per) * shift }
+    { pair("elSize"); cw = p1; ch = p2; pair("grid"); nc = p1; nr = p2; pair("block"); bx = p1; by = p2
+      pair("shiftBlock"); sx = p1; sy = p2; pair("position"); px = p1; py = p2
+      ox = px - span(nc, cw, bx, sx) / 2 - sx; oy = py - span(nr, ch, by, sy) / 2 - sy
+      printf "%d %d %.1f %.1f %.1f %.1f\n", nc, nr, centre(0, cw, bx, sx, ox), centre(0, ch, by, sy, oy),
+             centre(nc - 1, cw, bx, sx, ox), centre(nr - 1, ch, by, sy, oy) }'
+}
+# The empty cells of a level file, "column row" a line, row by row.
+empty_cells_of() {
+  local columns
+  columns="$(board_of "$1" | cut -d' ' -f1)"
+  grep -o 'type="10[01]"' "$1" | awk -v n="$columns" '{ if ($0 ~ /101/) print (NR - 1) % n, int((NR - 1) / n) }'
 }
 # Drags with button $5 from cell ($1, $2) to cell ($3, $4) in a straight run.
 drag() {
@@ -148,8 +169,6 @@ restart_no="627 446"        pause_button="980 44"     menu_leave="512 367"
 leave_lesson_yes="392 452"
 trophy_ok="512 536"
 shop_close="874 112"        options_ok="397 554"
-board_heart="5 475 439 571 535"     # pack01 level 1, 5 x 5
-board_house="7 450 414 596 560"     # pack01 level 2, 7 x 7
 }
 # The levels grid: 4 columns and 3 rows of cells 112 apart, the first at
 # (344, 288); prints the logical centre of level N (1-based).

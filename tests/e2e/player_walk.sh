@@ -135,6 +135,7 @@ through_trophies() {
   fail "no \"$want\" within the time limit"
 }
 windows_list="$(dirname "$game")/Resources/data/share/windows/windows.xml"
+levels="$(dirname "$game")/Resources"
 has_window() { grep -q " $1\.xml\"" "$windows_list"; }
 
 # --- the walk ---------------------------------------------------------------
@@ -180,8 +181,9 @@ click_until $start_play "close.GP_Start"
 settle
 
 # The heart, solved: crosses with the right button on the empty corners of
-# the bottom row, then every filled run with the left button.
-board="$board_heart"
+# the bottom row, then every filled run with the left button. Cells are
+# found from the level's board settings (its cell size and centre).
+board="$(board_of "$levels/pack01/level01.xml")"
 drag 0 4 1 4 3
 drag 3 4 4 4 3
 drag 0 0 0 0 3
@@ -206,19 +208,20 @@ case "$(saved_param level pack01.level01 time)" in
 esac
 [ "$(saved_param level pack01.level02 is_open)" = 1 ] || fail "players.xml does not hold the next level open"
 
-# Next: the house, lost with three wrong cells.
+# Next: the second level, lost with three wrong cells (empty cells filled).
 # shellcheck disable=SC2086
 click_until $finish_next "open.GP_Start"
 settle
 # shellcheck disable=SC2086
 click_until $start_play "close.GP_Start"
 settle
-board="$board_house"
-for c in 0 1 2 4 5 6; do
+board="$(board_of "$levels/pack01/level02.xml")"
+empty_cells_of "$levels/pack01/level02.xml" | head -n 6 >"$work/empty_cells"
+while read -r c r; do
   seen_event "open.Confirm_Restart_Finish" && break
-  drag "$c" 0 "$c" 0 1
+  drag "$c" "$r" "$c" "$r" 1
   sleep 0.3
-done
+done <"$work/empty_cells"
 through_trophies "open.Confirm_Restart_Finish"
 settle
 sleep 2.5   # the question shows once the last mistake's mark has played

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "tests/gameplay/PuzzleFixture.h"
 #include "tools/leveltool/LevelLayout.h"
 #include "tools/leveltool/LevelPicture.h"
+#include "tools/leveltool/LevelTool.h"
 #include "tools/leveltool/LevelWriter.h"
 
 using namespace PuzzleTest;
@@ -199,6 +202,47 @@ TEST_F(BoardTest, BrokenLevelFilesAreRefusedWhole) {
     }
 }
 
+// A level lays its clues out for its own cell size ("clues" of its
+// settings); one without them, or with a part missing or not a positive
+// number, leaves the clue layout to the gameplay's documents, also after a
+// level that had one.
+TEST_F(BoardTest, TheLevelsClueLayoutIsReadWholeOrNotAtAll) {
+    const std::string full = R"(<clues font="clue_40" first="27" step="33" rows="175" columns="76"/>)";
+    const struct {
+        const char* what;
+        std::string clues;
+        bool given;
+    } cases[] = {
+        {"all of it", full, true},
+        {"none", "", false},
+        {"no font", R"(<clues first="27" step="33" rows="175" columns="76"/>)", false},
+        {"empty font", R"(<clues font="" first="27" step="33" rows="175" columns="76"/>)", false},
+        {"no step", R"(<clues font="clue_40" first="27" rows="175" columns="76"/>)", false},
+        {"zero depth", R"(<clues font="clue_40" first="27" step="33" rows="0" columns="76"/>)", false},
+        {"negative first", R"(<clues font="clue_40" first="-27" step="33" rows="175" columns="76"/>)", false},
+        {"not a number", R"(<clues font="clue_40" first="27" step="wide" rows="175" columns="76"/>)", false},
+    };
+    for (const auto& c : cases) {
+        // Each case after a level that had the full layout.
+        for (const std::string& clues : {full, c.clues}) {
+            std::string xml = LevelXml({"#.#", "..."});
+            xml.replace(xml.find("</settings>"), 0, clues);
+            ASSERT_TRUE(level.load_string(xml.c_str())) << c.what;
+            ASSERT_TRUE(board.Load(level.document_element().child("settings"))) << c.what;
+        }
+        EXPECT_EQ(board.clues.given, c.given) << c.what;
+        if (c.given) {
+            EXPECT_EQ(board.clues.font, "clue_40");
+            EXPECT_EQ(board.clues.first, 27);
+            EXPECT_EQ(board.clues.step, 33);
+            EXPECT_EQ(board.clues.rowDepth, 175);
+            EXPECT_EQ(board.clues.columnDepth, 76);
+        } else {
+            EXPECT_EQ(board.clues.font, "") << c.what;
+        }
+    }
+}
+
 TEST_F(BoardTest, ShortPairsKeepEarlierValuesAndOddCellsStayNotFilled) {
     ASSERT_TRUE(Load(Blank(5, 5)));
     std::string xml = LevelXml({"##", ".."});
@@ -256,8 +300,7 @@ TEST_F(BoardTest, ShippedPicturesLoadAsTheToolWritesThem) {
         const leveltool::LevelPicture picture = leveltool::LevelPicture::Load(entry.path().string());
         leveltool::LevelSettings settings;
         settings.bonuses = picture.bonuses.value_or(0);
-        settings.position =
-            leveltool::LevelLayout::PositionFor(picture.columns, picture.rows, settings.layout);
+        leveltool::LevelTool::Prepare(picture, settings, std::nullopt);
         leveltool::LevelWriter::Build(level, picture, settings);
         const pugi::xml_node root = level.document_element();
         std::string error;
@@ -289,6 +332,14 @@ TEST_F(BoardTest, ShippedPicturesLoadAsTheToolWritesThem) {
             EXPECT_EQ(clues, runs) << entry.path() << " row " << row;
         }
         EXPECT_EQ(bonus, static_cast<int>(settings.bonuses));
+        // The clue layout the tool chose for the cell size is the one the
+        // game reads.
+        EXPECT_TRUE(board.clues.given) << entry.path();
+        EXPECT_EQ(board.clues.font, "clue_" + std::to_string(settings.layout.cellHeight)) << entry.path();
+        EXPECT_EQ(board.clues.first, settings.clues.first) << entry.path();
+        EXPECT_EQ(board.clues.step, settings.clues.step) << entry.path();
+        EXPECT_EQ(board.clues.rowDepth, settings.clues.rowDepth) << entry.path();
+        EXPECT_EQ(board.clues.columnDepth, settings.clues.columnDepth) << entry.path();
         // The board the tool laid out is the board the game derives.
         const leveltool::LayoutOptions& options = settings.layout;
         EXPECT_EQ(board.boardWidth, leveltool::LevelLayout::BoardSpan(picture.columns, options.cellWidth,

@@ -61,18 +61,59 @@ TEST_F(BoardViewTest, EarSeparatorsStandOnCellLinesAndInTheGaps) {
         for (float& x : sticks) x -= left;
         EXPECT_EQ(blocks, c.blockXs);
         EXPECT_EQ(sticks, c.stickXs);
-        // The sticks stand on the board's top edge.
-        for (const KS_VECTOR2& p : QuadCentres(draws, "stick.png")) EXPECT_FLOAT_EQ(p.y, board.cornerY - 20.0f);
+        // The sticks stand on the board's top edge and run across the strip
+        // (50 deep).
+        for (const KS_VECTOR2& p : QuadCentres(draws, "stick.png")) EXPECT_FLOAT_EQ(p.y, board.cornerY - 25.0f);
         // The left ear is the same strip turned about the bottom-left corner:
         // its first block separator stands as far above the bottom, left of it.
         const auto leftDraws = DrawFrame([&] { view->leftEar.Draw(); });
         const std::vector<KS_VECTOR2> leftBlocks = QuadCentres(leftDraws, "stickb.png");
         ASSERT_FALSE(leftBlocks.empty());
         EXPECT_NEAR(leftBlocks[0].y, board.cornerY + board.boardHeight - c.blockXs[0], 1e-3);
-        EXPECT_NEAR(leftBlocks[0].x, board.cornerX - 25.0f, 1e-3);
+        EXPECT_NEAR(leftBlocks[0].x, board.cornerX - 30.0f, 1e-3);
         view->Release();
         process->Hide();
     }
+}
+
+// A level that lays its clues out for its cell size: strips as deep as it
+// says (separators across them), its clue font, the nearest number "first"
+// from the board and the others "step" apart, the crossing stroke a step
+// wide, and the cells' pictures drawn at the cell size.
+TEST_F(BoardViewTest, TheLevelsClueLayoutSizesStripsNumbersAndCellPictures) {
+    Layout layout;
+    layout.cell = "40 40";
+    layout.shift = "-2 -2";
+    layout.clues = R"(<clues font="digits" first="27" step="33" rows="90" columns="70"/>)";
+    std::vector<std::string> picture = Picture(10, 10);
+    picture[0] = "##.#.#..##";
+    ASSERT_TRUE(LoadLevel(picture, layout));
+    Show();
+    EXPECT_FLOAT_EQ(view->upEar.background.height, 70.0f);
+    EXPECT_FLOAT_EQ(view->leftEar.background.height, 90.0f);
+    EXPECT_FLOAT_EQ(view->upEar.stick.height, 70.0f);
+    EXPECT_FLOAT_EQ(view->leftEar.stickBlock.height, 90.0f);
+
+    const gcNumbersPanel& rows = process->RowPanel();
+    EXPECT_EQ(rows.fontName, "digits");
+    EXPECT_EQ(rows.interval, 33);
+    EXPECT_FLOAT_EQ(rows.crossing.width, 33.0f);
+    // Row 0 holds runs 2 1 1 2: the last 27 left of the board, centred on
+    // the row; the first three steps further.
+    const float rowY = process->GetCell(0, 0)->transform.position.y;
+    EXPECT_FLOAT_EQ(rows.RunPosition(0, 3).x, std::trunc(board.cornerX - 27.0f));
+    EXPECT_FLOAT_EQ(rows.RunPosition(0, 0).x, std::trunc(board.cornerX - 27.0f) - 3 * 33.0f);
+    EXPECT_NEAR(rows.RunPosition(0, 0).y, rowY, 1.0f);
+    const gcNumbersPanel& columns = process->ColumnPanel();
+    EXPECT_EQ(columns.interval, 33);
+    EXPECT_FLOAT_EQ(columns.RunPosition(0, 0).y, std::trunc(board.cornerY - 27.0f));
+    EXPECT_NEAR(columns.RunPosition(0, 0).x, process->GetCell(0, 0)->transform.position.x, 1.0f);
+
+    const gcElement* cell = process->GetCell(0, 0);
+    EXPECT_FLOAT_EQ(cell->square.width, 40.0f);
+    EXPECT_FLOAT_EQ(cell->cross.height, 40.0f);
+    view->Release();
+    process->Hide();
 }
 
 // 400 x 300 with 32 x 32 corners: the frame is asked for 432 x 332 and its

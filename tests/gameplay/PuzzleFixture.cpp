@@ -11,7 +11,8 @@ std::string LevelXml(const std::vector<std::string>& picture, const Layout& layo
                       std::to_string(picture.size()) + "\" block=\"" + layout.block + "\" shiftBlock=\"" +
                       layout.shift + "\" position=\"" + layout.position + "\" bonuses=\"" + layout.bonuses + "\">" +
                       "<block TEXTURE=\"data/share/gameplay block.png\"><HOT_SPOT>HS_UL</HOT_SPOT></block>"
-                      "<selection_yes TEXTURE=\"y.png\"/><selection_no TEXTURE=\"n.png\"/></settings><gElements>";
+                      "<selection_yes TEXTURE=\"y.png\"/><selection_no TEXTURE=\"n.png\"/>" + layout.clues +
+                      "</settings><gElements>";
     for (const std::string& row : picture) {
         for (char c : row) xml += c == '#' ? "<el type=\"100\"/>" : "<el type=\"101\"/>";
     }

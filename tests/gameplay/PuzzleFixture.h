@@ -25,6 +25,7 @@ struct Layout {
     std::string shift = "-2 -2";
     std::string position = "500 400";
     std::string bonuses = "0";
+    std::string clues;  // the settings' "clues" element, when given
 };
 
 // The level file as the level tool writes it.

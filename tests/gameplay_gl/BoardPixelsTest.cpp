@@ -7,6 +7,8 @@
 // on the screen, inside its strip, clear of its neighbours and of the board.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,7 @@
 #include "game/gameplay/gcProcess.h"
 #include "tests/support/GLMediaFixture.h"
 #include "tools/leveltool/LevelPicture.h"
+#include "tools/leveltool/LevelTool.h"
 #include "tools/leveltool/LevelWriter.h"
 
 namespace {
@@ -61,7 +64,7 @@ protected:
     void LoadPicture(const std::string& text) {
         const leveltool::LevelPicture picture = leveltool::LevelPicture::Parse(text, "picture");
         leveltool::LevelSettings settings;
-        settings.position = leveltool::LevelLayout::DefaultPosition(settings.layout);
+        leveltool::LevelTool::Prepare(picture, settings, std::nullopt);
         leveltool::LevelWriter::Build(level, picture, settings);
         const pugi::xml_node root = level.document_element();
         ASSERT_TRUE(board.Load(root.child("settings")));
@@ -177,7 +180,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 TEST_F(BoardPixels, FifteenByFifteenLevel) {
-    LoadPicture(ReadFile(std::string(KEL_LEVEL_PICTURES) + "/pack03/09_cat.txt"));
+    LoadPicture(ReadFile(std::string(KEL_LEVEL_PICTURES) + "/pack03/04_cat.txt"));
     // The cat's top rows, right; a cross drag over row 14's empty start;
     // two wrong cells; the pointer's drag on row 9.
     Reveal({0, 5}, {14, 5}, GEElement::FILLED);

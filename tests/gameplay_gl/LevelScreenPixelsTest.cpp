@@ -59,7 +59,7 @@ protected:
         pack.properties.SetString("name", "pack03");
         pack.properties.SetString("background", "pack03/image background.png");
         auto* level = new KCLevel;
-        level->properties.SetString("path", "pack03 level09.xml");
+        level->properties.SetString("path", "pack03 level04.xml");
         pack.levels.AddItem(level);
         pack.currentLevel = level;
         packs.current = &pack;
@@ -122,7 +122,7 @@ protected:
 };
 
 TEST_F(LevelScreenPixels, LevelStartedAndPlayedWithTheMouse) {
-    ASSERT_TRUE(gameplay->LoadLevel("pack03 level09.xml"));
+    ASSERT_TRUE(gameplay->LoadLevel("pack03 level04.xml"));
     gameplay->Show();
     Run(1.5f);  // the controls slide into place
     Frame([&] { gameplay->Draw(); });
@@ -188,7 +188,7 @@ TEST_F(LevelScreenPixels, LossQuestionsOverTheLevel) {
                          Case{0, "confirm_restart_health_is_empty", "loss_no_hearts.png"}}) {
         SCOPED_TRACE(c.window);
         static_cast<gcPlayer*>(players.current)->health.count = c.hearts;
-        ASSERT_TRUE(gameplay->LoadLevel("pack03 level09.xml"));
+        ASSERT_TRUE(gameplay->LoadLevel("pack03 level04.xml"));
         gameplay->Show();
         Drag({0, 0}, {0, 0}, 1);  // an empty cell filled: the only mistake allowed
         ASSERT_TRUE(gameplay->finished);

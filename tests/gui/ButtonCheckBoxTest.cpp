@@ -273,7 +273,7 @@ TEST_F(Widgets, ImageAnimatesOnTheWidgetTransformAndSwapsTextures) {
 
     gui->RestoreResources();
     EXPECT_EQ(RefCount("data/share/gameplay cell_cross.png"), 1);
-    EXPECT_EQ(image->GetWidth(), 24.0f) << "one frame of the 4 x 2 grid at the cell size";
+    EXPECT_EQ(image->GetWidth(), 64.0f) << "one frame of the 4 x 2 grid (cell pictures are drawn at 64)";
     EXPECT_EQ(image->transform->pivot.x, 0.0f) << "HS_UL";
     image->SetTexture("data/share/gameplay cell_square.png");
     EXPECT_EQ(RefCount("data/share/gameplay cell_cross.png"), 0);

@@ -167,9 +167,16 @@ TEST(LineSolver, SolvesUniquePicturesAndStopsOnAmbiguousOnes) {
     const LineSolver::PictureResult solved = Solve(house);
     EXPECT_EQ(solved.outcome, LineSolver::Outcome::Solved);
     EXPECT_EQ(solved.cells, house.cells);
+    // The work: the rows and columns twice over, 17 line solves that settled cells.
+    EXPECT_EQ(solved.sweeps, 2);
+    EXPECT_EQ(solved.lineUpdates, 17);
 
+    // The rows settle everything at once; the columns only confirm it.
     const Picture blank = Grid({"...", "..."});
-    EXPECT_EQ(Solve(blank).outcome, LineSolver::Outcome::Solved);
+    const LineSolver::PictureResult blankSolved = Solve(blank);
+    EXPECT_EQ(blankSolved.outcome, LineSolver::Outcome::Solved);
+    EXPECT_EQ(blankSolved.sweeps, 1);
+    EXPECT_EQ(blankSolved.lineUpdates, 2);
 
     // Both diagonals have the same clues.
     const LineSolver::PictureResult diagonal = Solve(Grid({"#.", ".#"}));

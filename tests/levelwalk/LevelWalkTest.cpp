@@ -143,6 +143,7 @@ TEST_F(LevelWalk, TheTutorialIsOfferedPlayedThroughAndLeadsIntoTheFirstLevel) {
     // Lesson 1: the clue numbers, one line filled, a gap crossed, columns,
     // the tool switch, then the square alone.
     ASSERT_TRUE(Game()->StartLevel("tutorial01.level01"));
+    CloseMenuScreens();
     ASSERT_TRUE(RunUntilStep("Tutorial_level01_1"));
     ASSERT_TRUE(Drag(0, 1, 0, 3, 1));  // blocked: nothing opens
     ASSERT_TRUE(Run(0.5f));
@@ -328,6 +329,7 @@ TEST_F(LevelWalk, PauseMenuRestartAndLeaveEachCostAHeartAndNoneAfterALoss) {
     const auto startLevel = [&] {
         ASSERT_TRUE(Game()->StartLevel("pack01.level01"));
         ASSERT_TRUE(Ready("GP_Start"));
+        CloseMenuScreens();
         ASSERT_TRUE(Press("GP_Start", 1));
         ASSERT_TRUE(RunUntil([&] { return !IsOpen("GP_Start") && !Level().paused; }, 2.0f));
     };

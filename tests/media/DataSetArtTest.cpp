@@ -25,9 +25,10 @@ TEST_F(DataSetArt, CellRevealAnimationsPlayEightFramesOnceCentredOnTheCell) {
         ASSERT_TRUE(a.Load(node));
         a.Restore();
         ASSERT_TRUE(a.HasTexture());
-        EXPECT_EQ(a.width, 24.0f);
-        EXPECT_EQ(a.height, 24.0f);
-        EXPECT_FLOAT_EQ(a.mesh.transform->pivot.x, 12.0f);
+        // Frames of 64, drawn at each level's cell size.
+        EXPECT_EQ(a.width, 64.0f);
+        EXPECT_EQ(a.height, 64.0f);
+        EXPECT_FLOAT_EQ(a.mesh.transform->pivot.x, 32.0f);
         EXPECT_EQ(a.frameCount, 8);
         a.Start();
         KEL::g_FrameDelta = 1.0f / 20.0f;  // 24 fps: a step every frame
@@ -57,7 +58,9 @@ TEST_F(DataSetArt, BoardSpritesAndThePanelTakeTheirTextures) {
         const char* name;
         float size, pivot;
     };
-    for (const Expect& e : {Expect{"block", 124, 0}, Expect{"selection_yes", 24, 12}, Expect{"selection_no", 24, 12}}) {
+    // The selection markers are drawn at 64 and shown at each level's cell
+    // size (the level file gives it).
+    for (const Expect& e : {Expect{"block", 124, 0}, Expect{"selection_yes", 64, 32}, Expect{"selection_no", 64, 32}}) {
         SCOPED_TRACE(e.name);
         G_SPRITE s(board->document_element().child(e.name));
         s.Restore();
@@ -68,6 +71,17 @@ TEST_F(DataSetArt, BoardSpritesAndThePanelTakeTheirTextures) {
         s.Release();
     }
     manager.ReleaseXml(board);
+    // A block tile for every cell size the levels use: five cells and the
+    // 2-pixel gap on each side.
+    for (int cell : {24, 28, 32, 36, 40, 48, 56, 64}) {
+        G_SPRITE tile;
+        tile.SetFile("data/share/gameplay block_" + std::to_string(cell) + ".png");
+        tile.Restore();
+        ASSERT_TRUE(tile.HasTexture()) << cell;
+        EXPECT_EQ(tile.width, 5.0f * cell + 4.0f) << cell;
+        EXPECT_EQ(tile.height, 5.0f * cell + 4.0f) << cell;
+        tile.Release();
+    }
 
     pugi::xml_document* panel = manager.AcquireXml("data/share/gui panel.xml");
     ASSERT_NE(panel, nullptr);

@@ -282,7 +282,26 @@ bool GameWalk::StartLevel(const std::string& levelName) {
     if (path == nullptr || path->text.empty() || !game->gameplay.LoadLevel(path->text)) return false;
     game->gameplay.Show();
     Step();
+    CloseMenuScreens();
     return true;
+}
+
+void GameWalk::CloseMenuScreens() {
+    // As the level screen's fade does, the menu screens go: their grids of
+    // packs and levels would otherwise take the clicks meant for the board
+    // (boards of every cell size reach under them).
+    KCWindowManager* windows = Windows();
+    if (windows == nullptr) return;
+    static const char* const kMenus[] = {"Levels", "Level_Title", "Packs", "Pack_Title", "Title", "Title_Top"};
+    for (const char* menu : kMenus) {
+        if (KCWindow* open = windows->FindOpenWindow(menu)) open->Hide(true);
+    }
+    for (int frame = 0; frame < 120; ++frame) {
+        bool gone = true;
+        for (const char* menu : kMenus) gone = gone && windows->FindOpenWindow(menu) == nullptr;
+        if (gone) break;
+        Step();
+    }
 }
 
 KCWindow* GameWalk::OpenWindow(const std::string& name) const {

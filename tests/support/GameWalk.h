@@ -93,6 +93,9 @@ protected:
     static gcGame* Game();
 
     // The named window when it is on the open stack and not closing; null.
+    // Closes the title, packs and levels screens (and their titles), as the fade
+    // into a level does in play.
+    void CloseMenuScreens();
     KCWindow* OpenWindow(const std::string& name) const;
     bool IsOpen(const std::string& name) const { return OpenWindow(name) != nullptr; }
     // The screen centre of a widget of an open window; false without it.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <tuple>
@@ -22,20 +24,29 @@ constexpr const char* kHelp =
     "Turns a text picture ('#' filled, '.' empty) into a level file; refuses a\n"
     "picture that is ragged, empty, too big, off the screen, or not solvable to\n"
     "itself by row and column logic alone.\n"
-    "  --cell W[,H]          cell size in pixels (24)\n"
+    "  --cell W[,H]          cell size in pixels (default: the largest of\n"
+    "                        --cell-sizes with which board and clues fit)\n"
+    "  --cell-sizes A,B,...  the cell sizes to choose from (24,28,32,36,40,48,56,64)\n"
     "  --block X[,Y]         cells per block (5)\n"
     "  --shift X[,Y]         block shift, negative for a gap (-2)\n"
     "  --position X,Y        board centre (default: computed, see README.md)\n"
     "  --bonuses N           bonus cells when the picture has no \"bonuses:\" header (0)\n"
-    "  --clue-first N        board edge to the nearest clue number's centre (16)\n"
-    "  --clue-step N         distance between two clue numbers of a line (20)\n"
+    "  --clue-first N        board edge to the nearest clue number's centre, for\n"
+    "                        cells of 24; scaled with the cell (16)\n"
+    "  --clue-step N         distance between two clue numbers of a line, for\n"
+    "                        cells of 24; scaled with the cell (20)\n"
     "  --margin N            free pixels kept at every screen edge (8)\n"
-    "  --strip N             depth of the game's drawn clue strips (206)\n"
-    "  --area-right N        x where the control column starts; boards are\n"
-    "                        centred left of it (840)\n"
+    "  --area-right N        x where the play area ends, a gap left of the\n"
+    "                        control column; boards are centred left of it (824)\n"
+    "  --area-bottom N       y where the play area ends below (768)\n"
+    "  --panel W,H           the level panel's corner area the clue strips keep\n"
+    "                        clear of (162,222)\n"
     "  --block-texture NAME  texture of the block tile\n"
     "  --yes-texture NAME    texture of the fill selection mark\n"
-    "  --no-texture NAME     texture of the cross selection mark\n";
+    "  --no-texture NAME     texture of the cross selection mark\n"
+    "usage: leveltool --report PICTURE...\n"
+    "Checks the pictures and prints each one's size, cell size and solving\n"
+    "work (sweeps and line updates), and each folder's median line updates.\n";
 
 template <typename T>
 std::optional<T> ParseNumber(std::string_view text) {
@@ -66,6 +77,7 @@ struct Arguments {
     unsigned defaultBonuses = 0;
     std::vector<std::string> files;
     bool help = false;
+    bool report = false;
 };
 
 Arguments ParseArguments(std::span<const std::string> arguments) {
@@ -78,6 +90,10 @@ Arguments ParseArguments(std::span<const std::string> arguments) {
         const std::string& option = arguments[i];
         if (option == "--help" || option == "-h") {
             parsed.help = true;
+            continue;
+        }
+        if (option == "--report") {
+            parsed.report = true;
             continue;
         }
         if (option.size() < 2 || option.compare(0, 2, "--") != 0) {
@@ -110,6 +126,29 @@ Arguments ParseArguments(std::span<const std::string> arguments) {
         };
         if (option == "--cell") {
             positivePair(layout.cellWidth, layout.cellHeight);
+            layout.chooseCell = false;
+        } else if (option == "--cell-sizes") {
+            std::vector<int> sizes;
+            std::string_view rest = value;
+            while (true) {
+                const std::size_t comma = rest.find(',');
+                const auto number = ParseNumber<int>(rest.substr(0, comma));
+                if (!number || *number <= 0) {
+                    throw bad(option, "needs positive whole numbers separated by commas, not \"" + value + "\"");
+                }
+                sizes.push_back(*number);
+                if (comma == std::string_view::npos) {
+                    break;
+                }
+                rest = rest.substr(comma + 1);
+            }
+            layout.cellSizes = sizes;
+        } else if (option == "--panel") {
+            const auto pair = ParsePair<int>(value, true);
+            if (!pair || pair->first < 0 || pair->second < 0) {
+                throw bad(option, "needs two whole numbers W,H of 0 or more, not \"" + value + "\"");
+            }
+            std::tie(layout.panelRight, layout.panelBottom) = *pair;
         } else if (option == "--block") {
             positivePair(layout.blockColumns, layout.blockRows);
         } else if (option == "--shift") {
@@ -136,10 +175,10 @@ Arguments ParseArguments(std::span<const std::string> arguments) {
             count(layout.clueStep);
         } else if (option == "--margin") {
             count(layout.margin);
-        } else if (option == "--strip") {
-            count(layout.stripDepth);
         } else if (option == "--area-right") {
             count(layout.areaRight);
+        } else if (option == "--area-bottom") {
+            count(layout.areaBottom);
         } else if (option == "--block-texture") {
             name(parsed.settings.textures.block);
         } else if (option == "--yes-texture") {
@@ -152,9 +191,21 @@ Arguments ParseArguments(std::span<const std::string> arguments) {
     }
     // The game refuses a block shift that moves a block onto or before the
     // one in front of it.
-    if (layout.shiftX >= layout.cellWidth * layout.blockColumns ||
-        layout.shiftY >= layout.cellHeight * layout.blockRows) {
+    int smallest = layout.chooseCell && !layout.cellSizes.empty()
+                       ? *std::min_element(layout.cellSizes.begin(), layout.cellSizes.end())
+                       : std::min(layout.cellWidth, layout.cellHeight);
+    if (!layout.chooseCell) {
+        smallest = 0;
+    }
+    if (layout.shiftX >= (smallest > 0 ? smallest : layout.cellWidth) * layout.blockColumns ||
+        layout.shiftY >= (smallest > 0 ? smallest : layout.cellHeight) * layout.blockRows) {
         throw LevelError("leveltool: --shift must be less than a block's size in pixels");
+    }
+    if (parsed.report) {
+        if (parsed.files.empty()) {
+            throw LevelError(std::string("leveltool: --report needs at least one picture; ") + kUsage);
+        }
+        return parsed;
     }
     if (!parsed.help && parsed.files.size() != 2) {
         throw LevelError(std::string("leveltool: expected a picture and an output file; ") + kUsage);
@@ -168,6 +219,15 @@ std::string Range(double from, double to) {
     return text.str();
 }
 
+double MedianOf(std::vector<int> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 != 0 ? values[half] : (values[half - 1] + values[half]) / 2.0;
+}
+
 std::size_t MostRuns(const std::vector<LineSolver::Runs>& lines) {
     std::size_t most = 0;
     for (const LineSolver::Runs& runs : lines) {
@@ -176,9 +236,71 @@ std::size_t MostRuns(const std::vector<LineSolver::Runs>& lines) {
     return most;
 }
 
+int RunReport(const Arguments& parsed, std::ostream& out) {
+    struct Row {
+        std::string folder;
+        std::string name;
+        std::string size;
+        int cell = 0;
+        SolvingWork work;
+    };
+    std::vector<Row> rows;
+    for (const std::string& file : parsed.files) {
+        const LevelPicture picture = LevelPicture::Load(file);
+        LevelSettings settings = parsed.settings;
+        LevelTool::Prepare(picture, settings, parsed.position);
+        settings.bonuses = picture.bonuses.value_or(0);
+        Row row;
+        LevelTool::Check(picture, settings, &row.work);
+        const std::filesystem::path path(file);
+        row.folder = path.parent_path().filename().string();
+        row.name = row.folder.empty() ? path.filename().string() : row.folder + "/" + path.filename().string();
+        row.size = std::to_string(picture.columns) + " x " + std::to_string(picture.rows);
+        row.cell = settings.layout.cellHeight;
+        rows.push_back(row);
+    }
+    std::size_t nameWidth = 7;
+    for (const Row& row : rows) {
+        nameWidth = std::max(nameWidth, row.name.size());
+    }
+    auto pad = [](const std::string& text, std::size_t width) {
+        return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
+    };
+    out << pad("picture", nameWidth) << "  size     cell  sweeps  line updates\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        char numbers[64];
+        std::snprintf(numbers, sizeof numbers, "%-7s  %4d  %6d  %12d", row.size.c_str(), row.cell, row.work.sweeps,
+                      row.work.lineUpdates);
+        out << pad(row.name, nameWidth) << "  " << numbers << '\n';
+        if (i + 1 == rows.size() || rows[i + 1].folder != row.folder) {
+            std::vector<int> updates;
+            for (const Row& other : rows) {
+                if (other.folder == row.folder) {
+                    updates.push_back(other.work.lineUpdates);
+                }
+            }
+            out << pad(row.folder.empty() ? "." : row.folder, nameWidth) << "  median line updates "
+                << MedianOf(updates) << '\n';
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
-void LevelTool::Check(const LevelPicture& picture, const LevelSettings& settings) {
+void LevelTool::Prepare(const LevelPicture& picture, LevelSettings& settings, std::optional<BoardPoint> position) {
+    const auto rowRuns = LineSolver::RowRunsOf(picture.columns, picture.rows, picture.cells);
+    const auto columnRuns = LineSolver::ColumnRunsOf(picture.columns, picture.rows, picture.cells);
+    const int rowCount = static_cast<int>(MostRuns(rowRuns));
+    const int columnCount = static_cast<int>(MostRuns(columnRuns));
+    LayoutOptions& layout = settings.layout;
+    LevelLayout::ChooseCell(picture.columns, picture.rows, rowCount, columnCount, layout);
+    settings.clues = LevelLayout::CluesFor(layout.cellHeight, rowCount, columnCount, layout);
+    settings.position = position.value_or(LevelLayout::PositionFor(picture.columns, picture.rows, settings.clues, layout));
+}
+
+void LevelTool::Check(const LevelPicture& picture, const LevelSettings& settings, SolvingWork* work) {
     const LayoutOptions& layout = settings.layout;
     const auto rowRuns = LineSolver::RowRunsOf(picture.columns, picture.rows, picture.cells);
     const auto columnRuns = LineSolver::ColumnRunsOf(picture.columns, picture.rows, picture.cells);
@@ -191,20 +313,23 @@ void LevelTool::Check(const LevelPicture& picture, const LevelSettings& settings
                                              std::to_string(picture.FilledCount()) + " filled cells");
     }
 
-    const BoardExtent extent =
-        LevelLayout::Extent(picture.columns, picture.rows, static_cast<int>(MostRuns(rowRuns)),
-                            static_cast<int>(MostRuns(columnRuns)), settings.position, layout);
+    const BoardExtent extent = LevelLayout::Extent(picture.columns, picture.rows, settings.clues, settings.position, layout);
     if (!LevelLayout::Fits(extent, layout)) {
         throw fail(picture.firstRowLine,
                    "board " + std::to_string(picture.columns) + " x " + std::to_string(picture.rows) +
                        " with its clue strips covers x " + Range(extent.left, extent.right) + ", y " +
                        Range(extent.top, extent.bottom) + ", beyond the " +
                        std::to_string(layout.screenWidth) + " x " + std::to_string(layout.screenHeight) +
-                       " screen less its margin of " + std::to_string(layout.margin));
+                       " screen less its margin of " + std::to_string(layout.margin) +
+                       ", the control column from x " + std::to_string(layout.areaRight) + " and the panel to (" +
+                       std::to_string(layout.panelRight) + ", " + std::to_string(layout.panelBottom) + ")");
     }
 
     const LineSolver::PictureResult solved =
         LineSolver::SolvePicture(picture.columns, picture.rows, rowRuns, columnRuns);
+    if (work != nullptr) {
+        *work = {solved.sweeps, solved.lineUpdates};
+    }
     if (solved.outcome == LineSolver::Outcome::Contradiction) {
         throw fail(picture.firstRowLine, "the picture's clues contradict each other");
     }
@@ -243,10 +368,12 @@ int LevelTool::Run(std::span<const std::string> arguments, std::ostream& out, st
             out << kHelp;
             return 0;
         }
+        if (parsed.report) {
+            return RunReport(parsed, out);
+        }
         const LevelPicture picture = LevelPicture::Load(parsed.files[0]);
         LevelSettings& settings = parsed.settings;
-        settings.position = parsed.position.value_or(
-            LevelLayout::PositionFor(picture.columns, picture.rows, settings.layout));
+        Prepare(picture, settings, parsed.position);
         settings.bonuses = picture.bonuses.value_or(parsed.defaultBonuses);
         Check(picture, settings);
 

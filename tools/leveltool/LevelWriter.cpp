@@ -29,6 +29,17 @@ void AddSprite(pugi::xml_node settings, const char* name, const std::string& tex
 
 }  // namespace
 
+std::string LevelWriter::BlockTexture(const LevelSettings& settings) {
+    if (!settings.textures.block.empty()) {
+        return settings.textures.block;
+    }
+    const LayoutOptions& layout = settings.layout;
+    const std::string size = layout.cellWidth == layout.cellHeight
+                                 ? std::to_string(layout.cellWidth)
+                                 : std::to_string(layout.cellWidth) + "x" + std::to_string(layout.cellHeight);
+    return "data/share/gameplay block_" + size + ".png";
+}
+
 void LevelWriter::Build(pugi::xml_document& document, const LevelPicture& picture,
                         const LevelSettings& settings) {
     const LayoutOptions& layout = settings.layout;
@@ -52,7 +63,7 @@ void LevelWriter::Build(pugi::xml_document& document, const LevelPicture& pictur
 
     // The board draws the block tile at a pitch of its width plus the block
     // shift, so with a gap the tile spans its block and the gaps around it.
-    AddSprite(node, "block", settings.textures.block, "HS_UL",
+    AddSprite(node, "block", BlockTexture(settings), "HS_UL",
               layout.cellWidth * layout.blockColumns - 2 * layout.shiftX,
               layout.cellHeight * layout.blockRows - 2 * layout.shiftY);
     // The selection marks are drawn centred on a cell.
@@ -60,6 +71,17 @@ void LevelWriter::Build(pugi::xml_document& document, const LevelPicture& pictur
               layout.cellHeight);
     AddSprite(node, "selection_no", settings.textures.selectionNo, "HS_MID", layout.cellWidth,
               layout.cellHeight);
+
+    // The clue numbers: their font, the distance from the board edge to the
+    // nearest number, from number to number, and the depth of the row and
+    // column strips.
+    pugi::xml_node clues = node.append_child("clues");
+    const std::string font = settings.clueFont.empty() ? LevelLayout::ClueFontName(layout) : settings.clueFont;
+    clues.append_attribute("font") = font.c_str();
+    clues.append_attribute("first") = settings.clues.first;
+    clues.append_attribute("step") = settings.clues.step;
+    clues.append_attribute("rows") = settings.clues.rowDepth;
+    clues.append_attribute("columns") = settings.clues.columnDepth;
 
     pugi::xml_node elements = level.append_child("gElements");
     for (CellState cell : picture.cells) {

@@ -134,6 +134,7 @@ LineSolver::PictureResult LineSolver::SolvePicture(int columns, int rows, std::s
     std::vector<bool> rowDirty(rows, true);
     std::vector<bool> columnDirty(columns, true);
     std::vector<CellState> line;
+    bool settledInSweep = false;
 
     // Solves every dirty row (or column) once and marks the crossing lines of
     // the cells it settles. Answers whether any line was solved, or nothing
@@ -144,6 +145,7 @@ LineSolver::PictureResult LineSolver::SolvePicture(int columns, int rows, std::s
         std::vector<bool>& dirty = byRows ? rowDirty : columnDirty;
         std::vector<bool>& crossDirty = byRows ? columnDirty : rowDirty;
         bool solvedAny = false;
+        bool settledAny = false;
         for (int l = 0; l < lines; ++l) {
             if (!dirty[l]) {
                 continue;
@@ -160,22 +162,33 @@ LineSolver::PictureResult LineSolver::SolvePicture(int columns, int rows, std::s
             if (!SolveLine(byRows ? rowRuns[l] : columnRuns[l], line)) {
                 return std::nullopt;
             }
+            bool settled = false;
             for (int i = 0; i < length; ++i) {
                 if (cell(i) != line[i]) {
                     cell(i) = line[i];
                     crossDirty[i] = true;
+                    settled = true;
                 }
             }
+            if (settled) {
+                ++result.lineUpdates;
+                settledAny = true;
+            }
         }
+        settledInSweep = settledInSweep || settledAny;
         return solvedAny;
     };
 
     for (bool progress = true; progress;) {
+        settledInSweep = false;
         const std::optional<bool> rowsSolved = sweep(true);
         const std::optional<bool> columnsSolved = rowsSolved ? sweep(false) : std::nullopt;
         if (!columnsSolved) {
             result.outcome = Outcome::Contradiction;
             return result;
+        }
+        if (settledInSweep) {
+            ++result.sweeps;
         }
         progress = *rowsSolved || *columnsSolved;
     }

@@ -26,6 +26,11 @@ public:
     struct PictureResult {
         Outcome outcome = Outcome::Stuck;
         std::vector<CellState> cells;  // row-major, columns x rows
+        // The work it took: sweeps (a pass over the rows, then the columns,
+        // that settled at least one cell) and line updates (line solves that
+        // settled at least one cell). A measure of how hard the picture is.
+        int sweeps = 0;
+        int lineUpdates = 0;
     };
 
     // The clue runs of a line: lengths of its stretches of filled cells, in
