@@ -292,7 +292,8 @@ void GameWalk::CloseMenuScreens() {
     // (boards of every cell size reach under them).
     KCWindowManager* windows = Windows();
     if (windows == nullptr) return;
-    static const char* const kMenus[] = {"Levels", "Level_Title", "Packs", "Pack_Title", "Title", "Title_Top"};
+    static const char* const kMenus[] = {"Levels",   "Level_Title",    "Packs", "Pack_Title",
+                                         "Tutorial", "Tutorial_Title", "Title", "Title_Top"};
     for (const char* menu : kMenus) {
         if (KCWindow* open = windows->FindOpenWindow(menu)) open->Hide(true);
     }
