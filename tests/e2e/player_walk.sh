@@ -51,24 +51,19 @@ fail() {
 
 # --- the display --------------------------------------------------------
 if [ -n "${KEL_E2E_DISPLAY:-}" ]; then
-  Xvfb ":$KEL_E2E_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.out" 2>&1 &
+  Xvfb ":$KEL_E2E_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.out" 2>&1 &
   xvfb_pid=$!
-  display="$KEL_E2E_DISPLAY"
-else
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
-  xvfb_pid=$!
+  export DISPLAY=":$KEL_E2E_DISPLAY"
   for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
+    xdotool getmouselocation >/dev/null 2>&1 && break
     sleep 0.1
   done
-  display="$(tr -d '[:space:]' <"$work/display")"
+  xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
+else
+  # shellcheck source=tests/e2e/xvfb.sh
+  . "$(dirname "$0")/xvfb.sh"
+  start_xvfb "$work" || fail "Xvfb did not start"
 fi
-export DISPLAY=":$display"
-for _ in $(seq 100); do
-  xdotool getmouselocation >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
 
 # --- the game, on a first start --------------------------------------------
 export XDG_DATA_HOME="$work/home"

@@ -47,11 +47,10 @@ if ! command -v Xvfb >/dev/null; then
   echo "SKIPPED: Xvfb is not installed (scripts/install-deps.sh installs it)"
   exit 77
 fi
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-display=":$(head -n1 "$tmp/display")"
+# shellcheck source=tests/e2e/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb "$tmp" || fail "Xvfb did not start"
+display="$DISPLAY"
 
 # The build tree's game from an empty folder.
 mkdir -p "$tmp/start2" "$tmp/xdg2"

@@ -81,11 +81,10 @@ if ! command -v Xvfb >/dev/null; then
   exit 77
 fi
 # A private display: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { cat "$tmp/xvfb.log" >&2; fail "Xvfb did not start"; }
-display=":$(head -n1 "$tmp/display")"
+# shellcheck source=tests/e2e/xvfb.sh
+. "$(dirname "$0")/../e2e/xvfb.sh"
+start_xvfb "$tmp" || { cat "$tmp/xvfb.out" >&2; fail "Xvfb did not start"; }
+display="$DISPLAY"
 
 mkdir -p "$tmp/cwd" "$tmp/home" "$tmp/xdg"
 # In a sanitizer build the leak check stays off for this run: on a real X
