@@ -24,10 +24,10 @@
 # window manager's "open." and "close." texts in $KELVANE_EVENT_LOG), the
 # peer by first_frame.c. A figure is refused when its screen was not
 # reached: the title must have opened; for the level, the levels window must
-# have opened after the click on the pack named, the level's start window
-# after the click on its cell and closed after Play, and the level must be
-# neither lost nor paused while measured. (Which level the start window
-# belongs to shows only in its pixels: the event log names no level.)
+# have opened after the click on the pack named, the level the game started
+# (its "level." line in the event log) must be the 20 x 20 one named, its
+# start window must have closed after Play, and the level must be neither
+# lost nor paused while measured.
 #   measure_rss.sh GAME_BINARY [RUNS=3]
 # Prints every run and the medians in MiB. The game runs from its own folder
 # (the data set is found from there); sound plays to OpenAL Soft's null
@@ -180,6 +180,9 @@ ours_level() {
   settle
   # shellcheck disable=SC2046
   click_until $(level_cell "$level_number") "open.GP_Start"
+  started="$(grep '^level\.' "$KELVANE_EVENT_LOG" | tail -n 1)"
+  [ "$started" = "level.$pack_name.$level_base" ] \
+    || fail "the level started is \"${started#level.}\", not $pack_name.$level_base"
   settle
   # shellcheck disable=SC2086
   click_until $start_play "close.GP_Start"

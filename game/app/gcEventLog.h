@@ -1,6 +1,6 @@
 #pragma once
-// The window manager's texts ("open.Title", "close.Title", "click.Title.3"),
-// one a line, written to the file the environment variable KELVANE_EVENT_LOG
+// The window manager's texts ("open.Title", "close.Title", "click.Title.3")
+// and the level each start loads ("level.pack01.level02"), one a line, written to the file the environment variable KELVANE_EVENT_LOG
 // names, so a script driving the real game window can follow what opens and
 // closes. Without the variable nothing is written. Each line is flushed as it
 // is written.

@@ -6,6 +6,7 @@
 #include "engine/windows/KCWindowManager.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
+#include "game/app/gcEventLog.h"
 #include "game/app/gcGame.h"
 #include "game/progress/KCPack.h"
 
@@ -165,6 +166,8 @@ bool gcGame::StartLevel(const std::string& levelName) {
     // A cell without a level file has no path: nothing to load.
     if (path == nullptr || path->text.empty() || !gameplay.LoadLevel(path->text)) return false;
     gameplay.Show();
+    // A script driving the real window learns which level runs.
+    gcEventLog::Instance().Write("level." + levelName);
     // Hiding the advertising (edition "gameplay_ad" 0) joins here.
     KCWindowManager& windows = context->windows;
     windows.queue.clear();
