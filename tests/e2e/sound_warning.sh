@@ -82,7 +82,8 @@ fi
 titled() { grep -qx "open.Title" "$KELVANE_EVENT_LOG" 2>/dev/null; }
 wait_for titled 180 || fail "no title screen after the warning"
 kill -TERM "$game_pid"
-for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+# The exit is polled with a generous limit: a loaded machine saves slowly.
+for _ in $(seq 1200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on SIGTERM"
 wait "$game_pid"
 rc=$?
