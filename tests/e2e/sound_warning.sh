@@ -72,8 +72,7 @@ sleep 0.2
 xdotool click 1
 gone() { ! xdotool search --name '^Warning$' >/dev/null 2>&1; }
 if ! wait_for gone 10; then
-  # A box laid out otherwise (SDL's own, where the server has its fonts)
-  # takes Return as OK.
+  # Should the click miss (a box laid out otherwise), Return is OK too.
   xdotool windowfocus --sync "$box" key Return 2>/dev/null
   wait_for gone 30 || fail "the warning box did not close on OK"
 fi

@@ -272,20 +272,21 @@ bool KCSdlWindow::IsShiftHeld() { return (keyMods_ & KMOD_SHIFT) != 0; }
 bool KCSdlWindow::IsCapsLockOn() { return (keyMods_ & KMOD_CAPS) != 0; }
 
 void KCSdlWindow::ShowMessageBox(const std::string& caption, const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_) == 0) return;
-    const std::string why = SDL_GetError();
 #ifdef KEL_HAVE_X11
-    // SDL's X11 box gives up when the server lacks the fonts it asks for
-    // (a bare X server has only "fixed"); this one makes do with those.
+    // On X11 the box is drawn in this process. SDL's own X11 box forks and
+    // draws in the child; with the loader and sound threads running, the
+    // child can inherit a lock another thread held at the fork and wait on
+    // it for ever, and this thread with it.
     unsigned long parent = 0;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window_ != nullptr && SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
         parent = static_cast<unsigned long>(info.info.x11.window);
     }
-    if (ShowX11MessageBox(caption, text, parent)) return;
+    if ((parent != 0 || window_ == nullptr) && ShowX11MessageBox(caption, text, parent)) return;
 #endif
-    std::fprintf(stderr, "Kelvane: the message box could not be shown: %s\n", why.c_str());
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_) == 0) return;
+    std::fprintf(stderr, "Kelvane: the message box could not be shown: %s\n", SDL_GetError());
 }
 
 void KCSdlWindow::SetCursorVisible(bool visible) {
