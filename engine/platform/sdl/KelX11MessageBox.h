@@ -4,10 +4,11 @@
 // until OK is pressed (click, Return, Enter, Escape or space) or the window
 // is closed.
 //
-// SDL's own X11 box asks the server for fonts by patterns that a bare X
-// server (Xvfb, or a desktop without the core bitmap fonts) does not have,
-// and then shows nothing; this box takes whatever the server has, down to
-// the "fixed" font every server provides.
+// It runs in the calling process. SDL's own X11 box draws in a forked child,
+// which can hang on a lock another thread held at the fork, and it asks the
+// server for fonts by patterns that a bare X server (Xvfb, or a desktop
+// without the core bitmap fonts) does not have; this box takes whatever the
+// server has, down to the "fixed" font every server provides.
 #include <string>
 
 namespace KEL {
