@@ -98,9 +98,9 @@ pack_index="$(find "$data" -maxdepth 1 -name 'pack[0-9]*' -printf '%f\n' | sort 
 level_number=$((10#${level_base#level}))
 pack_page=$(( (pack_index - 1) / 4 ))
 pack_cell="$(( 408 + (pack_index - 1) % 2 * 280 )) $(( 282 + ((pack_index - 1) % 4 / 2) * 216 ))"
-board="$(grep -o '<settings [^>]*>' "$level_file" | head -n 1 |
-  sed -E 's/.*elSize="([0-9]+) [0-9]+".*grid="([0-9]+) [0-9]+".*position="([0-9]+) ([0-9]+)".*/\1 \2 \3 \4/' |
-  awk '{ h = ($2 - 1) / 2 * $1; printf "%d %.1f %.1f %.1f %.1f", $2, $3 - h, $4 - h, $3 + h, $4 + h }')"
+# The board: its size and first and last cell's centres, as the whole-game
+# tests read them from the level's settings.
+board="$(board_of "$level_file")"
 # The drag: the longest run of empty cells (type 101) in a row, crossed with
 # the right button again and again (crossing an empty cell is never a
 # mistake). "row from to".
