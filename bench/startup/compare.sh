@@ -57,6 +57,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../private_xvfb.sh"
 # shellcheck source=tests/e2e/game_driver.sh
 . "$here/../../tests/e2e/game_driver.sh"
+# shellcheck source=bench/startup/level_walk.sh
+. "$here/level_walk.sh"
 bench_begin
 cc -O2 -o "$work/first_frame" "$here/first_frame.c" -lX11
 cc -O2 -shared -fPIC -o "$work/swap_counter.so" "$here/../loop/swap_counter.c" -ldl
@@ -89,18 +91,7 @@ stop_program() {
 }
 
 # --- the 15 x 15 level ---------------------------------------------------------
-data="$(dirname "$game")/Resources"
-level_file="$(grep -l 'grid="15 15"' "$data"/pack[0-9]*/level[0-9]*.xml | sort | head -n 1 || true)"
-[ -n "$level_file" ] || { echo "no 15 x 15 level in $data" >&2; exit 1; }
-pack_name="$(basename "$(dirname "$level_file")")"
-level_base="$(basename "$level_file" .xml)"
-pack_index="$(find "$data" -maxdepth 1 -name 'pack[0-9]*' -printf '%f\n' | sort | grep -n -x -F "$pack_name" | cut -d: -f1)"
-level_number=$((10#${level_base#level}))
-pack_page=$(( (pack_index - 1) / 4 ))
-pack_cell="$(( 408 + (pack_index - 1) % 2 * 280 )) $(( 282 + ((pack_index - 1) % 4 / 2) * 216 ))"
-# The board: its size and first and last cell's centres, as the whole-game
-# tests read them from the level's settings.
-board="$(board_of "$level_file")"
+pick_level "15 15"
 # The drag: the longest run of empty cells (type 101) in a row, crossed with
 # the right button again and again (crossing an empty cell is never a
 # mistake). "row from to".
@@ -114,35 +105,6 @@ our_drag="$(grep -o '<el type="[0-9]*"' "$level_file" | grep -o '[0-9]*' |
         c = e }
       print br, bf, bt }')"
 
-# A profile whose player has passed the tutorial, holds three hearts of
-# three, and has every level open and every pack unlocked. Its music is off
-# (volume 0), so that nothing plays on a still screen, as nothing does in the
-# peer; its sounds are on (a drag clicks).
-write_profile() {
-  local folder="$1/Kelvane/Picture Logic" file pack
-  mkdir -p "$folder"
-  {
-    echo '<?xml version="1.0"?>'
-    echo '<Players current="Bench">'
-    echo '  <player name="Bench" sound_volume="1" music_volume="0" passed_tutorial="true" game_cursor="false">'
-    echo '    <playeritems><item name="life" count="3" /></playeritems>'
-    echo '    <levels>'
-    for file in "$data"/pack[0-9]*/level[0-9]*.xml; do
-      pack="$(basename "$(dirname "$file")")"
-      echo "      <level name=\"$pack.$(basename "$file" .xml)\"><param key=\"is_open\" value=\"1\" /></level>"
-    done
-    echo '    </levels>'
-    echo '    <packs>'
-    for pack in "$data"/pack[0-9]*; do
-      echo "      <pack name=\"$(basename "$pack")\"><param key=\"is_lock\" value=\"0\" /></pack>"
-    done
-    echo '    </packs>'
-    echo '    <health increment="false" count="3" countdown="0" time_refill_heart="1800" />'
-    echo '  </player>'
-    echo '</Players>'
-  } >"$folder/players.xml"
-}
-
 # Starts a program under first_frame and sets `startup` to its line
 # "map frame ready cpu rss own" and `game_pid`. $1: ours or peer; the rest:
 # the peer's arguments.
@@ -153,7 +115,7 @@ start_measured() {
   consumed=0
   if [ "$who" = ours ]; then
     export XDG_DATA_HOME="$work/home-ours-$RANDOM"
-    write_profile "$XDG_DATA_HOME"
+    write_profile "$XDG_DATA_HOME" 0
     line="$("$work/first_frame" -C "$(dirname "$game")" -r "$KELVANE_EVENT_LOG" close.Fade_Transition \
               env "$preload" "$game" 2>"$work/ours.log" || true)"
   else
@@ -244,27 +206,9 @@ measure_dragging() {
 
 # Our game from the title to the running 15 x 15 level.
 ours_to_level() {
-  settle
-  # shellcheck disable=SC2086
-  click_until $title_play "open.Packs"
-  settle
-  for ((page = 0; page < pack_page; ++page)); do
-    # shellcheck disable=SC2086
-    click $packs_next_page
-    sleep 1
-  done
-  # shellcheck disable=SC2086
-  click_until $pack_cell "open.Levels"
-  settle
-  # shellcheck disable=SC2046
-  click_until $(level_cell "$level_number") "open.GP_Start"
-  settle
-  # shellcheck disable=SC2086
-  click_until $start_play "close.GP_Start"
+  walk_to_level
   # Past the level's opening: the board stands still.
   sleep 2
-  # Each step was checked by the window it opened; which level the start
-  # window belongs to shows only in its pixels (the event log names none).
   seen_event "open.Confirm_Restart_Finish" && fail "ours: the level was lost"
   return 0
 }

@@ -53,6 +53,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../private_xvfb.sh"
 # shellcheck source=tests/e2e/game_driver.sh
 . "$here/../../tests/e2e/game_driver.sh"
+# shellcheck source=bench/startup/level_walk.sh
+. "$here/level_walk.sh"
 bench_begin
 cc -O2 -o "$work/first_frame" "$here/first_frame.c" -lX11
 start_private_xvfb "$work"
@@ -80,19 +82,7 @@ stop_game() {
 # --- the 20 x 20 level ---------------------------------------------------------
 # The first level of a regular pack whose board is 20 x 20: packs are listed
 # in the order of their folders, levels are "packNN/levelMM.xml".
-data="$(dirname "$game")/Resources"
-level_file="$(grep -l 'grid="20 20"' "$data"/pack[0-9]*/level[0-9]*.xml | sort | head -n 1 || true)"
-[ -n "$level_file" ] || { echo "no 20 x 20 level in $data" >&2; exit 1; }
-pack_name="$(basename "$(dirname "$level_file")")"
-level_base="$(basename "$level_file" .xml)"
-pack_index="$(find "$data" -maxdepth 1 -name 'pack[0-9]*' -printf '%f\n' | sort | grep -n -x -F "$pack_name" | cut -d: -f1)"
-level_number=$((10#${level_base#level}))
-# The packs screen pages 2 x 2 cards 280 x 216 apart, the first at (408, 282).
-pack_page=$(( (pack_index - 1) / 4 ))
-pack_cell="$(( 408 + (pack_index - 1) % 2 * 280 )) $(( 282 + ((pack_index - 1) % 4 / 2) * 216 ))"
-# The board: its size and first and last cell's centres from the level's
-# settings (cell size, grid, the board's centre).
-board="$(board_of "$level_file")"
+pick_level "20 20"
 drags="$(grep -o '<el type="[0-9]*"' "$level_file" | grep -o '[0-9]*' |
   awk -v n=20 '{ t[NR - 1] = $1 }
     function run(row, type, button,   c, from) {
@@ -102,33 +92,6 @@ drags="$(grep -o '<el type="[0-9]*"' "$level_file" | grep -o '[0-9]*' |
       print button, row, from, c - 1
     }
     END { run(0, 101, 3); for (r = 0; r < 4; ++r) run(r, 100, 1) }')"
-
-# A profile whose player has passed the tutorial, holds three hearts of
-# three, and has every level of the data set open and every pack unlocked.
-write_profile() {
-  local folder="$1/Kelvane/Picture Logic" file pack
-  mkdir -p "$folder"
-  {
-    echo '<?xml version="1.0"?>'
-    echo '<Players current="Bench">'
-    echo '  <player name="Bench" sound_volume="1" music_volume="1" passed_tutorial="true" game_cursor="false">'
-    echo '    <playeritems><item name="life" count="3" /></playeritems>'
-    echo '    <levels>'
-    for file in "$data"/pack[0-9]*/level[0-9]*.xml; do
-      pack="$(basename "$(dirname "$file")")"
-      echo "      <level name=\"$pack.$(basename "$file" .xml)\"><param key=\"is_open\" value=\"1\" /></level>"
-    done
-    echo '    </levels>'
-    echo '    <packs>'
-    for pack in "$data"/pack[0-9]*; do
-      echo "      <pack name=\"$(basename "$pack")\"><param key=\"is_lock\" value=\"0\" /></pack>"
-    done
-    echo '    </packs>'
-    echo '    <health increment="false" count="3" countdown="0" time_refill_heart="1800" />'
-    echo '  </player>'
-    echo '</Players>'
-  } >"$folder/players.xml"
-}
 
 # Starts our game with the profile folder $1 and waits for its title: keys
 # skip the splashes, then the loading screen's fade closes.
@@ -164,28 +127,9 @@ ours_title() {
 # by mapping when asked for.
 ours_level() {
   local home="$work/home-level-$RANDOM" button row from to
-  write_profile "$home"
+  write_profile "$home" 1
   start_ours "$home"
-  settle
-  # shellcheck disable=SC2086
-  click_until $title_play "open.Packs"
-  settle
-  for ((page = 0; page < pack_page; ++page)); do
-    # shellcheck disable=SC2086
-    click $packs_next_page
-    sleep 1   # the page slides over
-  done
-  # shellcheck disable=SC2086
-  click_until $pack_cell "open.Levels"
-  settle
-  # shellcheck disable=SC2046
-  click_until $(level_cell "$level_number") "open.GP_Start"
-  started="$(grep '^level\.' "$KELVANE_EVENT_LOG" | tail -n 1)"
-  [ "$started" = "level.$pack_name.$level_base" ] \
-    || fail "the level started is \"${started#level.}\", not $pack_name.$level_base"
-  settle
-  # shellcheck disable=SC2086
-  click_until $start_play "close.GP_Start"
+  walk_to_level
   settle
   while read -r button row from to; do
     drag "$from" "$row" "$to" "$row" "$button"
