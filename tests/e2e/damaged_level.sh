@@ -11,30 +11,9 @@
 set -uo pipefail
 
 game="$(realpath "$1")"
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill -KILL "$game_pid" 2>/dev/null; fi
-  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  echo "--- event log ---" >&2
-  cat "$work/events.log" >&2 2>/dev/null
-  echo "--- game output ---" >&2
-  tail -n 40 "$work/game.out" >&2 2>/dev/null
-  exit 1
-}
+# shellcheck source=tests/e2e/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+e2e_begin Xvfb xdotool
 
 # The game and its data set, with the first level cut to half its length
 # (the game takes the data set beside its own executable, so both are copied).
@@ -47,8 +26,6 @@ level="$work/game/Resources/pack01/level01.xml"
 size="$(stat -c %s "$level")"
 head -c "$((size / 2))" "$level" >"$work/cut" && mv "$work/cut" "$level"
 
-# shellcheck source=tests/e2e/xvfb.sh
-. "$(dirname "$0")/xvfb.sh"
 start_xvfb "$work" || fail "Xvfb did not start"
 
 export XDG_DATA_HOME="$work/home"

@@ -20,34 +20,12 @@ set -euo pipefail
 
 game="$(realpath "$1")"
 shots="$2"
-for tool in Xvfb xdotool import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-
-work="$(mktemp -d)"
+# shellcheck source=tests/e2e/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+e2e_begin Xvfb xdotool import
 rm -rf "$shots"
 mkdir -p "$shots"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill -TERM "$game_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  if [ -n "${DISPLAY:-}" ]; then import -window root "$shots/failure.png" 2>/dev/null || true; fi
-  echo "--- event log ---" >&2
-  cat "$work/events.log" >&2 2>/dev/null || true
-  echo "--- game output ---" >&2
-  tail -n 40 "$work/game.out" >&2 2>/dev/null || true
-  exit 1
-}
+on_fail() { if [ -n "${DISPLAY:-}" ]; then import -window root "$shots/failure.png" 2>/dev/null || true; fi; }
 
 # --- the display --------------------------------------------------------
 if [ -n "${KEL_E2E_DISPLAY:-}" ]; then
@@ -60,8 +38,6 @@ if [ -n "${KEL_E2E_DISPLAY:-}" ]; then
   done
   xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
 else
-  # shellcheck source=tests/e2e/xvfb.sh
-  . "$(dirname "$0")/xvfb.sh"
   start_xvfb "$work" || fail "Xvfb did not start"
 fi
 

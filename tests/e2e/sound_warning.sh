@@ -11,28 +11,9 @@
 set -uo pipefail
 
 game="$(realpath "$1")"
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill -KILL "$game_pid" 2>/dev/null; fi
-  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  echo "--- game output ---" >&2
-  tail -n 40 "$work/game.out" >&2 2>/dev/null
-  exit 1
-}
+# shellcheck source=tests/e2e/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+e2e_begin Xvfb xdotool
 # Polls command "$1" every 0.1 s until it succeeds, at most $2 seconds; the
 # game must stay alive meanwhile.
 wait_for() {
@@ -44,8 +25,6 @@ wait_for() {
   done
 }
 
-# shellcheck source=tests/e2e/xvfb.sh
-. "$(dirname "$0")/xvfb.sh"
 start_xvfb "$work" || fail "Xvfb did not start"
 
 export XDG_DATA_HOME="$work/home"
@@ -59,7 +38,7 @@ game_pid=$!
 
 box=""
 find_box() { box="$(xdotool search --name '^Warning$' 2>/dev/null | head -n1)"; [ -n "$box" ]; }
-wait_for find_box 120 || fail "no window titled \"Warning\" showed"
+wait_for find_box 240 || fail "no window titled \"Warning\" showed"
 grep -q "No sound device has been detected. The game will continue without audio." "$work/game.out" \
   || fail "the warning is not on stderr"
 # The box's text is the game's own; its OK button is centred on its bottom

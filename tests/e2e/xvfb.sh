@@ -1,4 +1,6 @@
-# Sourced by the scripts that start the real game in a display of their own.
+# shellcheck shell=bash
+# Sourced by the scripts that start the real game in a display of their own:
+# the display, and the opening and failure report the scripts share.
 #
 # start_xvfb FOLDER starts an Xvfb server (1280 x 1024 x 24, no TCP) on a
 # display number the server picks itself, writing its number and log into
@@ -22,4 +24,38 @@ start_xvfb() {
     sleep 0.1
   done
   return 1
+}
+
+# e2e_begin TOOL...: the opening every whole-game script shares. Exits 77
+# (skipped) when a tool is missing; makes the work folder `work`, clears
+# `xvfb_pid` and `game_pid`, and on exit ends the game and the display and
+# removes the work folder. Defines fail MESSAGE, which prints the message,
+# the game's event log ($work/events.log) and the end of its output
+# ($work/game.out), runs the caller's `on_fail` when there is one, and exits 1.
+e2e_begin() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
+      exit 77
+    fi
+  done
+  work="$(mktemp -d)"
+  xvfb_pid=""
+  game_pid=""
+  trap e2e_cleanup EXIT
+}
+e2e_cleanup() {
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill -KILL "$game_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+fail() {
+  echo "FAILED: $*" >&2
+  if declare -F on_fail >/dev/null; then on_fail; fi
+  echo "--- event log ---" >&2
+  cat "$work/events.log" >&2 2>/dev/null || true
+  echo "--- game output ---" >&2
+  tail -n 40 "$work/game.out" >&2 2>/dev/null || true
+  exit 1
 }
