@@ -30,7 +30,7 @@ KS_TEXTURE* KC_GUI_WLABEL::GetTexture() { return loaded ? font.texture : nullptr
 
 void KC_GUI_WLABEL::Draw() {
     if (!visible || !loaded) return;
-    font.Print(0.0f, 0.0f, L"%ls", text.c_str());
+    font.PrintText(0.0f, 0.0f, text);
 }
 
 void KC_GUI_WLABEL::RestoreResources() {
@@ -38,13 +38,13 @@ void KC_GUI_WLABEL::RestoreResources() {
         if (!IsRealTexture(font.texture)) font.texture = AcquireTexture(fontTextureName);
         return;
     }
-    if (g_ResourceManager == nullptr) return;
-    pugi::xml_document* document = g_ResourceManager->AcquireXml(fontName.c_str());
-    if (document == nullptr) return;
+    // The glyphs are the description's shared table.
+    std::shared_ptr<const KCGlyphTable> glyphs = KCGlyphTable::Acquire(fontName);
+    if (glyphs == nullptr) return;
     KS_TEXTURE* texture = AcquireTexture(fontTextureName);
     const KS_COLOR colour = font.colour;
     const int alignment = font.alignment;
-    loaded = font.Load(document, texture, static_cast<int>(text.size()) + 1);
+    loaded = font.Load(std::move(glyphs), texture, static_cast<int>(text.size()) + 1);
     font.colour = colour;
     font.alignment = alignment;
     if (loaded && lineHeight != 0) font.lineHeight = lineHeight;
@@ -52,7 +52,6 @@ void KC_GUI_WLABEL::RestoreResources() {
         ReleaseTexture(texture);
         font.texture = DefaultTexture();
     }
-    g_ResourceManager->ReleaseXml(document);
 }
 
 void KC_GUI_WLABEL::ReleaseResources() {

@@ -1,5 +1,8 @@
 #include "engine/media/KCFontLibrary.h"
 
+#include <memory>
+#include <utility>
+
 #include "engine/core/KelEngine.h"
 #include "engine/core/KelText.h"
 #include "engine/media/KCFont.h"
@@ -22,18 +25,17 @@ bool KCFontLibrary::Load(const char* resourceName) {
 }
 
 bool KCFontLibrary::LoadFonts(const pugi::xml_node& node) {
-    KCResourceManager* manager = KEL::g_ResourceManager;
     for (const pugi::xml_node entry : node.children()) {
         if (entry.type() != pugi::node_element) continue;
         const pugi::xml_attribute name = entry.attribute("name");
         const pugi::xml_attribute textureName = entry.attribute("texture");
         const pugi::xml_attribute xmlName = entry.attribute("xml");
         if (!name || !textureName || !xmlName || fonts.count(name.as_string()) != 0) continue;
-        pugi::xml_document* doc = manager != nullptr ? manager->AcquireXml(xmlName.as_string()) : nullptr;
-        if (doc == nullptr) KEL::FatalLoadError(xmlName.as_string());
+        // The glyphs are shared with every label of the same description.
+        std::shared_ptr<const KCGlyphTable> glyphs = KCGlyphTable::Acquire(xmlName.as_string());
+        if (glyphs == nullptr) KEL::FatalLoadError(xmlName.as_string());
         auto font = new KCFont;
-        font->Load(doc, KEL::AcquireTexture(textureName.as_string()), kFontCapacity);
-        manager->ReleaseXml(doc);
+        font->Load(std::move(glyphs), KEL::AcquireTexture(textureName.as_string()), kFontCapacity);
         fonts.emplace(name.as_string(), font);
     }
     return true;

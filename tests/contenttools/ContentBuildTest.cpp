@@ -117,7 +117,10 @@ TEST(ContentBuildTest, ArtIsOpaqueOrSeeThroughWhereItMustBe) {
 }
 
 // A font description and its atlas agree: size, and every glyph inside it.
-void ExpectFontMatchesAtlas(const std::string& xmlName, const std::string& textureName, bool gameForm) {
+// Without `only` the font holds the whole character set, else exactly the
+// characters of `only`.
+void ExpectFontMatchesAtlas(const std::string& xmlName, const std::string& textureName, bool gameForm,
+                            const std::string& only = "") {
     SCOPED_TRACE(xmlName);
     pugi::xml_document doc;
     const pugi::xml_node font = LoadResourceXml(doc, xmlName);
@@ -135,13 +138,19 @@ void ExpectFontMatchesAtlas(const std::string& xmlName, const std::string& textu
     int glyphs = 0;
     bool question = false;
     bool space = false;
+    std::string ids;
     for (pugi::xml_node c : font.child("chars").children("char")) {
         ++glyphs;
         const unsigned id = c.attribute("id").as_uint();
+        ids += static_cast<char>(id < 128 ? id : '#');
         question = question || id == '?';
         space = space || id == ' ';
         EXPECT_LE(c.attribute("x").as_int() + c.attribute("width").as_int(), atlas.width) << id;
         EXPECT_LE(c.attribute("y").as_int() + c.attribute("height").as_int(), atlas.height) << id;
+    }
+    if (!only.empty()) {
+        EXPECT_EQ(ids, only);
+        return;
     }
     // Basic Latin, the Latin-1 letters and the Cyrillic block.
     EXPECT_EQ(glyphs, 95 + 62 + 96);
@@ -155,12 +164,18 @@ TEST(ContentBuildTest, FontListNamesFontsWhoseAtlasesMatchTheirDescriptions) {
     const pugi::xml_node fonts = list.child("fonts");
     ASSERT_TRUE(fonts);
     int listed = 0;
+    int clues = 0;
     for (pugi::xml_node f : fonts.children()) {
         ++listed;
         ASSERT_TRUE(f.attribute("name") && f.attribute("texture") && f.attribute("xml"));
-        ExpectFontMatchesAtlas(f.attribute("xml").value(), f.attribute("texture").value(), true);
+        // The clue fonts print nothing but run lengths: the digits alone.
+        const bool clue = std::string(f.attribute("name").value()).rfind("clue_", 0) == 0;
+        ExpectFontMatchesAtlas(f.attribute("xml").value(), f.attribute("texture").value(), true,
+                               clue ? "0123456789" : "");
+        if (clue) ++clues;
     }
     EXPECT_EQ(listed, 4 + 8);  // and a clue font for each of the 8 cell sizes
+    EXPECT_EQ(clues, 8);
     ExpectFontMatchesAtlas("data/share/font gui_16.xml", "data/share/font gui_16.png", false);
 }
 

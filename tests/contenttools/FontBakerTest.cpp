@@ -189,6 +189,68 @@ TEST(FontBakerTest, CodesWithoutGlyphAreLeftOutAndReported) {
     }
 }
 
+TEST(FontBakerTest, CharacterListsAreReadAsUtf8) {
+    struct Good {
+        std::string text;
+        std::vector<char32_t> codes;
+    };
+    const Good good[] = {
+        {"0123456789", {U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9'}},
+        {"A\xC3\x85\xD0\x96\xE4\xB8\xAD\xF0\x9F\x98\x80", {U'A', 0xC5, 0x416, 0x4E2D, 0x1F600}},
+        {"aa", {U'a', U'a'}},
+        {"", {}},
+    };
+    for (const Good& g : good) EXPECT_EQ(KCFontBaker::CharactersOf(g.text), g.codes) << g.text;
+    const char* bad[] = {
+        "\x80",              // a continuation byte first
+        "\xFF",              // no UTF-8 lead byte
+        "\xC0\xAF",          // overlong '/'
+        "\xE0\x80\xAF",      // overlong, three bytes
+        "\xED\xA0\x80",      // a surrogate
+        "\xF4\x90\x80\x80",  // past U+10FFFF
+        "1\xE2\x82",         // cut inside a sequence
+        "\xC3" "A",          // a lead byte without its continuation
+    };
+    for (const char* text : bad) EXPECT_THROW(KCFontBaker::CharactersOf(text), std::runtime_error) << text;
+}
+
+// "--chars" bakes only the characters given: a digits-only font holds the
+// digits with the metrics of the whole font, on a far smaller atlas.
+TEST(FontBakerTest, ToolBakesOnlyTheCharactersAskedFor) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "fontbaker_chars";
+    std::filesystem::create_directories(dir);
+    const std::string tool = KEL_FONTBAKER;
+    const auto bake = [&](const std::string& name, const std::string& extra) {
+        const std::string command = tool + " --font " + kRegular + " --size 20 --png " + (dir / (name + ".png")).string() +
+                                    " --xml " + (dir / (name + ".xml")).string() + extra;
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_file((dir / (name + ".xml")).c_str())) << name;
+        return doc;
+    };
+    const pugi::xml_document whole = bake("whole", "");
+    const pugi::xml_document digits = bake("digits", " --chars 9876543210");
+    const pugi::xml_node full = whole.child("font");
+    const pugi::xml_node some = digits.child("font");
+    std::string ids;
+    const std::map<unsigned, CharRecord> all = ReadChars(full);
+    for (const auto& [id, record] : ReadChars(some)) {
+        ids += static_cast<char>(id);
+        ASSERT_EQ(all.count(id), 1u);
+        // The same glyph, only placed elsewhere in the atlas.
+        EXPECT_EQ(std::vector<int>({record.width, record.height, record.xoffset, record.yoffset, record.xadvance}),
+                  std::vector<int>({all.at(id).width, all.at(id).height, all.at(id).xoffset, all.at(id).yoffset,
+                                    all.at(id).xadvance}))
+            << id;
+    }
+    EXPECT_EQ(ids, "0123456789");
+    EXPECT_EQ(some.child("common").attribute("lineHeight").as_int(), full.child("common").attribute("lineHeight").as_int());
+    EXPECT_EQ(some.child("common").attribute("base").as_int(), full.child("common").attribute("base").as_int());
+    const int wholeTexels = full.child("common").attribute("scaleW").as_int() * full.child("common").attribute("scaleH").as_int();
+    const int digitTexels = some.child("common").attribute("scaleW").as_int() * some.child("common").attribute("scaleH").as_int();
+    EXPECT_LE(digitTexels * 16, wholeTexels);
+}
+
 TEST(FontBakerTest, WidgetFormHoldsTheSameGlyphsWithoutInfoOrKernings) {
     pugi::xml_document game;
     pugi::xml_document gui;
@@ -257,6 +319,9 @@ TEST(FontBakerTest, ToolFailsWithoutWritingForBadArguments) {
         tool + " --font " + kRegular + " --size 20x" + outputs,
         tool + " --font " + kRegular + outputs,
         tool + " --font " + kRegular + " --size 20 --png " + png + " 2>/dev/null",
+        tool + " --font " + kRegular + " --size 20 --chars ''" + outputs,
+        tool + " --font " + kRegular + " --size 20 --chars \"$(printf '\\377')\"" + outputs,
+        tool + " --font " + kRegular + " --size 20" + outputs + " --chars",
     };
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);

@@ -14,6 +14,7 @@
 #include "engine/gui/KC_GUI_WLABEL.h"
 #include "engine/gui/KelGuiResources.h"
 #include "engine/gui/KelGuiXml.h"
+#include "engine/media/KCFontLibrary.h"
 #include "engine/resources/KCStringTable.h"
 #include "tests/gui/ProbeWidget.h"
 #include "tests/media/MediaRenderer.h"
@@ -283,6 +284,64 @@ TEST_F(LabelResources, RestoreRestoreReleaseIsBalancedAndTextIsNeverAFormat) {
     EXPECT_EQ(RefCount(tex), before + 1);
     label->ReleaseResources();
     EXPECT_EQ(RefCount(tex), before);
+}
+
+// Every label of one description, and the font list's font of it, draw
+// with one glyph table; each keeps its own look and its own text's quads.
+TEST_F(LabelResources, LabelsAndTheFontListShareOneGlyphTablePerDescription) {
+    MountDataSet("font");
+    const std::string regular = "FONT='data/share/font regular_20.xml' FONT_TEXTURE='data/share/font regular_20.png'";
+    auto a = Create("<WLABEL ID='1' " + regular + " TEXT='Play' FONT_COLOR='FF102030' HOT_SPOT='0'/>");
+    auto b = Create("<WLABEL ID='2' " + regular + " TEXT='A longer label' LINE_HEIGHT='40'/>");
+    auto bold = Create(
+        "<WLABEL ID='3' FONT='data/share/font bold_20.xml' FONT_TEXTURE='data/share/font bold_20.png' TEXT='x'/>");
+    auto* first = static_cast<KC_GUI_WLABEL*>(a.get());
+    auto* second = static_cast<KC_GUI_WLABEL*>(b.get());
+    auto* other = static_cast<KC_GUI_WLABEL*>(bold.get());
+    for (KC_GUI_WLABEL* label : {first, second, other}) label->RestoreResources();
+    ASSERT_TRUE(first->loaded && second->loaded && other->loaded);
+    ASSERT_NE(first->font.glyphs, nullptr);
+    EXPECT_EQ(first->font.glyphs, second->font.glyphs);
+    EXPECT_NE(first->font.glyphs, other->font.glyphs);
+    EXPECT_EQ(first->font.FindGlyph('P')->font, first->font.glyphs.get());
+
+    {
+        KCFontLibrary library;
+        ASSERT_TRUE(library.Load("data/share/font fonts.xml"));
+        ASSERT_NE(library.Find("regular_20"), nullptr);
+        EXPECT_EQ(library.Find("regular_20")->glyphs, first->font.glyphs);
+        EXPECT_EQ(library.Find("bold_20")->glyphs, other->font.glyphs);
+        library.ReleaseTextures();
+    }
+
+    // The look stays each label's own.
+    EXPECT_EQ(first->font.colour, 0xFF102030u);
+    EXPECT_EQ(first->font.alignment, 0);
+    EXPECT_EQ(second->font.colour, 0xFFFFFFFFu);
+    EXPECT_EQ(second->font.alignment, 4);
+    EXPECT_EQ(second->font.lineHeight, 40u);
+    EXPECT_NE(first->font.lineHeight, 40u);
+    first->Draw();
+    second->Draw();
+    const auto draws = TakeDraws();
+    ASSERT_EQ(draws.size(), 1u) << "one texture: one batch";
+    EXPECT_EQ(draws[0].vertices.size(), 4u * (4 + 14)) << "'Play' and 'A longer label' (spaces have quads)";
+    // A label's quads are sized to its text, not to a fixed capacity.
+    EXPECT_EQ(first->font.vertices.size(), 4u * 4);
+    EXPECT_LE(first->font.vertices.capacity(), 4u * 5);
+    EXPECT_LE(first->font.indices.capacity(), 6u * 8);
+    EXPECT_EQ(first->font.text.capacity(), 0u) << "a label never formats, so it has no formatting buffer";
+
+    // A released label keeps its glyphs; the table goes with its last
+    // holder (the next label of that description reads it again).
+    const KCGlyphTable* shared = first->font.glyphs.get();
+    std::weak_ptr<const KCGlyphTable> watch = first->font.glyphs;
+    for (KC_GUI_WLABEL* label : {first, second, other}) label->ReleaseResources();
+    EXPECT_EQ(first->font.glyphs.get(), shared);
+    a.reset();
+    EXPECT_FALSE(watch.expired());
+    b.reset();
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(LabelResources, LabelWithoutItsDescriptionStaysUnloadedAndTriesAgain) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -63,12 +64,12 @@ TEST_F(Font, DescriptionFieldsGlyphsAndKernings) {
     EXPECT_EQ(font.face, "Test Sans");
     EXPECT_EQ(font.lineHeight, 20u);
     EXPECT_EQ(font.base, 16u);
-    ASSERT_EQ(font.glyphs.size(), 3u);
+    ASSERT_EQ(font.glyphs->size(), 3u);
     const KS_GLYPH* a = font.FindGlyph('A');
     ASSERT_NE(a, nullptr);
     // The first glyph of an id wins.
     EXPECT_EQ(a->xadvance, 12u);
-    EXPECT_EQ(a->font, &font);
+    EXPECT_EQ(a->font, font.glyphs.get());
     EXPECT_FLOAT_EQ(a->uL, 20.0f / 256);
     EXPECT_FLOAT_EQ(a->vT, 40.0f / 128);
     EXPECT_FLOAT_EQ(a->uR, 30.0f / 256);
@@ -78,8 +79,6 @@ TEST_F(Font, DescriptionFieldsGlyphsAndKernings) {
     EXPECT_EQ(font.FindGlyph('Z'), nullptr);
     EXPECT_EQ(font.state, KEL::RS_QUAD_DEFAULT);
     EXPECT_EQ(font.Capacity(), 600);
-    EXPECT_EQ(font.indices.size(), 601u * 6);
-    EXPECT_EQ(font.indices[6 * 600 + 5], 4 * 600 + 3);
 
     EXPECT_EQ(font.GetLineWidth(L"WV?A\nWWW"), 92);
 
@@ -116,6 +115,30 @@ TEST_F(Font, DescriptionFieldsGlyphsAndKernings) {
     EXPECT_EQ(font.colour, 0xFFFFFFFFu);
     EXPECT_EQ(font.alignment, 4);
     EXPECT_EQ(font.GetLineWidth(L"W"), 0);
+}
+
+// Glyphs are found by their code whatever its size: small codes through the
+// table's direct index, large ones by search.
+TEST(GlyphTable, FindsEachGlyphByItsCodeAndNoOther) {
+    const unsigned present[] = {0, 1, 65, 0x45F, 0x2FFF, 0x3000, 0x4E2D, 0x10FFFF, 0xFFFFFFFFu};
+    const unsigned absent[] = {2, 64, 66, 0x460, 0x2FFE, 0x3001, 0x4E2C, 0xFFFFFFFEu};
+    std::string xml = "<font><chars>";
+    for (unsigned code : present) {
+        xml += "<char id='" + std::to_string(code) + "' xadvance='" + std::to_string(code % 1000 + 1) + "'/>";
+    }
+    xml += "</chars></font>";
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str()));
+    const auto table = KCGlyphTable::FromDocument(&doc);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->size(), std::size(present));
+    for (unsigned code : present) {
+        const KS_GLYPH* g = table->Find(code);
+        ASSERT_NE(g, nullptr) << code;
+        EXPECT_EQ(g->xadvance, code % 1000 + 1) << code;
+    }
+    for (unsigned code : absent) EXPECT_EQ(table->Find(code), nullptr) << code;
+    EXPECT_EQ(KCGlyphTable::FromDocument(nullptr), nullptr);
 }
 
 // Two lines of widths 100 and 60 at (300, 200), for every alignment: where
@@ -195,11 +218,89 @@ TEST_F(Font, TextLongerThanTheBufferDrawsNothing) {
     // A capacity past what 16-bit indices reach is clamped.
     font.Reserve(1 << 20);
     EXPECT_EQ(font.Capacity(), KCFont::kMaxCapacity);
-    EXPECT_EQ(font.indices.back(), 4 * KCFont::kMaxCapacity + 3);
+    // A long text's quads each take {4k, 4k+1, 4k+2, 4k, 4k+2, 4k+3}.
+    constexpr int kLong = 2000;
+    font.Print(0, 0, L"%ls", std::wstring(kLong, L'W').c_str());
+    const auto longest = TakeDraws();
+    ASSERT_EQ(longest.size(), 1u);
+    ASSERT_EQ(longest[0].indices.size(), 6u * kLong);
+    for (std::size_t i = 0; i < longest[0].indices.size(); i += 6) {
+        const int k = static_cast<int>(i / 6 * 4);
+        const std::vector<int> quad(longest[0].indices.begin() + static_cast<std::ptrdiff_t>(i),
+                                    longest[0].indices.begin() + static_cast<std::ptrdiff_t>(i) + 6);
+        ASSERT_EQ(quad, (std::vector<int>{k, k + 1, k + 2, k, k + 2, k + 3})) << i / 6;
+    }
     font.Reserve(-3);
     EXPECT_EQ(font.Capacity(), 0);
     font.Print(0, 0, L"W");
     EXPECT_TRUE(Quads().empty());
+}
+
+// A font keeps the quads of the text it drew last and draws them again while
+// nothing changed; whatever changes before the next print, it draws exactly
+// what a font that never printed before draws.
+TEST_F(Font, ReprintingAfterAnyChangeDrawsWhatAFreshFontDraws) {
+    pugi::xml_document narrowDoc;
+    ASSERT_TRUE(narrowDoc.load_string(R"(<font><common lineHeight="30" scaleW="64" scaleH="64"/><chars>
+        <char id="87" x="0" y="0" width="5" height="7" xadvance="6"/>
+        <char id="86" x="8" y="0" width="4" height="7" xadvance="5"/></chars></font>)"));
+    auto narrow = KCGlyphTable::FromDocument(&narrowDoc);
+    struct Look {
+        std::wstring text = L"WAV\nVW";
+        float x = 100, y = 50;
+        int alignment = 4;
+        KS_COLOR colour = 0xFF000000;
+        unsigned lineHeight = 20;
+        bool narrowGlyphs = false;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(Look&);
+    };
+    const Case cases[] = {
+        {"nothing", [](Look&) {}},
+        {"another text of the same length", [](Look& l) { l.text = L"VAW\nWV"; }},
+        {"a longer text", [](Look& l) { l.text = L"WAVWAV\nVW"; }},
+        {"a shorter text", [](Look& l) { l.text = L"A"; }},
+        {"a text cut at its line feed", [](Look& l) { l.text = L"WAV"; }},
+        {"the position", [](Look& l) { l.x = -7, l.y = 300; }},
+        {"the alignment", [](Look& l) { l.alignment = 8; }},
+        {"the colour", [](Look& l) { l.colour = 0x80FF8040; }},
+        {"the line height", [](Look& l) { l.lineHeight = 33; }},
+        {"the glyphs", [](Look& l) { l.narrowGlyphs = true; }},
+    };
+    const auto apply = [&](KCFont& f, const Look& l) {
+        f.alignment = l.alignment;
+        f.colour = l.colour;
+        f.lineHeight = l.lineHeight;
+        if (l.narrowGlyphs) f.glyphs = narrow;
+        f.Print(l.x, l.y, L"%ls", l.text.c_str());
+        return TakeDraws();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Look look;
+        KCFont reused;
+        ASSERT_TRUE(reused.Load(&doc, texture, 600));
+        apply(reused, look);
+        apply(reused, look);
+        c.change(look);
+        const auto again = apply(reused, look);
+        KCFont fresh;
+        ASSERT_TRUE(fresh.Load(&doc, texture, 600));
+        const auto expected = apply(fresh, look);
+        ASSERT_EQ(again.size(), expected.size());
+        for (std::size_t d = 0; d < again.size(); ++d) {
+            ASSERT_EQ(again[d].vertices.size(), expected[d].vertices.size());
+            EXPECT_EQ(again[d].indices, expected[d].indices);
+            for (std::size_t i = 0; i < again[d].vertices.size(); ++i) {
+                const KS_VERTEX& v = again[d].vertices[i];
+                const KS_VERTEX& e = expected[d].vertices[i];
+                EXPECT_EQ(std::vector<float>({v.x, v.y, v.z, v.u, v.v}), std::vector<float>({e.x, e.y, e.z, e.u, e.v})) << i;
+                EXPECT_EQ(v.color, e.color) << i;
+            }
+        }
+    }
 }
 
 TEST_F(Font, PrintsThroughTheTransformsParent) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "tools/fontbaker/KCAtlasPacker.h"
 
@@ -76,6 +77,40 @@ std::vector<char32_t> KCFontBaker::GameCharacters() {
         if (c != 0xD7 && c != 0xF7) codes.push_back(c);  // letters only, not × and ÷
     }
     AddRange(codes, 0x400, 0x45F);
+    return codes;
+}
+
+std::vector<char32_t> KCFontBaker::CharactersOf(const std::string& utf8) {
+    std::vector<char32_t> codes;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        int extra = 0;
+        char32_t code = 0;
+        char32_t least = 0;  // the smallest code its length may carry
+        if (lead < 0x80) {
+            code = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            extra = 1, code = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2, code = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3, code = lead & 0x07, least = 0x10000;
+        } else {
+            throw std::runtime_error("characters are not UTF-8 at byte " + std::to_string(i));
+        }
+        if (extra > 0 && i + static_cast<std::size_t>(extra) >= utf8.size())
+            throw std::runtime_error("characters end inside a UTF-8 sequence");
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80)
+                throw std::runtime_error("characters are not UTF-8 at byte " + std::to_string(i));
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            throw std::runtime_error("characters are not UTF-8 at byte " + std::to_string(i));
+        codes.push_back(code);
+        i += 1 + static_cast<std::size_t>(extra);
+    }
     return codes;
 }
 

@@ -47,6 +47,11 @@ public:
     // letters of Latin-1 Supplement and Cyrillic U+0400..U+045F.
     static std::vector<char32_t> GameCharacters();
 
+    // The characters of a UTF-8 text, in its order (duplicates kept; the
+    // baker bakes each once). Throws std::runtime_error for text that is not
+    // UTF-8 (bad or overlong sequences, surrogates, codes past U+10FFFF).
+    static std::vector<char32_t> CharactersOf(const std::string& utf8);
+
     // "U+0041" for 'A'.
     static std::string CodeName(char32_t code);
 

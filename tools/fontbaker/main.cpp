@@ -1,12 +1,15 @@
 // kel_fontbaker: bakes a TrueType font into a PNG atlas and its XML description.
-//   kel_fontbaker --font FILE.ttf --size PX --png OUT.png --xml OUT.xml [--gui]
+//   kel_fontbaker --font FILE.ttf --size PX --png OUT.png --xml OUT.xml [--gui] [--chars TEXT]
 // --gui writes the widgets' form of the description (no "info", no kernings).
+// --chars bakes only the characters of TEXT (UTF-8) instead of the game's
+// whole character set.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tools/fontbaker/KCFontBaker.h"
 #include "tools/fontbaker/KCFontDescription.h"
@@ -16,7 +19,8 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: kel_fontbaker --font FILE.ttf --size PX --png OUT.png --xml OUT.xml [--gui]\n");
+                 "usage: kel_fontbaker --font FILE.ttf --size PX --png OUT.png --xml OUT.xml [--gui] "
+                 "[--chars TEXT]\n");
     return 2;
 }
 
@@ -24,6 +28,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
     std::string fontFile, pngFile, xmlFile;
+    std::string chars;
+    bool someChars = false;
     int size = 0;
     KELTools::KEFontForm form = KELTools::KEFontForm::Game;
     for (int i = 1; i < argc; ++i) {
@@ -33,6 +39,11 @@ int main(int argc, char** argv) {
         else if (arg == "--font" && hasValue) fontFile = argv[++i];
         else if (arg == "--png" && hasValue) pngFile = argv[++i];
         else if (arg == "--xml" && hasValue) xmlFile = argv[++i];
+        else if (arg == "--chars" && hasValue) {
+            chars = argv[++i];
+            someChars = true;
+            if (chars.empty()) return Usage();
+        }
         else if (arg == "--size" && hasValue) {
             char* end = nullptr;
             const long v = std::strtol(argv[++i], &end, 10);
@@ -45,8 +56,9 @@ int main(int argc, char** argv) {
     if (fontFile.empty() || pngFile.empty() || xmlFile.empty() || size == 0) return Usage();
 
     try {
-        const KELTools::KSBakedFont font =
-            KELTools::KCFontBaker::Bake(fontFile, size, KELTools::KCFontBaker::GameCharacters());
+        const std::vector<char32_t> codes = someChars ? KELTools::KCFontBaker::CharactersOf(chars)
+                                                      : KELTools::KCFontBaker::GameCharacters();
+        const KELTools::KSBakedFont font = KELTools::KCFontBaker::Bake(fontFile, size, codes);
         if (!font.missing.empty()) {
             std::string list;
             for (char32_t c : font.missing) list += " " + KELTools::KCFontBaker::CodeName(c);
