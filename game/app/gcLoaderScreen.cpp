@@ -1,5 +1,6 @@
 #include "game/app/gcLoaderScreen.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -63,6 +64,7 @@ gcLoaderScreen::gcLoaderScreen() {
             fill.SetSize(width, height);
             fill.SetHotSpot(0.0f, 0.0f, fill.hotSpot);
             fill.mesh.transform->position = {width / 2.0f, height / 2.0f, 0.0f};
+            fillOpaque_ = (colour >> 24) == 0xFFu;
         }
     }
     for (pugi::xml_node splash = list.first_child(); splash; splash = splash.next_sibling()) {
@@ -135,10 +137,15 @@ void gcLoaderScreen::AcquirePictures() {
 }
 
 bool gcLoaderScreen::Start() {
+    startPending_ = true;
+    animation.Start();
+    return true;
+}
+
+void gcLoaderScreen::StartLoader() {
+    startPending_ = false;
     startFailed_ = !KC_LOADER::Start();
     if (startFailed_) progress = 100;  // nothing will load: finish as a failure
-    animation.Start();
-    return !startFailed_;
 }
 
 int gcLoaderScreen::ExitCode() const {
@@ -151,6 +158,7 @@ void gcLoaderScreen::Update() {
     // After the first frame, one picture a frame: the next splash still
     // waiting, then the pictures under the splashes.
     if (drawnOnce_) {
+        if (startPending_) StartLoader();
         std::size_t next = 0;
         while (next < pending_.size() && pending_[next].path.empty()) ++next;
         if (next < pending_.size()) {
@@ -184,16 +192,31 @@ bool gcLoaderScreen::FadeSplash() {
     return true;
 }
 
+std::size_t gcLoaderScreen::CoveringSplash() const {
+    if (!fillOpaque_ || fill.mesh.texture == nullptr) return splashes.size();
+    for (std::size_t i = 0; i < splashes.size(); ++i) {
+        if ((splashes[i]->vertexArray[0].color >> 24) == 0xFFu) return i;
+    }
+    return splashes.size();
+}
+
 void gcLoaderScreen::Draw() {
     drawnOnce_ = true;
-    if (splashIndex >= splashes.size() && joined_) {
-        if (KCWindowManager* windows = Windows()) windows->Draw();
+    // What an opaque fill covers is not drawn: while a splash waits, the
+    // spinner turning under it changes nothing on screen, so every frame
+    // is the same scene (which the renderer does not draw again), and a
+    // fade draws only the splashes it mixes.
+    const std::size_t cover = CoveringSplash();
+    if (cover == splashes.size()) {
+        if (splashIndex >= splashes.size() && joined_) {
+            if (KCWindowManager* windows = Windows()) windows->Draw();
+        }
+        background.Draw();
+        logo.Draw();
+        animation.Draw();
     }
-    background.Draw();
-    logo.Draw();
-    animation.Draw();
-    for (auto it = splashes.rbegin(); it != splashes.rend(); ++it) {
-        KCQuad* quad = *it;
+    for (std::size_t i = std::min(cover + 1, splashes.size()); i-- > 0;) {
+        KCQuad* quad = splashes[i];
         const KS_COLOR alpha = quad->vertexArray[0].color & 0xFF000000u;
         for (KS_VERTEX& v : fill.vertexArray) v.color = (v.color & 0x00FFFFFFu) | alpha;
         if (fill.mesh.texture != nullptr) fill.Draw();

@@ -27,9 +27,13 @@ public:
     // and fill textures, the fade bots and the sprites.
     ~gcLoaderScreen() override;
 
-    // Starts the loader thread and the animation. False when the thread could
-    // not start (the loader then counts as failed).
+    // Starts the animation, and the loader thread once the first frame has
+    // been presented (it would compete with that frame for the cores): the
+    // update after the first drawn frame starts it. A thread that cannot
+    // start counts as a failed loader.
     bool Start() override;
+    // Whether the loader thread has been asked to start and has not yet.
+    bool LoaderStartPending() const { return startPending_; }
     // At 100 % with every splash fading: joins the loader and opens the
     // window "Fade_Transition"; true once it has been shown (at once when
     // there is no such window).
@@ -73,6 +77,10 @@ private:
         bool centred = false;
     };
     void DecodeSplash(std::size_t index);
+    void StartLoader();
+    // The first splash, from the top, whose opaque fill hides everything
+    // drawn before it; the number of splashes when none does.
+    std::size_t CoveringSplash() const;
     void DecodeThrough(std::size_t index);
     void RestorePictures();
     std::vector<PendingSplash> pending_;
@@ -80,5 +88,7 @@ private:
     bool picturesRestored_ = false;
     bool drawnOnce_ = false;
     bool startFailed_ = false;
+    bool startPending_ = false;
+    bool fillOpaque_ = false;  // the back colour has no transparency
     bool joined_ = false;  // the loader has returned: the windows are the main thread's
 };

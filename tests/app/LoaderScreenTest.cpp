@@ -2,11 +2,19 @@
 // key, and when the screen may finish.
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/KelEngine.h"
+#include "engine/platform/KCThread.h"
+#include "engine/render/KCRenderer.h"
+#include "engine/render/recording/KCRecordingDevice.h"
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/render/KCQuad.h"
 #include "engine/render/KS_TRANSFORM3.h"
@@ -14,6 +22,7 @@
 #include "game/app/gcApp.h"
 #include "game/app/gcLoaderScreen.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/TestImages.h"
 
 namespace {
 
@@ -45,6 +54,36 @@ protected:
         }
     }
     unsigned char Alpha(int splash) { return screen->splashes[splash]->vertexArray[0].color >> 24; }
+    void SetAlpha(int splash, unsigned alpha) {
+        for (KS_VERTEX& v : screen->splashes[splash]->vertexArray) v.color = (v.color & 0x00FFFFFFu) | (alpha << 24);
+    }
+    // A screen of two real pictures over a fill of the given alpha.
+    void RebuildWithPictures(int fillAlpha) {
+        const std::vector<std::uint8_t> red(4 * 4 * 4, 200), blue(4 * 4 * 4, 90);
+        for (const auto& [name, pixels] : {std::pair{"one", red}, std::pair{"two", blue}}) {
+            const std::vector<std::uint8_t> png = KELTest::EncodePng(4, 4, pixels);
+            folder.Write(std::string("splash/") + name + ".png", std::string(png.begin(), png.end()));
+        }
+        folder.Write("data/share/main/other/screen_loading.xml",
+                     "<screen><splashes back_color=\"" + std::to_string(fillAlpha) + " 10 20 30\">"
+                     "<a><FILE>splash/one.png</FILE></a><c><FILE>splash/two.png</FILE></c>"
+                     "</splashes></screen>\n");
+        delete screen;
+        KEL::FreeUnusedResources();
+        screen = new gcLoaderScreen;
+        KEL::g_LoaderScreen = screen;
+    }
+    // The textures of the draws of one frame of the screen.
+    std::vector<KS_DEVICE_TEXTURE> DrawnTextures() {
+        KEL::KCRecordingDevice* device = KEL::KCRecordingDevice::Current();
+        device->draws.clear();
+        EXPECT_EQ(KEL::g_Renderer->BeginFrame(), 1);
+        screen->Draw();
+        KEL::g_Renderer->EndFrame();
+        std::vector<KS_DEVICE_TEXTURE> textures;
+        for (const KEL::KS_RECORDED_DRAW& draw : device->draws) textures.push_back(draw.texture);
+        return textures;
+    }
 
     ResourcesFolder folder;
     gcLoaderScreen* screen = nullptr;
@@ -79,6 +118,85 @@ TEST_F(LoaderScreen, AFadeFirstDecodesTheSplashItUncovers) {
     EXPECT_NE(screen->splashes[1]->texture, nullptr);
     EXPECT_FLOAT_EQ(screen->splashes[1]->transform->position.y, 20.0f);
     EXPECT_EQ(Alpha(1), 255);
+}
+
+TEST_F(LoaderScreen, AFullyShownSplashOnAnOpaqueFillHidesWhatLiesUnderIt) {
+    RebuildWithPictures(255);
+    ASSERT_EQ(screen->splashes.size(), 2u);
+    ASSERT_NE(KEL::KCRecordingDevice::Current(), nullptr);
+    DrawnTextures();
+    screen->Update();  // the second splash is decoded after the first frame
+    const KS_DEVICE_TEXTURE fill = screen->fill.mesh.texture->texture;
+    const KS_DEVICE_TEXTURE first = screen->splashes[0]->texture->texture;
+    const KS_DEVICE_TEXTURE second = screen->splashes[1]->texture->texture;
+    ASSERT_NE(first, second);
+    const struct {
+        const char* what;
+        unsigned firstAlpha, secondAlpha;
+        std::vector<KS_DEVICE_TEXTURE> drawn;
+    } cases[] = {
+        {"the first splash shown: nothing under it", 255, 255, {fill, first}},
+        {"the first fading: the second shows through", 128, 255, {fill, second, fill, first}},
+        {"the first gone: the second on its fill", 0, 255, {fill, second, fill, first}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetAlpha(0, c.firstAlpha);
+        SetAlpha(1, c.secondAlpha);
+        EXPECT_EQ(DrawnTextures(), c.drawn);
+    }
+    // Two frames of a waiting splash, the spinner turning under it, are the
+    // same scene.
+    SetAlpha(0, 255);
+    const std::vector<KEL::KS_RECORDED_DRAW> before = (DrawnTextures(), KEL::KCRecordingDevice::Current()->draws);
+    RunTo(0.5f);
+    DrawnTextures();
+    const std::vector<KEL::KS_RECORDED_DRAW>& after = KEL::KCRecordingDevice::Current()->draws;
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        ASSERT_EQ(after[i].vertices.size(), before[i].vertices.size());
+        EXPECT_EQ(std::memcmp(after[i].vertices.data(), before[i].vertices.data(),
+                              after[i].vertices.size() * sizeof(KS_VERTEX)), 0);
+    }
+}
+
+TEST_F(LoaderScreen, AFillThatLetsThroughHidesNothing) {
+    RebuildWithPictures(128);
+    ASSERT_EQ(screen->splashes.size(), 2u);
+    DrawnTextures();
+    screen->Update();
+    const KS_DEVICE_TEXTURE fill = screen->fill.mesh.texture->texture;
+    const std::vector<KS_DEVICE_TEXTURE> drawn = DrawnTextures();
+    // Both splashes, each on its fill, over what lies under them.
+    ASSERT_GE(drawn.size(), 4u);
+    EXPECT_EQ(std::vector<KS_DEVICE_TEXTURE>(drawn.end() - 4, drawn.end()),
+              (std::vector<KS_DEVICE_TEXTURE>{fill, screen->splashes[1]->texture->texture, fill,
+                                              screen->splashes[0]->texture->texture}));
+}
+
+std::atomic<int> g_LoaderRuns{0};
+int CountRun(void*) {
+    g_LoaderRuns += 1;
+    return 1;
+}
+
+TEST_F(LoaderScreen, TheLoaderThreadStartsOnlyAfterTheFirstFrame) {
+    g_LoaderRuns = 0;
+    screen->threadFn = &CountRun;
+    EXPECT_TRUE(screen->Start());
+    EXPECT_TRUE(screen->LoaderStartPending());
+    screen->Update();  // the update before the first frame
+    EXPECT_EQ(screen->thread, nullptr);
+    screen->Draw();
+    EXPECT_EQ(screen->thread, nullptr);
+    screen->Update();  // the first frame has been presented
+    EXPECT_FALSE(screen->LoaderStartPending());
+    ASSERT_NE(screen->thread, nullptr);
+    screen->Join();
+    EXPECT_EQ(g_LoaderRuns.load(), 1);
+    EXPECT_EQ(screen->ExitCode(), 1);
+    screen->Update();
+    EXPECT_EQ(g_LoaderRuns.load(), 1);  // once
 }
 
 TEST_F(LoaderScreen, SplashesAreReadFromRegularFilesOnly) {

@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include <AL/alc.h>
+#include <AL/efx.h>
+
 #include "engine/platform/KCThread.h"
 #include "engine/sound/KCSoundStream.h"
 #include "tests/support/EngineFixture.h"
@@ -180,6 +183,27 @@ TEST_F(NullDriverTest, ABackgroundOpenIsWaitedForByTheStreamsAndTheClose) {
     EXPECT_TRUE(stream->Play());  // it has the device's context
     device.Close();
     EXPECT_FALSE(device.IsOpen());
+}
+
+TEST_F(NullDriverTest, TheContextFeedsNoEffectSendsAndPlaysAsManySourcesAsTheEngineAllows) {
+    KCSoundDevice device;
+    ASSERT_EQ(device.Open(), 1);
+    auto* al = static_cast<ALCdevice*>(device.device);
+    ALCint sends = -1;
+    alcGetIntegerv(al, ALC_MAX_AUXILIARY_SENDS, 1, &sends);
+    EXPECT_EQ(sends, 0);  // OpenAL Soft's default is two per voice
+    // Every source the engine may have: mono effects and stereo music.
+    const std::vector<unsigned char> mono = ToneOgg(500.0, 0.3);
+    const std::vector<unsigned char> stereo = ToneOgg(500.0, 0.3, 2);
+    std::vector<KCSoundStream*> streams;
+    for (int i = 0; i < KEL::kMaxSoundSources; ++i) {
+        const std::vector<unsigned char>& tone = i < 2 ? stereo : mono;
+        streams.push_back(device.CreateStream(tone.data(), tone.size(), 1, true));
+        ASSERT_NE(streams.back(), nullptr);
+        EXPECT_TRUE(streams.back()->Play()) << "source " << i;
+    }
+    EXPECT_EQ(KEL::g_SoundSourceCount.load(), KEL::kMaxSoundSources);
+    device.Close();
 }
 
 TEST_F(NullDriverTest, ClosingTheDeviceReleasesLiveSourcesAndLaterCallsAreHarmless) {

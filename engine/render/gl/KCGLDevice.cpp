@@ -458,6 +458,7 @@ void KCGLDevice::Execute(const KS_GL_COMMAND& c) {
         glMatrixKnown_ = true;
     }
     const GLuint texture = c.texture != 0 ? static_cast<GLuint>(c.texture) : white_;
+    if (!unfilled_.empty()) FillWithZeros(texture);
     if (texture != glTexture_) {
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexture_ = texture;
@@ -622,8 +623,10 @@ KS_DEVICE_TEXTURE KCGLDevice::CreateTexture(int width, int height) {
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+    // Storage only: a texture is nearly always filled whole by the upload
+    // that follows, and writing zeros first would cost a second pass over
+    // every picture. One that is drawn before any upload is zeroed then.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexture_ = name;
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
@@ -631,14 +634,34 @@ KS_DEVICE_TEXTURE KCGLDevice::CreateTexture(int width, int height) {
         glTexture_ = white_;
         return 0;
     }
+    unfilled_[name] = {width, height};
     textureVersions_[name] = ++lastVersion_;
     return name;
+}
+
+void KCGLDevice::FillWithZeros(GLuint name) {
+    auto it = unfilled_.find(name);
+    if (it == unfilled_.end()) return;
+    const auto [width, height] = it->second;
+    unfilled_.erase(it);
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexture_ = name;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
 }
 
 bool KCGLDevice::UpdateTexture(KS_DEVICE_TEXTURE texture, const std::uint8_t* rgba, int width, int height) {
     if (context_ == nullptr || texture == 0 || rgba == nullptr) return false;
     TextureChanging();
     const auto name = static_cast<GLuint>(texture);
+    if (auto it = unfilled_.find(name); it != unfilled_.end()) {
+        if (it->second == std::pair{width, height}) {
+            unfilled_.erase(it);  // filled whole now
+        } else {
+            FillWithZeros(name);
+        }
+    }
     glBindTexture(GL_TEXTURE_2D, name);
     glTexture_ = name;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -658,6 +681,7 @@ void KCGLDevice::DestroyTexture(KS_DEVICE_TEXTURE texture) {
     }
     glDeleteTextures(1, &name);
     textureVersions_.erase(name);
+    unfilled_.erase(name);
 }
 
 std::vector<std::uint8_t> KCGLDevice::ReadBackBuffer() {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -104,6 +105,9 @@ private:
     // Before a texture changes: the recorded draws that read it must be
     // drawn with its old contents.
     void TextureChanging();
+    // Gives a texture created without contents its zeros (nothing when it
+    // has been filled).
+    void FillWithZeros(GLuint name);
     void Release();
     static int WindowEvent(void* device, SDL_Event* event);
 
@@ -141,6 +145,8 @@ private:
     // Each texture's contents version, raised at every upload.
     std::unordered_map<GLuint, std::uint64_t> textureVersions_;
     std::uint64_t lastVersion_ = 0;
+    // Textures whose storage holds nothing defined yet, with their sizes.
+    std::unordered_map<GLuint, std::pair<int, int>> unfilled_;
 
     // The states GL has, while drawing.
     KS_GL_DRAW_STATES glStates_;

@@ -1,14 +1,30 @@
 #include "engine/sound/openal/KCOpenALBackend.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+
+#include "engine/sound/KCSoundStream.h"
 
 namespace KEL {
 
 namespace {
 ALCdevice* AsDevice(void* device) { return static_cast<ALCdevice*>(device); }
 ALCcontext* AsContext(void* context) { return static_cast<ALCcontext*>(context); }
+
+// What the engine plays at once: at most kMaxSoundSources sources, a couple
+// of them stereo (music), and no effect sends. OpenAL Soft sizes every mixing
+// voice for the sends it may feed (two by default), and its context holds a
+// few hundred voices, so asking for none saves most of a megabyte; newer
+// versions also size their voice pool by the source counts.
+constexpr ALCint kStereoSources = 2;
+constexpr ALCint kContextAttributes[] = {
+    ALC_MONO_SOURCES, kMaxSoundSources - kStereoSources, ALC_STEREO_SOURCES, kStereoSources,
+    ALC_MAX_AUXILIARY_SENDS, 0,
+};
 
 int SourceInt(unsigned source, ALenum what) {
     ALint value = 0;
@@ -23,7 +39,11 @@ void KCOpenALBackend::CloseDevice(void* device) {
     if (device != nullptr) alcCloseDevice(AsDevice(device));
 }
 
-void* KCOpenALBackend::CreateContext(void* device) { return alcCreateContext(AsDevice(device), nullptr); }
+void* KCOpenALBackend::CreateContext(void* device) {
+    ALCint attributes[std::size(kContextAttributes) + 1] = {};
+    std::copy(std::begin(kContextAttributes), std::end(kContextAttributes), attributes);
+    return alcCreateContext(AsDevice(device), attributes);
+}
 
 void KCOpenALBackend::DestroyContext(void* context) {
     if (context != nullptr) alcDestroyContext(AsContext(context));
@@ -125,9 +145,10 @@ void* KCOpenALLoopback::OpenDevice() {
 }
 
 void* KCOpenALLoopback::CreateContext(void* dev) {
-    const ALCint attributes[] = {
-        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, rate, 0,
+    ALCint attributes[std::size(kContextAttributes) + 7] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, rate,
     };
+    std::copy(std::begin(kContextAttributes), std::end(kContextAttributes), attributes + 6);
     return alcCreateContext(AsDevice(dev), attributes);
 }
 
