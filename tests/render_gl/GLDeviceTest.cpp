@@ -261,4 +261,100 @@ TEST_F(GLDevice, DrawsBeforeATextureChangesWithinASceneKeepItsOldPixels) {
     ExpectColor(At(130, 30), {255, 0, 0, 255}, 0, "drawn after the destruction");
 }
 
+// Scenes drawn only within their damage give the pixels of the same scenes
+// drawn in full. The back buffer is larger than the window, so the scenes
+// go to the framebuffer object, which keeps the previous scene.
+TEST_F(GLDevice, ScenesDrawnWithinTheirDamageMatchScenesDrawnInFull) {
+    KEL::g_DesktopWidth = 1280;
+    KEL::g_DesktopHeight = 1024;
+    renderer->SetDisplayMode(1024, 768, true, true);
+    ASSERT_EQ(gl->Width(), 1280);
+    KS_TEXTURE* t = renderer->CreateTexture(2, 2, 0xFF00FF00);
+    ASSERT_NE(t, nullptr);
+    const auto filled = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        std::vector<std::uint8_t> p(2 * 2 * 4, 255);
+        for (std::size_t i = 0; i < p.size(); i += 4) {
+            p[i] = r;
+            p[i + 1] = g;
+            p[i + 2] = b;
+        }
+        return p;
+    };
+    struct Scene {
+        const char* what;
+        float markerX = 100;
+        int litCell = -1;
+        bool window = false;       // a window over the board, drawn before the marker
+        bool clearInside = false;  // a clear before the marker
+        bool blueTexture = false;
+        KS_COLOR top = 0x80FFFFFF;  // a half-transparent bar drawn last
+        bool partial = true;        // drawn within its damage only
+    };
+    const Scene scenes[] = {
+        {"first", 100, -1, false, false, false, 0x80FFFFFF, false},
+        {"a moved marker", 140},
+        {"a changed cell colour", 140, 37},
+        {"a window opening in the middle", 140, 37, true},
+        {"the window's texture changed", 140, 37, true, false, true},
+        {"a clear in the middle", 140, 37, true, true, true, 0x80FFFFFF, false},
+        {"no clear again", 140, 37, true, false, true, 0x80FFFFFF, false},
+        {"changes at both ends", 300, 12, true, false, true, 0x8000FFFF},
+        {"the window closed", 300, 12, false, false, true, 0x8000FFFF},
+    };
+    const auto draw = [&](const Scene& s) {
+        Rect(0, 0, 1024, 768, 0xFF203040, kFlat);
+        for (int i = 0; i < 10; ++i) {
+            for (int j = 0; j < 10; ++j) {
+                Rect(300.0f + 30 * j, 200.0f + 30 * i, 28, 28, i * 10 + j == s.litCell ? 0xFFFF8000 : 0xFFE0E0E0, kFlat);
+            }
+        }
+        if (s.window) Rect(50, 300, 180, 120, 0xFFFFFFFF, kTexturedPoint, t);
+        if (s.clearInside) {
+            renderer->Flush();
+            renderer->Clear();
+        }
+        Rect(s.markerX, 40, 50, 50, 0xFF00C000, kFlat);
+        Rect(0, 700, 1024, 20, s.top, kFlat);
+    };
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.windowID = SDL_GetWindowID(window);
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    const auto run = [&](bool tracking) {
+        gl->SetDamageTracking(tracking);
+        SDL_PushEvent(&exposed);  // the first scene is drawn in full
+        std::vector<std::vector<std::uint8_t>> frames;
+        bool blue = false;
+        gl->UpdateTexture(t->texture, filled(0, 255, 0).data(), 2, 2);
+        for (const Scene& s : scenes) {
+            SCOPED_TRACE(s.what);
+            if (s.blueTexture != blue) {
+                blue = s.blueTexture;
+                gl->UpdateTexture(t->texture, blue ? filled(0, 0, 255).data() : filled(0, 255, 0).data(), 2, 2);
+            }
+            const auto before = gl->SceneCounts();
+            Frame([&] { draw(s); });
+            const auto after = gl->SceneCounts();
+            EXPECT_EQ(after.drawn - before.drawn, 1u);
+            EXPECT_EQ(after.partial - before.partial, tracking && s.partial ? 1u : 0u);
+            frames.push_back(pixels);
+        }
+        return frames;
+    };
+    // The first scene after the mode change is drawn in full either way.
+    const auto full = run(false);
+    const auto damaged = run(true);
+    ASSERT_EQ(full.size(), damaged.size());
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        SCOPED_TRACE(scenes[i].what);
+        ASSERT_EQ(full[i].size(), damaged[i].size());
+        std::size_t differing = 0;
+        for (std::size_t k = 0; k < full[i].size(); ++k) differing += full[i][k] != damaged[i][k];
+        EXPECT_EQ(differing, 0u);
+    }
+    // The scenes differ from one another, so the test could tell.
+    EXPECT_NE(full[0], full[1]);
+    renderer->SetDisplayMode(1024, 768, false, true);
+}
+
 }  // namespace

@@ -98,6 +98,7 @@ void KCGLDevice::Release() {
     ReleaseFramebufferObject();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = nullptr;
+    windowBuffer_.Detach();
 }
 
 int KCGLDevice::Create(void* nativeWindow, int width, int height) {
@@ -174,6 +175,7 @@ int KCGLDevice::Create(void* nativeWindow, int width, int height) {
         Release();
         return -1;
     }
+    windowBuffer_.Attach(window_);
     SDL_AddEventWatch(&KCGLDevice::WindowEvent, this);
     return 1;
 }
@@ -491,6 +493,8 @@ void KCGLDevice::Execute(const KS_GL_COMMAND& c) {
 void KCGLDevice::ExecutePending() {
     const auto& commands = frame_.Commands();
     if (executed_ >= commands.size()) return;
+    // Drawn outside a scene, the buffer no longer holds the scene on screen.
+    if (!inScene_) redrawAll_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     if (!frame_.Vertices().empty() || !frame_.Indices().empty()) {
         glBindVertexArray(meshVao_);
@@ -537,6 +541,8 @@ int KCGLDevice::BeginScene() {
         redrawAll_ = true;
     }
     target_ = target;
+    // A scene begun again after part of it was drawn left those draws behind.
+    if (inScene_ && !resolved_ && executed_ > 0) redrawAll_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, width_, height_);
     frame_.Reset();
@@ -575,16 +581,51 @@ void KCGLDevice::Resolve(bool force) {
     // Something already drawn this scene (a texture changed under it) means
     // the back buffer no longer holds the picture on screen.
     const bool started = executed_ > 0;
-    if (!force && !started && !redrawAll_.exchange(false) && frame_.SamePicture(shown_)) {
+    const bool redraw = redrawAll_.exchange(false);
+    if (!force && !started && !redraw && frame_.SamePicture(shown_)) {
         ++sceneCounts_.unchanged;
         lastSceneUnchanged_ = true;
         return;
     }
     lastSceneUnchanged_ = false;
-    ExecutePending();
+    KS_GL_DAMAGE damage;
+    damage.full = true;
+    if (damageTracking_ && !started && !redraw && TargetHoldsShown()) {
+        damage = ComputeDamage(shown_, frame_, width_, height_);
+    }
+    if (damage.full) {
+        ExecutePending();
+    } else {
+        ExecuteWithin(damage);
+        ++sceneCounts_.partial;
+    }
     ++sceneCounts_.drawn;
     presentPending_ = true;
     std::swap(frame_, shown_);
+}
+
+bool KCGLDevice::TargetHoldsShown() const {
+    // The framebuffer object keeps whatever was drawn into it last; the
+    // window's back buffer does when it is the one presented last.
+    return target_ != 0 || windowBuffer_.Age() == 1;
+}
+
+// Every command is drawn once per rectangle, the scissor keeping it inside:
+// the pixels outside come out the same without being drawn.
+void KCGLDevice::ExecuteWithin(const KS_GL_DAMAGE& damage) {
+    glEnable(GL_SCISSOR_TEST);
+    bool uploaded = false;
+    for (const KS_GL_RECT& r : damage.rects) {
+        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        if (!uploaded) {
+            ExecutePending();
+            uploaded = true;
+        } else {
+            for (const KS_GL_COMMAND& c : frame_.Commands()) Execute(c);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    executed_ = frame_.Commands().size();
 }
 
 void KCGLDevice::EndScene() {

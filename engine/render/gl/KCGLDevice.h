@@ -9,9 +9,12 @@
 // A scene is recorded (KCGLFrame) and drawn when it ends, in one upload of
 // its vertices. A scene whose picture is the one already on screen is not
 // drawn nor presented again: the window keeps showing it, which on a software
-// rasteriser saves the whole frame's fill. The window being exposed, resized
-// or shown, a new back buffer, and a texture changed while a scene is open
-// make the next scene draw in full.
+// rasteriser saves the whole frame's fill. A scene that differs is drawn only
+// within its damage (KCGLDamage) when the buffer it is drawn into still holds
+// the scene before it: the framebuffer object always does, the window's back
+// buffer when the window system says its age is 1. The window being exposed,
+// resized or shown, a new back buffer, and a texture changed while a scene is
+// open make the next scene draw in full.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -22,7 +25,9 @@
 #include <epoxy/gl.h>
 
 #include "engine/render/KIRenderDevice.h"
+#include "engine/render/gl/KCGLDamage.h"
 #include "engine/render/gl/KCGLFrame.h"
+#include "engine/render/gl/KCGLWindowBuffer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -72,10 +77,12 @@ public:
     // The back buffer as RGBA8, row 0 on top (before the frame is presented):
     // the open scene is drawn first, even when its picture is on screen.
     std::vector<std::uint8_t> ReadBackBuffer();
-    // Scenes drawn and scenes left undrawn (their picture was on screen).
+    // Scenes drawn and scenes left undrawn (their picture was on screen);
+    // of those drawn, the ones drawn only within their damage.
     struct KS_SCENE_COUNTS {
         std::uint64_t drawn = 0;
         std::uint64_t unchanged = 0;
+        std::uint64_t partial = 0;
     };
     KS_SCENE_COUNTS SceneCounts() const { return sceneCounts_; }
     bool LastSceneUnchanged() const override { return lastSceneUnchanged_; }
@@ -85,6 +92,9 @@ public:
     // Makes this device's context current on the calling thread.
     void MakeCurrent();
     int Width() const { return width_; }
+    // On (the default), a changed scene is drawn only within its damage
+    // where the buffer allows; off, every changed scene is drawn in full.
+    void SetDamageTracking(bool on) { damageTracking_ = on; }
     int Height() const { return height_; }
 
 private:
@@ -99,6 +109,10 @@ private:
     void Resolve(bool force);
     // Draws the recorded commands from executed_ on.
     void ExecutePending();
+    // Whether the buffer drawn into holds the scene on screen (shown_).
+    bool TargetHoldsShown() const;
+    // Draws the whole recorded scene, clipped to the damage.
+    void ExecuteWithin(const KS_GL_DAMAGE& damage);
     void Execute(const KS_GL_COMMAND& command);
     void ApplyStates(const KS_GL_DRAW_STATES& states);
     void ClearNow(KS_COLOR color, float depth);
@@ -163,6 +177,8 @@ private:
     std::atomic<bool> redrawAll_{true};
     KS_SCENE_COUNTS sceneCounts_;
     bool lastSceneUnchanged_ = false;
+    bool damageTracking_ = true;
+    KCGLWindowBuffer windowBuffer_;
 
     // The depth buffer needs clearing only after a draw with the depth test
     // on (or a different clear depth) since the last clear.

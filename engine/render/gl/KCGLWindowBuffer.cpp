@@ -1,0 +1,65 @@
+#include "engine/render/gl/KCGLWindowBuffer.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+#include <cstring>
+
+namespace KEL {
+namespace {
+
+constexpr int kBackBufferAge = 0x20F4;  // GLX_BACK_BUFFER_AGE_EXT
+
+// Whether the space-separated list names the extension.
+bool Lists(const char* list, const char* name) {
+    const std::size_t n = std::strlen(name);
+    for (const char* p = list; p != nullptr && *p != '\0';) {
+        const char* end = std::strchr(p, ' ');
+        const std::size_t len = end ? static_cast<std::size_t>(end - p) : std::strlen(p);
+        if (len == n && std::strncmp(p, name, n) == 0) return true;
+        p = end ? end + 1 : nullptr;
+    }
+    return false;
+}
+
+}  // namespace
+
+void KCGLWindowBuffer::Attach(SDL_Window* window) {
+    queryDrawable_ = nullptr;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    // Only a GLX context counts, and one already loaded: an EGL context on
+    // X11 does not load the GLX library.
+    void* glx = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (glx == nullptr) glx = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (glx == nullptr) return;
+    using CurrentContext = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    using Extensions = const char* (*)(void* display, int screen);
+    auto currentContext = reinterpret_cast<CurrentContext>(dlsym(glx, "glXGetCurrentContext"));
+    auto currentDrawable = reinterpret_cast<CurrentDrawable>(dlsym(glx, "glXGetCurrentDrawable"));
+    auto extensions = reinterpret_cast<Extensions>(dlsym(glx, "glXQueryExtensionsString"));
+    auto query = reinterpret_cast<QueryDrawable>(dlsym(glx, "glXQueryDrawable"));
+    // The handle stays open: the library stays loaded as long as the context.
+    if (currentContext == nullptr || currentDrawable == nullptr || extensions == nullptr || query == nullptr) return;
+    if (currentContext() == nullptr || currentDrawable() != info.info.x11.window) return;
+    if (!Lists(extensions(info.info.x11.display, DefaultScreen(info.info.x11.display)), "GLX_EXT_buffer_age")) return;
+    display_ = info.info.x11.display;
+    drawable_ = info.info.x11.window;
+    queryDrawable_ = query;
+#else
+    (void)window;
+#endif
+}
+
+int KCGLWindowBuffer::Age() const {
+    if (queryDrawable_ == nullptr) return 0;
+    unsigned age = 0;
+    queryDrawable_(display_, drawable_, kBackBufferAge, &age);
+    return static_cast<int>(age);
+}
+
+}  // namespace KEL
