@@ -282,9 +282,9 @@ std::vector<const char*> gcGame::MenuWindowNames() const {
 
 std::vector<const char*> gcGame::FirstScreenWindowNames() const {
     // Only what the first frame of the game shows: every other window loads
-    // on its first opening, which costs a frame of a few milliseconds (its
-    // pictures are small), while preloaded ones would hold their textures
-    // from the start whether the player ever opens them or not.
+    // on its first opening, which lengthens that one frame (its pictures are
+    // small), while preloaded ones would hold their textures from the start
+    // whether the player ever opens them or not.
     if (IsDesktop()) return {"Title", "Title_Top"};
     return {"Packs", "Sidebar"};
 }
