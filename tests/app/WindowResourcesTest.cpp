@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KelEngine.h"
+#include "engine/gui/KCGUI_Root.h"
 #include "engine/gui/KC_GUI_OBJECT.h"
 #include "engine/pages/KCPages.h"
-#include "engine/gui/KCGUI_Root.h"
 #include "engine/render/KCRenderer.h"
 #include "engine/render/recording/KCRecordingDevice.h"
 #include "engine/windows/KCWindow.h"
