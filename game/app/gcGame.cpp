@@ -280,6 +280,15 @@ std::vector<const char*> gcGame::MenuWindowNames() const {
     return names;
 }
 
+std::vector<const char*> gcGame::FirstScreenWindowNames() const {
+    // Only what the first frame of the game shows: every other window loads
+    // on its first opening, which lengthens that one frame (its pictures are
+    // small), while preloaded ones would hold their textures from the start
+    // whether the player ever opens them or not.
+    if (IsDesktop()) return {"Title", "Title_Top"};
+    return {"Packs", "Sidebar"};
+}
+
 void gcGame::ReleaseWindowResources(bool atShutdown) {
     for (KCWindow* window : context->windows.loaded) {
         if (!window->resourcesLoaded) continue;
@@ -294,7 +303,7 @@ bool gcGame::PreloadMenuWindows() {
     ReleaseWindowResources(false);
     KEL::FreeUnusedResources();
     if (IsDesktop() && cursor.sprite) cursor.sprite->Restore();
-    for (const char* name : MenuWindowNames()) {
+    for (const char* name : FirstScreenWindowNames()) {
         if (KCWindow* window = context->windows.FindWindow(name)) window->LoadResources();
     }
     return true;

@@ -69,14 +69,18 @@ public:
     // failing step, or when the loader was asked to stop between steps. A
     // missing player template or sound list is the fatal load error.
     bool Init();
-    // Releases every loaded window's resources and loads those of the menu
-    // windows (and the cursor's texture on desktops); a menu window that is
-    // not loaded is skipped. Always true.
+    // Releases every loaded window's resources and loads those of the first
+    // screen's windows (and the cursor's texture on desktops); a window that
+    // is not loaded is skipped. The other menu windows load their resources
+    // when they are first opened. Always true.
     bool PreloadMenuWindows();
     // Releases the menu windows' resources. Always true.
     bool UnloadMenuWindows();
     // The menu windows in their order (the title windows on desktops only).
     std::vector<const char*> MenuWindowNames() const;
+    // The windows loaded before the first screen shows: the title's on
+    // desktops, else the packs screen's, which comes first there.
+    std::vector<const char*> FirstScreenWindowNames() const;
 
     // The game phase's frame. While a purchase is busy only the spinner runs.
     int Update();

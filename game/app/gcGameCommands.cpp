@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/KelText.h"
+#include "engine/windows/KCWindow.h"
 #include "engine/windows/KCWindowManager.h"
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
@@ -119,6 +120,12 @@ void gcGame::CloseLevel() {
     gameplay.Hide();
     // After the level: a window hidden now sees no level to resume.
     for (const char* name : kLevelWindows) HideOpen(context->windows, name, true);
+    // What the level showed (its questions, menus, finish screens, popups)
+    // gives its pictures back now; a window still closing keeps them until
+    // its closing ends. The menus coming next load theirs as they open.
+    for (KCWindow* window : context->windows.loaded) {
+        if (window->resourcesLoaded && (!window->shown || window->IsHiding())) window->ReleaseResources();
+    }
 }
 
 void gcGame::ShowTrophies() {
