@@ -12,7 +12,10 @@
 // rasteriser saves the whole frame's fill. A scene that differs is drawn only
 // within its damage (KCGLDamage) when the buffer it is drawn into still holds
 // the scene before it: the framebuffer object always does, the window's back
-// buffer when the window system says its age is 1. The window being exposed,
+// buffer when the window system says its age is 1, or when the frame before
+// was presented by copying its damage onto the window (GLX_MESA_copy_sub_buffer,
+// taken on software rasterisers only), which leaves the back buffer as it
+// was. The window being exposed,
 // resized or shown, a new back buffer, and a texture changed while a scene is
 // open make the next scene draw in full.
 #include <atomic>
@@ -112,6 +115,7 @@ private:
     bool TargetHoldsShown() const;
     // Draws the whole recorded scene, clipped to the damage.
     void ExecuteWithin(const KS_GL_DAMAGE& damage);
+    void PresentByCopy();
     void Execute(const KS_GL_COMMAND& command);
     void ApplyStates(const KS_GL_DRAW_STATES& states);
     void ClearNow(KS_COLOR color, float depth);
@@ -173,6 +177,9 @@ private:
     bool lastSceneUnchanged_ = false;
     bool damageTracking_ = true;
     KCGLWindowBuffer windowBuffer_;
+    KS_GL_DAMAGE presentDamage_;   // what the scene to present changed
+    bool backHoldsShown_ = false;  // the window's back buffer holds shown_
+    bool frontStale_ = false;      // the window misses a scene drawn since
 
     // The depth buffer needs clearing only after a draw with the depth test
     // on (or a different clear depth) since the last clear.
