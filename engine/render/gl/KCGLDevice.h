@@ -11,13 +11,13 @@
 // drawn nor presented again: the window keeps showing it, which on a software
 // rasteriser saves the whole frame's fill. A scene that differs is drawn only
 // within its damage (KCGLDamage) when the buffer it is drawn into still holds
-// the scene before it: the framebuffer object always does, the window's back
-// buffer when the window system says its age is 1, or when the frame before
-// was presented by copying its damage onto the window (GLX_MESA_copy_sub_buffer,
-// taken on software rasterisers only), which leaves the back buffer as it
-// was. The window being exposed,
-// resized or shown, a new back buffer, and a texture changed while a scene is
-// open make the next scene draw in full.
+// the scene before it: the framebuffer object always does; the window's back
+// buffer does when the window system says its age is 1, or when the frame
+// before was presented by copying its damage onto the window
+// (GLX_MESA_copy_sub_buffer, taken on software rasterisers only), which
+// leaves the back buffer as it was. The window being exposed, resized or
+// shown, a new back buffer, and a texture changed while a scene is open make
+// the next scene draw in full.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -94,10 +94,10 @@ public:
     // Makes this device's context current on the calling thread.
     void MakeCurrent();
     int Width() const { return width_; }
+    int Height() const { return height_; }
     // On (the default), a changed scene is drawn only within its damage
     // where the buffer allows; off, every changed scene is drawn in full.
     void SetDamageTracking(bool on) { damageTracking_ = on; }
-    int Height() const { return height_; }
 
 private:
     bool MakeTarget(int width, int height);
