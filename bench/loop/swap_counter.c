@@ -1,7 +1,9 @@
-/* Preloaded into the game: counts SDL_GL_SwapWindow calls (one per presented
- * frame). The count is kept, as one line of text of fixed width, in the file
- * named by KEL_SWAP_COUNT_FILE, mapped into memory: it is up to date after
- * every swap and costs no system call. The file appears at the first swap. */
+/* Preloaded into the game: counts presented frames, as SDL_GL_SwapWindow
+ * calls or, where the game presents by copying what changed, as
+ * glXCopySubBufferMESA calls (one a frame). The count is kept, as one line of
+ * text of fixed width, in the file named by KEL_SWAP_COUNT_FILE, mapped into
+ * memory: it is up to date after every swap and costs no system call. The
+ * file appears at the first swap. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -26,11 +28,8 @@ static void OpenCount(void) {
     close(fd);
 }
 
-void SDL_GL_SwapWindow(void* window) {
-    static void (*real)(void*);
+static void Count(void) {
     static int opened;
-    if (real == NULL) real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
-    real(window);
     ++g_swaps;
     if (!opened) {
         opened = 1;
@@ -41,4 +40,24 @@ void SDL_GL_SwapWindow(void* window) {
         snprintf(line, sizeof line, "%*llu\n", kWidth - 1, g_swaps);
         for (int i = 0; i < kWidth; ++i) g_map[i] = line[i];
     }
+}
+
+void SDL_GL_SwapWindow(void* window) {
+    static void (*real)(void*);
+    if (real == NULL) real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+    real(window);
+    Count();
+}
+
+/* The GL device presents a frame on a software rasteriser by copying what
+ * changed (GLX_MESA_copy_sub_buffer), one copy a frame, looked up by name. */
+void glXCopySubBufferMESA(void* display, unsigned long drawable, int x, int y, int w, int h) {
+    static void (*real)(void*, unsigned long, int, int, int, int);
+    if (real == NULL) {
+        void* gl = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        if (gl != NULL) real = (void (*)(void*, unsigned long, int, int, int, int))dlsym(gl, "glXCopySubBufferMESA");
+        if (real == NULL) return;
+    }
+    real(display, drawable, x, y, w, h);
+    Count();
 }

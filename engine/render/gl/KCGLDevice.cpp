@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -175,7 +176,14 @@ int KCGLDevice::Create(void* nativeWindow, int width, int height) {
         Release();
         return -1;
     }
-    windowBuffer_.Attach(window_);
+    // A software rasteriser's swap is a copy that waits for nothing: there,
+    // presenting by a copy of the damage only is as good and cheaper.
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = rendererName != nullptr &&
+                          (std::strstr(rendererName, "llvmpipe") != nullptr ||
+                           std::strstr(rendererName, "softpipe") != nullptr ||
+                           std::strstr(rendererName, "swrast") != nullptr);
+    windowBuffer_.Attach(window_, software);
     SDL_AddEventWatch(&KCGLDevice::WindowEvent, this);
     return 1;
 }
@@ -549,6 +557,8 @@ int KCGLDevice::BeginScene() {
     executed_ = 0;
     inScene_ = true;
     resolved_ = false;
+    // A scene drawn and never presented: the window does not show it.
+    if (presentPending_) frontStale_ = true;
     presentPending_ = false;
     return 1;
 }
@@ -593,6 +603,7 @@ void KCGLDevice::Resolve(bool force) {
     if (damageTracking_ && !started && !redraw && TargetHoldsShown()) {
         damage = ComputeDamage(shown_, frame_, width_, height_);
     }
+    presentDamage_ = damage;
     if (damage.full) {
         ExecutePending();
     } else {
@@ -607,7 +618,7 @@ void KCGLDevice::Resolve(bool force) {
 bool KCGLDevice::TargetHoldsShown() const {
     // The framebuffer object keeps whatever was drawn into it last; the
     // window's back buffer does when it is the one presented last.
-    return target_ != 0 || windowBuffer_.Age() == 1;
+    return target_ != 0 || backHoldsShown_ || windowBuffer_.Age() == 1;
 }
 
 // Every command is drawn once per rectangle, the scissor keeping it inside:
@@ -640,6 +651,11 @@ void KCGLDevice::Present() {
     if (inScene_) EndScene();
     if (!presentPending_) return;
     presentPending_ = false;
+    if (target_ == 0 && windowBuffer_.CanCopy()) {
+        PresentByCopy();
+        return;
+    }
+    backHoldsShown_ = false;
     if (target_ != 0) {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
@@ -649,6 +665,25 @@ void KCGLDevice::Present() {
     }
     SDL_GL_SwapWindow(window_);
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
+}
+
+// Copies what changed onto the window, leaving the back buffer holding the
+// scene: the next scene is drawn over it within its damage.
+void KCGLDevice::PresentByCopy() {
+    KS_GL_RECT r{0, 0, width_, height_};
+    if (!presentDamage_.full && !frontStale_) {
+        if (presentDamage_.rects.empty()) {
+            backHoldsShown_ = true;
+            return;
+        }
+        r = presentDamage_.rects.front();
+        for (const KS_GL_RECT& d : presentDamage_.rects) {
+            r = {std::min(r.x0, d.x0), std::min(r.y0, d.y0), std::max(r.x1, d.x1), std::max(r.y1, d.y1)};
+        }
+    }
+    windowBuffer_.Copy(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    frontStale_ = false;
+    backHoldsShown_ = true;
 }
 
 void KCGLDevice::TextureChanging() {

@@ -11,10 +11,13 @@
 // drawn nor presented again: the window keeps showing it, which on a software
 // rasteriser saves the whole frame's fill. A scene that differs is drawn only
 // within its damage (KCGLDamage) when the buffer it is drawn into still holds
-// the scene before it: the framebuffer object always does, the window's back
-// buffer when the window system says its age is 1. The window being exposed,
-// resized or shown, a new back buffer, and a texture changed while a scene is
-// open make the next scene draw in full.
+// the scene before it: the framebuffer object always does; the window's back
+// buffer does when the window system says its age is 1, or when the frame
+// before was presented by copying its damage onto the window
+// (GLX_MESA_copy_sub_buffer, taken on software rasterisers only), which
+// leaves the back buffer as it was. The window being exposed, resized or
+// shown, a new back buffer, and a texture changed while a scene is open make
+// the next scene draw in full.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -92,10 +95,10 @@ public:
     // Makes this device's context current on the calling thread.
     void MakeCurrent();
     int Width() const { return width_; }
+    int Height() const { return height_; }
     // On (the default), a changed scene is drawn only within its damage
     // where the buffer allows; off, every changed scene is drawn in full.
     void SetDamageTracking(bool on) { damageTracking_ = on; }
-    int Height() const { return height_; }
 
 private:
     bool MakeTarget(int width, int height);
@@ -113,6 +116,7 @@ private:
     bool TargetHoldsShown() const;
     // Draws the whole recorded scene, clipped to the damage.
     void ExecuteWithin(const KS_GL_DAMAGE& damage);
+    void PresentByCopy();
     void Execute(const KS_GL_COMMAND& command);
     void ApplyStates(const KS_GL_DRAW_STATES& states);
     void ClearNow(KS_COLOR color, float depth);
@@ -179,6 +183,9 @@ private:
     bool lastSceneUnchanged_ = false;
     bool damageTracking_ = true;
     KCGLWindowBuffer windowBuffer_;
+    KS_GL_DAMAGE presentDamage_;   // what the scene to present changed
+    bool backHoldsShown_ = false;  // the window's back buffer holds shown_
+    bool frontStale_ = false;      // the window misses a scene drawn since
 
     // The depth buffer needs clearing only after a draw with the depth test
     // on (or a different clear depth) since the last clear.

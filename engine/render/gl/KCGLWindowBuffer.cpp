@@ -25,8 +25,13 @@ bool Lists(const char* list, const char* name) {
 
 }  // namespace
 
-void KCGLWindowBuffer::Attach(SDL_Window* window) {
+void KCGLWindowBuffer::Detach() {
     queryDrawable_ = nullptr;
+    copySubBuffer_ = nullptr;
+}
+
+void KCGLWindowBuffer::Attach(SDL_Window* window, bool allowCopy) {
+    Detach();
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -46,13 +51,24 @@ void KCGLWindowBuffer::Attach(SDL_Window* window) {
     // The handle stays open: the library stays loaded as long as the context.
     if (currentContext == nullptr || currentDrawable == nullptr || extensions == nullptr || query == nullptr) return;
     if (currentContext() == nullptr || currentDrawable() != info.info.x11.window) return;
-    if (!Lists(extensions(info.info.x11.display, DefaultScreen(info.info.x11.display)), "GLX_EXT_buffer_age")) return;
+    const char* list = extensions(info.info.x11.display, DefaultScreen(info.info.x11.display));
     display_ = info.info.x11.display;
     drawable_ = info.info.x11.window;
-    queryDrawable_ = query;
+    if (Lists(list, "GLX_EXT_buffer_age")) queryDrawable_ = query;
+    if (allowCopy && Lists(list, "GLX_MESA_copy_sub_buffer")) {
+        // Looked up by name first, where a preloaded library may stand in.
+        void* copy = dlsym(RTLD_DEFAULT, "glXCopySubBufferMESA");
+        if (copy == nullptr) copy = dlsym(glx, "glXCopySubBufferMESA");
+        copySubBuffer_ = reinterpret_cast<CopySubBuffer>(copy);
+    }
 #else
     (void)window;
+    (void)allowCopy;
 #endif
+}
+
+void KCGLWindowBuffer::Copy(int x, int y, int w, int h) const {
+    if (copySubBuffer_ != nullptr && w > 0 && h > 0) copySubBuffer_(display_, drawable_, x, y, w, h);
 }
 
 int KCGLWindowBuffer::Age() const {
