@@ -395,8 +395,8 @@ KS_GL_COMMAND KCGLDevice::DrawBase() {
     c.matrix = matrix_;
     c.texture = texture_;
     if (texture_ != 0) {
-        auto it = textureVersions_.find(static_cast<GLuint>(texture_));
-        c.textureVersion = it != textureVersions_.end() ? it->second : 0;
+        auto it = textures_.find(static_cast<GLuint>(texture_));
+        c.textureVersion = it != textures_.end() ? it->second.version : 0;
     }
     return c;
 }
@@ -622,8 +622,12 @@ KS_DEVICE_TEXTURE KCGLDevice::CreateTexture(int width, int height) {
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+    // Zero in every channel: one byte a texel until the first upload.
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    const GLint swizzle[4] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glTexture_ = name;
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
@@ -631,20 +635,71 @@ KS_DEVICE_TEXTURE KCGLDevice::CreateTexture(int width, int height) {
         glTexture_ = white_;
         return 0;
     }
-    textureVersions_[name] = ++lastVersion_;
+    textures_[name] = {++lastVersion_, width, height, 1};
     return name;
 }
 
+namespace {
+
+// The storage an image needs to sample to the same straight-alpha texels.
+enum class KE_TEXELS { RGBA, WHITE_ALPHA, GREY_ALPHA };
+
+KE_TEXELS TexelsOf(const std::uint8_t* rgba, std::size_t count) {
+    bool white = true;
+    for (std::size_t i = 0; i < count; ++i, rgba += 4) {
+        if (rgba[0] != rgba[1] || rgba[1] != rgba[2]) return KE_TEXELS::RGBA;
+        white = white && rgba[0] == 255;
+    }
+    return white ? KE_TEXELS::WHITE_ALPHA : KE_TEXELS::GREY_ALPHA;
+}
+
+}  // namespace
+
 bool KCGLDevice::UpdateTexture(KS_DEVICE_TEXTURE texture, const std::uint8_t* rgba, int width, int height) {
     if (context_ == nullptr || texture == 0 || rgba == nullptr) return false;
-    TextureChanging();
     const auto name = static_cast<GLuint>(texture);
+    auto it = textures_.find(name);
+    // The whole image is replaced: its size is the texture's.
+    if (it == textures_.end() || width != it->second.width || height != it->second.height) return false;
+    TextureChanging();
     glBindTexture(GL_TEXTURE_2D, name);
     glTexture_ = name;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    textureVersions_[name] = ++lastVersion_;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const KE_TEXELS texels = TexelsOf(rgba, count);
+    std::vector<std::uint8_t> packed;
+    if (texels == KE_TEXELS::WHITE_ALPHA) {
+        packed.resize(count);
+        for (std::size_t i = 0; i < count; ++i) packed[i] = rgba[i * 4 + 3];
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, packed.data());
+        it->second.texelBytes = 1;
+    } else if (texels == KE_TEXELS::GREY_ALPHA) {
+        packed.resize(count * 2);
+        for (std::size_t i = 0; i < count; ++i) {
+            packed[i * 2] = rgba[i * 4];
+            packed[i * 2 + 1] = rgba[i * 4 + 3];
+        }
+        const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_GREEN};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, width, height, 0, GL_RG, GL_UNSIGNED_BYTE, packed.data());
+        it->second.texelBytes = 2;
+    } else {
+        const GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        it->second.texelBytes = 4;
+    }
+    it->second.version = ++lastVersion_;
     return glGetError() == GL_NO_ERROR;
+}
+
+std::size_t KCGLDevice::TextureBytes(KS_DEVICE_TEXTURE texture) const {
+    auto it = textures_.find(static_cast<GLuint>(texture));
+    if (it == textures_.end()) return 0;
+    const KS_GL_TEXTURE& t = it->second;
+    return static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * static_cast<std::size_t>(t.texelBytes);
 }
 
 void KCGLDevice::DestroyTexture(KS_DEVICE_TEXTURE texture) {
@@ -657,7 +712,7 @@ void KCGLDevice::DestroyTexture(KS_DEVICE_TEXTURE texture) {
         glTexture_ = white_;
     }
     glDeleteTextures(1, &name);
-    textureVersions_.erase(name);
+    textures_.erase(name);
 }
 
 std::vector<std::uint8_t> KCGLDevice::ReadBackBuffer() {

@@ -65,8 +65,13 @@ public:
     void Present() override;
 
     KS_DEVICE_TEXTURE CreateTexture(int width, int height) override;
+    // Stores the image in the smallest format that samples to the same
+    // texels: white with coverage in alpha (glyph atlases) as one byte a
+    // texel, greys with alpha as two, anything else as RGBA8.
     bool UpdateTexture(KS_DEVICE_TEXTURE texture, const std::uint8_t* rgba, int width, int height) override;
     void DestroyTexture(KS_DEVICE_TEXTURE texture) override;
+    // The bytes a texture's pixels take in GL's storage (0 for an unknown one).
+    std::size_t TextureBytes(KS_DEVICE_TEXTURE texture) const;
 
     // The back buffer as RGBA8, row 0 on top (before the frame is presented):
     // the open scene is drawn first, even when its picture is on screen.
@@ -138,8 +143,15 @@ private:
     KS_GL_DRAW_STATES states_;
     bool pointSprites_ = false;
     std::uintptr_t texture_ = 0;
-    // Each texture's contents version, raised at every upload.
-    std::unordered_map<GLuint, std::uint64_t> textureVersions_;
+    // Each texture's contents version, raised at every upload, its size and
+    // the bytes a texel takes in its storage.
+    struct KS_GL_TEXTURE {
+        std::uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+        int texelBytes = 4;
+    };
+    std::unordered_map<GLuint, KS_GL_TEXTURE> textures_;
     std::uint64_t lastVersion_ = 0;
 
     // The states GL has, while drawing.
