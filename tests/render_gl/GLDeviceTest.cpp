@@ -206,15 +206,17 @@ TEST_F(GLDevice, ImagesTakeTheSmallestStorageThatDrawsTheSame) {
             }
         }
     }
-    // A texture made without pixels is transparent black, in one byte a texel.
+    // A texture made without pixels takes no storage until it is drawn, and
+    // draws transparent black from one byte a texel.
     KS_TEXTURE* empty = renderer->CreateTexture(3, 5);
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(gl->TextureBytes(empty->texture), 15u);
+    EXPECT_EQ(gl->TextureBytes(empty->texture), 0u);
     Frame([&] {
         Rect(0, 0, 200, 200, 0xFF0000FF, kFlat);
         Rect(10, 10, 64, 64, 0xFFFFFFFF, kTexturedPoint, empty);
     });
     ExpectColor(At(40, 40), ground, 0, "empty texture");
+    EXPECT_EQ(gl->TextureBytes(empty->texture), 15u);
     // An image of another size is refused and leaves the texture as it was.
     const std::vector<std::uint8_t> big(4 * 4 * 4, 255);
     EXPECT_FALSE(gl->UpdateTexture(empty->texture, big.data(), 4, 4));

@@ -459,6 +459,7 @@ void KCGLDevice::Execute(const KS_GL_COMMAND& c) {
     }
     const GLuint texture = c.texture != 0 ? static_cast<GLuint>(c.texture) : white_;
     if (texture != glTexture_) {
+        if (texture != white_) GiveStorage(texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexture_ = texture;
     }
@@ -620,23 +621,41 @@ KS_DEVICE_TEXTURE KCGLDevice::CreateTexture(int width, int height) {
     if (width > maxSize || height > maxSize) return 0;
     GLuint name = 0;
     glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    // Zero in every channel: one byte a texel until the first upload.
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
-    const GLint swizzle[4] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    glTexture_ = name;
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &name);
-        glBindTexture(GL_TEXTURE_2D, white_);
-        glTexture_ = white_;
-        return 0;
-    }
-    textures_[name] = {++lastVersion_, width, height, 1};
+    if (name == 0) return 0;
+    // Storage comes with the first image (of the format it needs); a texture
+    // drawn before any is given empty storage then.
+    textures_[name] = {++lastVersion_, width, height, 0};
     return name;
+}
+
+void KCGLDevice::Specify(GLuint name, KS_GL_TEXTURE& texture, int texelBytes, const void* texels) {
+    static constexpr struct {
+        GLint internalFormat;
+        GLenum format;
+        GLint swizzle[4];
+    } kFormats[] = {
+        {GL_R8, GL_RED, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}},    // 0: empty, zero in every channel
+        {GL_R8, GL_RED, {GL_ONE, GL_ONE, GL_ONE, GL_RED}},       // 1: white, alpha in red
+        {GL_RG8, GL_RG, {GL_RED, GL_RED, GL_RED, GL_GREEN}},     // 2: grey in red, alpha in green
+        {GL_RGBA8, GL_RGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}},
+    };
+    const auto& f = kFormats[texelBytes == 4 ? 3 : texelBytes];
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexture_ = name;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, f.internalFormat, texture.width, texture.height, 0, f.format, GL_UNSIGNED_BYTE,
+                 texels);
+    texture.texelBytes = texelBytes == 0 ? 1 : texelBytes;
+}
+
+void KCGLDevice::GiveStorage(GLuint name) {
+    auto it = textures_.find(name);
+    if (it == textures_.end() || it->second.texelBytes != 0) return;
+    const std::vector<std::uint8_t> zeros(
+        static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height), 0);
+    Specify(name, it->second, 0, zeros.data());
 }
 
 namespace {
@@ -662,34 +681,22 @@ bool KCGLDevice::UpdateTexture(KS_DEVICE_TEXTURE texture, const std::uint8_t* rg
     // The whole image is replaced: its size is the texture's.
     if (it == textures_.end() || width != it->second.width || height != it->second.height) return false;
     TextureChanging();
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexture_ = name;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const KE_TEXELS texels = TexelsOf(rgba, count);
     std::vector<std::uint8_t> packed;
     if (texels == KE_TEXELS::WHITE_ALPHA) {
         packed.resize(count);
         for (std::size_t i = 0; i < count; ++i) packed[i] = rgba[i * 4 + 3];
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, packed.data());
-        it->second.texelBytes = 1;
+        Specify(name, it->second, 1, packed.data());
     } else if (texels == KE_TEXELS::GREY_ALPHA) {
         packed.resize(count * 2);
         for (std::size_t i = 0; i < count; ++i) {
             packed[i * 2] = rgba[i * 4];
             packed[i * 2 + 1] = rgba[i * 4 + 3];
         }
-        const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_GREEN};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, width, height, 0, GL_RG, GL_UNSIGNED_BYTE, packed.data());
-        it->second.texelBytes = 2;
+        Specify(name, it->second, 2, packed.data());
     } else {
-        const GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        it->second.texelBytes = 4;
+        Specify(name, it->second, 4, rgba);
     }
     it->second.version = ++lastVersion_;
     return glGetError() == GL_NO_ERROR;

@@ -109,6 +109,12 @@ private:
     // Before a texture changes: the recorded draws that read it must be
     // drawn with its old contents.
     void TextureChanging();
+    struct KS_GL_TEXTURE;
+    // Gives the bound-to-be texture new storage of texelBytes a texel (0:
+    // empty, transparent black) holding texels, and binds it.
+    void Specify(GLuint name, KS_GL_TEXTURE& texture, int texelBytes, const void* texels);
+    // Empty storage for a texture drawn before any image was given to it.
+    void GiveStorage(GLuint name);
     void Release();
     static int WindowEvent(void* device, SDL_Event* event);
 
@@ -144,12 +150,12 @@ private:
     bool pointSprites_ = false;
     std::uintptr_t texture_ = 0;
     // Each texture's contents version, raised at every upload, its size and
-    // the bytes a texel takes in its storage.
+    // the bytes a texel takes in its storage (0: none yet).
     struct KS_GL_TEXTURE {
         std::uint64_t version = 0;
         int width = 0;
         int height = 0;
-        int texelBytes = 4;
+        int texelBytes = 0;
     };
     std::unordered_map<GLuint, KS_GL_TEXTURE> textures_;
     std::uint64_t lastVersion_ = 0;
