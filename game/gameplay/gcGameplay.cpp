@@ -211,7 +211,7 @@ void gcGameplay::Show() {
     backgroundSprite.Restore();
     if (backgroundSprite.mesh.transform != nullptr) backgroundSprite.mesh.transform->position = KS_VECTOR3{};
     backgroundSprite.hotSpot = 0;
-    backgroundSprite.SetHotSpot(0.0f, 0.0f, 0);
+    FitBackground();
     view.Restore();
     controls.Show();
     board.blockSprite.Restore();
@@ -219,6 +219,27 @@ void gcGameplay::Show() {
     board.crossSelection.Restore();
     process.Show();
     RestoreEffects();
+}
+
+// The pack's background covers the screen: a picture narrower or shorter
+// than it (a column of a pattern) repeats across it.
+void gcGameplay::FitBackground() {
+    constexpr float kScreenW = 1024.0f, kScreenH = 768.0f;
+    KEL::G_SPRITE& b = backgroundSprite;
+    if (b.HasTexture()) {
+        const KS_TEXTURE* t = b.mesh.texture;
+        const bool acrossRepeats = static_cast<float>(t->width) < kScreenW;
+        const bool downRepeats = static_cast<float>(t->height) < kScreenH;
+        b.SetSize(acrossRepeats ? kScreenW : static_cast<float>(t->width),
+                  downRepeats ? kScreenH : static_cast<float>(t->height));
+        // Only a repeating direction wraps: the other keeps its edges clear
+        // of the opposite edge's texels when the picture is scaled.
+        b.mesh.state &= ~(KEL::RS_WRAP_U | KEL::RS_WRAP_V);
+        if (acrossRepeats) b.mesh.state |= KEL::RS_WRAP_U;
+        if (downRepeats) b.mesh.state |= KEL::RS_WRAP_V;
+        b.UpdateTexCoords();
+    }
+    b.SetHotSpot(0.0f, 0.0f, 0);
 }
 
 void gcGameplay::Hide() {

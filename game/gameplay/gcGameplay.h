@@ -168,6 +168,8 @@ public:
 
 private:
     void ResetLevelState();
+    // Sizes the pack's background to the screen, repeating a smaller picture.
+    void FitBackground();
     void Win();
     void Lose();
     void RecordWin();

@@ -138,6 +138,19 @@ TEST_F(LevelScreenPixels, LevelStartedAndPlayedWithTheMouse) {
         EXPECT_GT(x, boardRight + 20.0f);
         EXPECT_LT(x + 64.0f, 1024.0f);
     }
+    // The pack's background, a column of its pattern, repeats across the
+    // whole screen: its coloured bottom edge and the paper above it look the
+    // same at the left, the middle and the right.
+    for (const int y : {765, 4}) {
+        const KELTest::Rgb left = At(5, y);
+        EXPECT_GT(left.r + left.g + left.b, 200) << "row " << y;
+        for (const int x : {5 + 32 * 16, 5 + 32 * 31}) {
+            const KELTest::Rgb there = At(x, y);
+            EXPECT_EQ(there.r, left.r) << x << ", " << y;
+            EXPECT_EQ(there.g, left.g) << x << ", " << y;
+            EXPECT_EQ(there.b, left.b) << x << ", " << y;
+        }
+    }
     // The hint counter's badge is drawn (gold) and the check card (paper).
     const KELTest::Rgb gold = At(944, 571);  // the badge's golden ring
     EXPECT_GT(gold.r, 200);

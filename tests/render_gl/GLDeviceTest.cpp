@@ -161,6 +161,68 @@ TEST_F(GLDevice, PngTextureDrawsItsPixels) {
     ExpectColor(At(50, 50), {0x44, 0x44, 0x44, 255}, 0, "default texture");
 }
 
+// Images stored in fewer bytes than RGBA8 (white with alpha in one byte a
+// texel, grey with alpha in two) draw the same pixels as the image given;
+// an image that no longer fits the smaller storage takes RGBA8 again.
+TEST_F(GLDevice, ImagesTakeTheSmallestStorageThatDrawsTheSame) {
+    // 2 x 2 images: each texel becomes a 32 x 32 block over a blue ground.
+    struct Case {
+        const char* name;
+        Rgba texels[4];
+        std::size_t bytesPerTexel;
+    };
+    const Case cases[] = {
+        {"white with coverage", {{255, 255, 255, 255}, {255, 255, 255, 0}, {255, 255, 255, 128}, {255, 255, 255, 64}}, 1},
+        {"greys with alpha", {{0, 0, 0, 255}, {200, 200, 200, 255}, {90, 90, 90, 128}, {255, 255, 255, 0}}, 2},
+        {"colours", {{255, 0, 0, 255}, {0, 255, 0, 128}, {255, 255, 255, 255}, {10, 10, 10, 0}}, 4},
+        {"one texel tinted", {{255, 255, 255, 255}, {255, 255, 254, 255}, {255, 255, 255, 0}, {255, 255, 255, 9}}, 4},
+    };
+    const Rgba ground{0, 0, 255, 255};
+    auto blend = [&](const Rgba& t, KS_COLOR tint) {
+        const int tr = static_cast<int>((tint >> 16) & 0xFF), tg = static_cast<int>((tint >> 8) & 0xFF);
+        const int tb = static_cast<int>(tint & 0xFF);
+        const double a = t.a / 255.0;
+        return Rgba{static_cast<int>(t.r * tr / 255.0 * a + ground.r * (1 - a) + 0.5),
+                    static_cast<int>(t.g * tg / 255.0 * a + ground.g * (1 - a) + 0.5),
+                    static_cast<int>(t.b * tb / 255.0 * a + ground.b * (1 - a) + 0.5), 255};
+    };
+    KS_TEXTURE* t = renderer->CreateTexture(2, 2);
+    ASSERT_NE(t, nullptr);
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> image;
+        for (const Rgba& p : c.texels) {
+            image.insert(image.end(), {static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g),
+                                       static_cast<std::uint8_t>(p.b), static_cast<std::uint8_t>(p.a)});
+        }
+        ASSERT_TRUE(gl->UpdateTexture(t->texture, image.data(), 2, 2)) << c.name;
+        EXPECT_EQ(gl->TextureBytes(t->texture), 4 * c.bytesPerTexel) << c.name;
+        for (KS_COLOR tint : {0xFFFFFFFFu, 0xFFFF8000u}) {
+            Frame([&] {
+                Rect(0, 0, 200, 200, 0xFF0000FF, kFlat);
+                Rect(10, 10, 64, 64, tint, kTexturedPoint, t);
+            });
+            for (int i = 0; i < 4; ++i) {
+                ExpectColor(At(10 + 16 + (i % 2) * 32, 10 + 16 + (i / 2) * 32), blend(c.texels[i], tint), 1, c.name);
+            }
+        }
+    }
+    // A texture made without pixels takes no storage until it is drawn, and
+    // draws transparent black from one byte a texel.
+    KS_TEXTURE* empty = renderer->CreateTexture(3, 5);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(gl->TextureBytes(empty->texture), 0u);
+    Frame([&] {
+        Rect(0, 0, 200, 200, 0xFF0000FF, kFlat);
+        Rect(10, 10, 64, 64, 0xFFFFFFFF, kTexturedPoint, empty);
+    });
+    ExpectColor(At(40, 40), ground, 0, "empty texture");
+    EXPECT_EQ(gl->TextureBytes(empty->texture), 15u);
+    // An image of another size is refused and leaves the texture as it was.
+    const std::vector<std::uint8_t> big(4 * 4 * 4, 255);
+    EXPECT_FALSE(gl->UpdateTexture(empty->texture, big.data(), 4, 4));
+    EXPECT_EQ(gl->TextureBytes(empty->texture), 15u);
+}
+
 TEST_F(GLDevice, FullScreenLetterboxBars) {
     struct Case {
         int desktopW, desktopH;

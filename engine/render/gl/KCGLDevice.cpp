@@ -405,8 +405,8 @@ KS_GL_COMMAND KCGLDevice::DrawBase() {
     c.matrix = matrix_;
     c.texture = texture_;
     if (texture_ != 0) {
-        auto it = textureVersions_.find(static_cast<GLuint>(texture_));
-        c.textureVersion = it != textureVersions_.end() ? it->second : 0;
+        auto it = textures_.find(static_cast<GLuint>(texture_));
+        c.textureVersion = it != textures_.end() ? it->second.version : 0;
     }
     return c;
 }
@@ -468,8 +468,8 @@ void KCGLDevice::Execute(const KS_GL_COMMAND& c) {
         glMatrixKnown_ = true;
     }
     const GLuint texture = c.texture != 0 ? static_cast<GLuint>(c.texture) : white_;
-    if (!unfilled_.empty()) FillWithZeros(texture);
     if (texture != glTexture_) {
+        if (texture != white_) GiveStorage(texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexture_ = texture;
     }
@@ -697,53 +697,92 @@ KS_DEVICE_TEXTURE KCGLDevice::CreateTexture(int width, int height) {
     if (width > maxSize || height > maxSize) return 0;
     GLuint name = 0;
     glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    // Storage only: a texture is nearly always filled whole by the upload
-    // that follows, and writing zeros first would cost a second pass over
-    // every picture. One that is drawn before any upload is zeroed then.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexture_ = name;
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &name);
-        glBindTexture(GL_TEXTURE_2D, white_);
-        glTexture_ = white_;
-        return 0;
-    }
-    unfilled_[name] = {width, height};
-    textureVersions_[name] = ++lastVersion_;
+    if (name == 0) return 0;
+    // Storage comes with the first image (of the format it needs); a texture
+    // drawn before any is given empty storage then.
+    textures_[name] = {++lastVersion_, width, height, 0};
     return name;
 }
 
-void KCGLDevice::FillWithZeros(GLuint name) {
-    auto it = unfilled_.find(name);
-    if (it == unfilled_.end()) return;
-    const auto [width, height] = it->second;
-    unfilled_.erase(it);
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+void KCGLDevice::Specify(GLuint name, KS_GL_TEXTURE& texture, int texelBytes, const void* texels) {
+    static constexpr struct {
+        GLint internalFormat;
+        GLenum format;
+        GLint swizzle[4];
+    } kFormats[] = {
+        {GL_R8, GL_RED, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}},    // 0: empty, zero in every channel
+        {GL_R8, GL_RED, {GL_ONE, GL_ONE, GL_ONE, GL_RED}},       // 1: white, alpha in red
+        {GL_RG8, GL_RG, {GL_RED, GL_RED, GL_RED, GL_GREEN}},     // 2: grey in red, alpha in green
+        {GL_RGBA8, GL_RGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}},
+    };
+    const auto& f = kFormats[texelBytes == 4 ? 3 : texelBytes];
     glBindTexture(GL_TEXTURE_2D, name);
     glTexture_ = name;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, f.internalFormat, texture.width, texture.height, 0, f.format, GL_UNSIGNED_BYTE,
+                 texels);
+    texture.texelBytes = texelBytes == 0 ? 1 : texelBytes;
 }
+
+void KCGLDevice::GiveStorage(GLuint name) {
+    auto it = textures_.find(name);
+    if (it == textures_.end() || it->second.texelBytes != 0) return;
+    const std::vector<std::uint8_t> zeros(
+        static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height), 0);
+    Specify(name, it->second, 0, zeros.data());
+}
+
+namespace {
+
+// The storage an image needs to sample to the same straight-alpha texels.
+enum class KE_TEXELS { RGBA, WHITE_ALPHA, GREY_ALPHA };
+
+KE_TEXELS TexelsOf(const std::uint8_t* rgba, std::size_t count) {
+    bool white = true;
+    for (std::size_t i = 0; i < count; ++i, rgba += 4) {
+        if (rgba[0] != rgba[1] || rgba[1] != rgba[2]) return KE_TEXELS::RGBA;
+        white = white && rgba[0] == 255;
+    }
+    return white ? KE_TEXELS::WHITE_ALPHA : KE_TEXELS::GREY_ALPHA;
+}
+
+}  // namespace
 
 bool KCGLDevice::UpdateTexture(KS_DEVICE_TEXTURE texture, const std::uint8_t* rgba, int width, int height) {
     if (context_ == nullptr || texture == 0 || rgba == nullptr) return false;
-    TextureChanging();
     const auto name = static_cast<GLuint>(texture);
-    if (auto it = unfilled_.find(name); it != unfilled_.end()) {
-        if (it->second == std::pair{width, height}) {
-            unfilled_.erase(it);  // filled whole now
-        } else {
-            FillWithZeros(name);
+    auto it = textures_.find(name);
+    // The whole image is replaced: its size is the texture's.
+    if (it == textures_.end() || width != it->second.width || height != it->second.height) return false;
+    TextureChanging();
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const KE_TEXELS texels = TexelsOf(rgba, count);
+    std::vector<std::uint8_t> packed;
+    if (texels == KE_TEXELS::WHITE_ALPHA) {
+        packed.resize(count);
+        for (std::size_t i = 0; i < count; ++i) packed[i] = rgba[i * 4 + 3];
+        Specify(name, it->second, 1, packed.data());
+    } else if (texels == KE_TEXELS::GREY_ALPHA) {
+        packed.resize(count * 2);
+        for (std::size_t i = 0; i < count; ++i) {
+            packed[i * 2] = rgba[i * 4];
+            packed[i * 2 + 1] = rgba[i * 4 + 3];
         }
+        Specify(name, it->second, 2, packed.data());
+    } else {
+        Specify(name, it->second, 4, rgba);
     }
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexture_ = name;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    textureVersions_[name] = ++lastVersion_;
+    it->second.version = ++lastVersion_;
     return glGetError() == GL_NO_ERROR;
+}
+
+std::size_t KCGLDevice::TextureBytes(KS_DEVICE_TEXTURE texture) const {
+    auto it = textures_.find(static_cast<GLuint>(texture));
+    if (it == textures_.end()) return 0;
+    const KS_GL_TEXTURE& t = it->second;
+    return static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * static_cast<std::size_t>(t.texelBytes);
 }
 
 void KCGLDevice::DestroyTexture(KS_DEVICE_TEXTURE texture) {
@@ -756,8 +795,7 @@ void KCGLDevice::DestroyTexture(KS_DEVICE_TEXTURE texture) {
         glTexture_ = white_;
     }
     glDeleteTextures(1, &name);
-    textureVersions_.erase(name);
-    unfilled_.erase(name);
+    textures_.erase(name);
 }
 
 std::vector<std::uint8_t> KCGLDevice::ReadBackBuffer() {

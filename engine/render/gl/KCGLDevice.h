@@ -74,8 +74,13 @@ public:
     void Present() override;
 
     KS_DEVICE_TEXTURE CreateTexture(int width, int height) override;
+    // Stores the image in the smallest format that samples to the same
+    // texels: white with coverage in alpha (glyph atlases) as one byte a
+    // texel, greys with alpha as two, anything else as RGBA8.
     bool UpdateTexture(KS_DEVICE_TEXTURE texture, const std::uint8_t* rgba, int width, int height) override;
     void DestroyTexture(KS_DEVICE_TEXTURE texture) override;
+    // The bytes a texture's pixels take in GL's storage (0 for an unknown one).
+    std::size_t TextureBytes(KS_DEVICE_TEXTURE texture) const;
 
     // The back buffer as RGBA8, row 0 on top (before the frame is presented):
     // the open scene is drawn first, even when its picture is on screen.
@@ -123,9 +128,12 @@ private:
     // Before a texture changes: the recorded draws that read it must be
     // drawn with its old contents.
     void TextureChanging();
-    // Gives a texture created without contents its zeros (nothing when it
-    // has been filled).
-    void FillWithZeros(GLuint name);
+    struct KS_GL_TEXTURE;
+    // Gives the bound-to-be texture new storage of texelBytes a texel (0:
+    // empty, transparent black) holding texels, and binds it.
+    void Specify(GLuint name, KS_GL_TEXTURE& texture, int texelBytes, const void* texels);
+    // Empty storage for a texture drawn before any image was given to it.
+    void GiveStorage(GLuint name);
     void Release();
     static int WindowEvent(void* device, SDL_Event* event);
 
@@ -160,11 +168,16 @@ private:
     KS_GL_DRAW_STATES states_;
     bool pointSprites_ = false;
     std::uintptr_t texture_ = 0;
-    // Each texture's contents version, raised at every upload.
-    std::unordered_map<GLuint, std::uint64_t> textureVersions_;
+    // Each texture's contents version, raised at every upload, its size and
+    // the bytes a texel takes in its storage (0: none yet).
+    struct KS_GL_TEXTURE {
+        std::uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+        int texelBytes = 0;
+    };
+    std::unordered_map<GLuint, KS_GL_TEXTURE> textures_;
     std::uint64_t lastVersion_ = 0;
-    // Textures whose storage holds nothing defined yet, with their sizes.
-    std::unordered_map<GLuint, std::pair<int, int>> unfilled_;
 
     // The states GL has, while drawing.
     KS_GL_DRAW_STATES glStates_;
