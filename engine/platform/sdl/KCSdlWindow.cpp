@@ -1,7 +1,9 @@
 #include "engine/platform/sdl/KCSdlWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <SDL_syswm.h>
 
@@ -35,6 +37,10 @@ KCSdlWindow::KCSdlWindow() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         videoReady_ = true;
+        // The drivers that draw into memory have no connection to sleep on:
+        // SDL's wait would poll every millisecond there.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        waitsOnDisplay_ = driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
     } else {
         initError_ = SDL_GetError();
     }
@@ -180,6 +186,19 @@ bool KCSdlWindow::PollEvent(KS_PLATFORM_EVENT* event) {
         if (Translate(e, event)) return true;
     }
     return CheckSize(event);
+}
+
+bool KCSdlWindow::WaitEvent(std::uint32_t ms) {
+    // What PollEvent still has to report is pending already.
+    if (pendingButton_ || refusePending_ || checkSize_) return true;
+    if (!waitsOnDisplay_ || window_ == nullptr) {
+        // Nothing to sleep on (SDL waits on a window's connection only).
+        SDL_Delay(ms);
+        return false;
+    }
+    // Without an event to fill, SDL leaves the event it found in its queue.
+    const int timeout = static_cast<int>(std::min<std::uint32_t>(ms, 0x7fffffff));
+    return SDL_WaitEventTimeout(nullptr, timeout) == 1;
 }
 
 bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
