@@ -11,6 +11,7 @@
 #include "engine/platform/sdl/KelSdlKeys.h"
 #ifdef KEL_HAVE_X11
 #include <SDL_syswm.h>
+#include <poll.h>
 
 #include "engine/platform/sdl/KelX11MessageBox.h"
 #endif
@@ -196,8 +197,23 @@ bool KCSdlWindow::WaitEvent(std::uint32_t ms) {
         SDL_Delay(ms);
         return false;
     }
-    // Without an event to fill, SDL leaves the event it found in its queue.
     const int timeout = static_cast<int>(std::min<std::uint32_t>(ms, 0x7fffffff));
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    // On X11 the wait is one poll() on the display connection; SDL's own wait
+    // reads the connection a dozen times around its poll.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        Display* display = info.info.x11.display;
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+        XFlush(display);
+        // Events Xlib read already (with a reply, say) are not on the connection.
+        if (XEventsQueued(display, QueuedAlready) > 0) return true;
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        return poll(&connection, 1, timeout) > 0;
+    }
+#endif
+    // Without an event to fill, SDL leaves the event it found in its queue.
     return SDL_WaitEventTimeout(nullptr, timeout) == 1;
 }
 
