@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/platform/KCSystemWindow.h"
 #include "engine/platform/KIClock.h"
 
 KCAppSettings::KCAppSettings() { SetDefaults(); }
@@ -26,6 +27,7 @@ void KCAppSettings::SetDefaults() {
     stillFrames = 0;
     idleUpdateLimit = 32;
     pacedLimit = 0;
+    eventsArrived = false;
     timer = KCFrameTimer(nullptr);
 }
 
@@ -45,6 +47,17 @@ bool KCAppSettings::ThrottleUpdate() {
     if (updateAccumulator >= due) return true;
     // The millisecond clock makes the step due at a whole millisecond: one
     // sleep to it (rounded up), not a short sleep after a truncated one.
-    KEL::Sleep(static_cast<std::uint32_t>(std::ceil((due - updateAccumulator) * 1000.0f)));
+    const auto ms = static_cast<std::uint32_t>(std::ceil((due - updateAccumulator) * 1000.0f));
+    if (IsIdle()) {
+        // A still screen sleeps on the window instead: input ends the wait
+        // and its step runs at once.
+        if (!KEL::WaitForEvents(ms)) return false;
+        // A step for the input, outside the pace: the paced steps keep their
+        // times (input that counts brings the full pace back anyway).
+        --updateCount;
+        eventsArrived = true;
+        return true;
+    }
+    KEL::Sleep(ms);
     return false;
 }

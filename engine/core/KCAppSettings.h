@@ -13,7 +13,9 @@ public:
 
     void SetDefaults();
     // The update-rate limiter: true when an update step is due now; otherwise
-    // sleeps until it will be and answers false.
+    // sleeps until it will be and answers false. On a still screen the sleep
+    // is a wait for input on the window (KEL::WaitForEvents): when input
+    // ends it, the answer is true at once and `eventsArrived` is set.
     bool ThrottleUpdate();
 
     bool fullscreen = false;
@@ -61,4 +63,8 @@ public:
     // The rate the update steps are paced at now (updateLimit or the idle one).
     int pacedLimit = 0;
     bool IsIdle() const { return stillFrames >= kStillFramesBeforeIdle; }
+    // Set by ThrottleUpdate when input ended the wait of a still screen: the
+    // step it allows takes the events in before its update, so the game
+    // answers them in that step. Cleared by the step.
+    bool eventsArrived = false;
 };

@@ -140,11 +140,19 @@ int UpdateFrame() {
         app->updateAccumulator = 0.0f;
     }
     if (g_FrameTimer != nullptr) g_FrameTimer->Tick();
+    const auto pump = [app] {
+        const std::uint64_t eventsBefore = g_PumpedEvents;
+        PumpMessages();
+        if (g_PumpedEvents != eventsBefore) app->stillFrames = 0;  // input: full pace at once
+    };
+    if (app->eventsArrived) {
+        // Input woke a still screen: this step answers it.
+        app->eventsArrived = false;
+        pump();
+    }
     CallSlot(g_OnUpdate);
     if (g_InputState != nullptr) g_InputState->AgeKeys();
-    const std::uint64_t eventsBefore = g_PumpedEvents;
-    PumpMessages();
-    if (g_PumpedEvents != eventsBefore) app->stillFrames = 0;  // input: full pace at once
+    pump();
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/KS_CALLBACK.h"
 #include "engine/core/KelEngine.h"
 #include "engine/platform/KCInputState.h"
+#include "engine/platform/KIClock.h"
 #include "engine/platform/headless/KCHeadlessWindow.h"
 
 namespace KEL {
@@ -89,6 +90,15 @@ int PumpMessages() {
         }
     }
     return 0;
+}
+
+bool WaitForEvents(std::uint32_t ms) {
+    KCSystemWindow* window = g_SystemWindow;
+    if (window == nullptr || !window->backend) {
+        Sleep(ms);
+        return false;
+    }
+    return window->backend->WaitEvent(ms);
 }
 
 int ShowCursor(bool show) { return g_SystemWindow != nullptr ? g_SystemWindow->ShowCursor(show) : 0; }

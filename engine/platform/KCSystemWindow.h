@@ -71,6 +71,10 @@ extern int g_DesktopWidth;
 extern int g_DesktopHeight;
 // Drains the platform's event queue into input states and callbacks; always 0.
 int PumpMessages();
+// Sleeps until the system window has an event for PumpMessages or `ms`
+// milliseconds have passed; true when an event is there. Without a window,
+// a plain sleep (KEL::Sleep) answering false.
+bool WaitForEvents(std::uint32_t ms);
 // Events drained by PumpMessages since the start (key, button, pointer and
 // window events alike).
 extern std::uint64_t g_PumpedEvents;

@@ -2,6 +2,7 @@
 // The seam between the engine's system window and the desktop it runs on.
 // The SDL2 backend drives a real window; the headless one replays scripted
 // events for tests.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,10 @@ public:
     virtual void SetTitle(const std::string& utf8Title) = 0;
     // Next pending event; false when the queue is empty.
     virtual bool PollEvent(KS_PLATFORM_EVENT* event) = 0;
+    // Blocks until an event is pending (it stays queued for PollEvent) or
+    // `ms` milliseconds have passed, whichever comes first; true when an
+    // event is pending. The thread sleeps meanwhile; it does not poll.
+    virtual bool WaitEvent(std::uint32_t ms) = 0;
     virtual bool IsShiftHeld() = 0;
     virtual bool IsCapsLockOn() = 0;
     // A modal message box with an OK button (the text also goes to stderr).

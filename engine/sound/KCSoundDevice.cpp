@@ -46,10 +46,11 @@ int SoundThreadProc(void*) {
             if (open && !sound->streams.empty()) sound->UpdateStreams();
             if (!open || !sound->AnyPlaying()) {
                 // Nothing to feed: the device stops mixing and this thread
-                // sleeps until a stream starts. The wait has a limit all the
-                // same, for a device made after this check.
+                // sleeps until a stream starts (Play wakes it). The wait has
+                // a short limit while no device is open, for a device made
+                // after this check, and a long one as a safety net.
                 if (open) sound->SetPaused(true);
-                g_SoundWake.wait_for(lock, std::chrono::milliseconds(100),
+                g_SoundWake.wait_for(lock, std::chrono::milliseconds(open ? 1000 : 100),
                                      [] { return g_SoundWoken || ThreadShouldStop(); });
                 g_SoundWoken = false;
                 continue;

@@ -173,6 +173,9 @@ bool KCSoundStream::Play() {
     }
     ++KEL::g_SoundSourceCount;
     playing = true;
+    // The sound thread feeds what is marked playing, also when a step below
+    // fails: it runs once this lock is released.
+    KEL::WakeSoundThread();
     if (wholeFile) {
         backend->BindBuffer(source, bufferA);
     } else {
@@ -197,7 +200,6 @@ bool KCSoundStream::Play() {
     if (CheckError()) return false;
     if (device != nullptr) device->SetPaused(false);
     backend->Play(source);
-    KEL::WakeSoundThread();
     return !CheckError();
 }
 

@@ -1,4 +1,5 @@
 // The engine's entry, start-up, run loop and shutdown on the headless layer.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 
 #include "engine/core/KCPropertyMap.h"
 #include "engine/core/KelEngine.h"
+#include "engine/platform/KCInputState.h"
 #include "engine/platform/KCSystemWindow.h"
 #include "engine/platform/headless/KCHeadlessWindow.h"
 #include "engine/render/KCRenderer.h"
@@ -306,6 +308,50 @@ TEST_F(EngineLoopTimed, AStillScreenIsPacedAtTheIdleRateUntilAnEventArrives) {
         // The game's time stays whole: no step longer than the 1/30 s clamp.
         EXPECT_EQ(log.draws, log.updates - 1) << c.unchanged << c.event;
     }
+}
+
+TEST_F(EngineLoopTimed, InputEndsTheWaitOfAStillScreenAndItsStepAnswersIt) {
+    // The pointer moves while the still screen (paced at 32 a second from
+    // half a second on) waits between two steps.
+    KELTest::EngineFixture::TearDown();
+    KELTest::EngineFixture::SetUp();
+    KEL::g_OnInit = KS_CALLBACK::Create(&InitOk);
+    KEL::g_OnDraw = KS_CALLBACK::Create(&CountDraw);
+    static std::vector<std::uint32_t> s_Steps;
+    static std::uint32_t s_SeenAt = 0;
+    s_Steps.clear();
+    s_SeenAt = 0;
+    s_Clock = &clock;
+    const std::uint32_t start = clock.NowMs();
+    s_End = start + 1000;
+    KEL::g_OnUpdate = KS_CALLBACK::Create([](void*) -> int {
+        s_Steps.push_back(s_Clock->NowMs());
+        if (s_SeenAt == 0 && KEL::g_InputState->mouseX == 10) s_SeenAt = s_Clock->NowMs();
+        s_Clock->Advance(1);
+        if (static_cast<std::int32_t>(s_Clock->NowMs() - s_End) >= 0) KEL::g_AppSettings->running = false;
+        return 0;
+    });
+    KEL::g_AppSettings->updateLimit = 60;
+    KEL::g_AppSettings->drawLimit = 60;
+    ASSERT_EQ(KEL::InitEngine(""), 1);
+    KEL::KCRecordingDevice::Current()->scenesUnchanged = true;
+    const std::uint32_t arrival = start + 710;
+    KEL::KS_PLATFORM_EVENT move;
+    move.kind = KEL::KS_PLATFORM_EVENT::MOUSE_MOVE;
+    move.x = move.y = 10;
+    KEL::KCHeadlessWindow::Current()->PushAt(arrival, move);
+    KEL::Run();
+    // The arrival fell between two paced steps, not on one.
+    const auto before = std::find_if(s_Steps.rbegin(), s_Steps.rend(), [&](std::uint32_t t) { return t < arrival; });
+    ASSERT_NE(before, s_Steps.rend());
+    EXPECT_GT(arrival - *before, 1U);
+    EXPECT_GT(*before - *(before + 1), 20U);  // the pace of a still screen
+    // A step ran when the input came, and its update saw the input.
+    EXPECT_EQ(s_SeenAt, arrival);
+    // The full pace is back: 60 steps a second over the next 200 ms.
+    const auto after = std::count_if(s_Steps.begin(), s_Steps.end(),
+                                     [&](std::uint32_t t) { return t >= arrival && t < arrival + 200; });
+    EXPECT_GE(after, 11);
 }
 
 TEST_F(EngineLoopTimed, RatesReportWhatRan) {

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "engine/platform/KIClock.h"
+
 namespace KEL {
 namespace {
 std::atomic<KCHeadlessWindow*> g_CurrentHeadless{nullptr};
@@ -65,7 +67,37 @@ void KCHeadlessWindow::PushResize(int width, int height) {
     Push(e);
 }
 
+void KCHeadlessWindow::PushAt(std::uint32_t atMs, const KS_PLATFORM_EVENT& event) {
+    auto at = later_.begin();
+    while (at != later_.end() && static_cast<std::int32_t>(at->first - atMs) <= 0) ++at;
+    later_.insert(at, {atMs, event});
+}
+
+void KCHeadlessWindow::QueueArrived() {
+    const std::uint32_t now = TimeGetTime();
+    while (!later_.empty() && static_cast<std::int32_t>(now - later_.front().first) >= 0) {
+        events_.push_back(std::move(later_.front().second));
+        later_.pop_front();
+    }
+}
+
+bool KCHeadlessWindow::WaitEvent(std::uint32_t ms) {
+    QueueArrived();
+    if (!events_.empty()) return true;
+    // Sleeps on the engine's clock, to the first scripted arrival when that
+    // comes sooner.
+    std::uint32_t sleep = ms;
+    if (!later_.empty()) {
+        const std::int32_t until = static_cast<std::int32_t>(later_.front().first - TimeGetTime());
+        if (until >= 0 && static_cast<std::uint32_t>(until) < sleep) sleep = static_cast<std::uint32_t>(until);
+    }
+    Sleep(sleep);
+    QueueArrived();
+    return !events_.empty();
+}
+
 bool KCHeadlessWindow::PollEvent(KS_PLATFORM_EVENT* event) {
+    QueueArrived();
     if (events_.empty()) return false;
     *event = std::move(events_.front());
     events_.pop_front();

@@ -1,8 +1,10 @@
 #pragma once
 // The headless window backend: a settable desktop, scripted events, and
 // message boxes that are only printed and remembered.
+#include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/KIWindowBackend.h"
@@ -21,6 +23,9 @@ public:
     void GetDrawableSize(int* width, int* height) override;
     void SetTitle(const std::string& utf8Title) override { title_ = utf8Title; }
     bool PollEvent(KS_PLATFORM_EVENT* event) override;
+    // Sleeps on the engine's clock (KEL::Sleep) until a queued or scripted
+    // event is there, or for `ms`.
+    bool WaitEvent(std::uint32_t ms) override;
     bool IsShiftHeld() override { return shift_; }
     bool IsCapsLockOn() override { return capsLock_; }
     void ShowMessageBox(const std::string& caption, const std::string& text) override;
@@ -35,6 +40,9 @@ public:
     static void SetDefaultDesktopSize(int width, int height);
 
     void Push(const KS_PLATFORM_EVENT& event) { events_.push_back(event); }
+    // The event arrives once the engine's clock reads `atMs` (as if the user
+    // acted then, also in the middle of a wait).
+    void PushAt(std::uint32_t atMs, const KS_PLATFORM_EVENT& event);
     void PushKeyDown(unsigned key, std::u32string text = {});
     void PushKeyUp(unsigned key);
     void PushMouseMove(int x, int y);
@@ -58,7 +66,11 @@ public:
     const std::vector<Box>& MessageBoxes() const { return boxes_; }
 
 private:
+    // Moves the scripted events whose time has come to the queue.
+    void QueueArrived();
+
     std::deque<KS_PLATFORM_EVENT> events_;
+    std::deque<std::pair<std::uint32_t, KS_PLATFORM_EVENT>> later_;  // by arrival time
     std::vector<Box> boxes_;
     std::string title_;
     int desktopWidth_;

@@ -1,7 +1,9 @@
 #include "engine/platform/sdl/KCSdlWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <SDL_syswm.h>
 
@@ -9,6 +11,7 @@
 #include "engine/platform/sdl/KelSdlKeys.h"
 #ifdef KEL_HAVE_X11
 #include <SDL_syswm.h>
+#include <poll.h>
 
 #include "engine/platform/sdl/KelX11MessageBox.h"
 #endif
@@ -35,6 +38,10 @@ KCSdlWindow::KCSdlWindow() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         videoReady_ = true;
+        // The drivers that draw into memory have no connection to sleep on:
+        // SDL's wait would poll every millisecond there.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        waitsOnDisplay_ = driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
     } else {
         initError_ = SDL_GetError();
     }
@@ -180,6 +187,34 @@ bool KCSdlWindow::PollEvent(KS_PLATFORM_EVENT* event) {
         if (Translate(e, event)) return true;
     }
     return CheckSize(event);
+}
+
+bool KCSdlWindow::WaitEvent(std::uint32_t ms) {
+    // What PollEvent still has to report is pending already.
+    if (pendingButton_ || refusePending_ || checkSize_) return true;
+    if (!waitsOnDisplay_ || window_ == nullptr) {
+        // Nothing to sleep on (SDL waits on a window's connection only).
+        SDL_Delay(ms);
+        return false;
+    }
+    const int timeout = static_cast<int>(std::min<std::uint32_t>(ms, 0x7fffffff));
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    // On X11 the wait is one poll() on the display connection; SDL's own wait
+    // reads the connection a dozen times around its poll.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        Display* display = info.info.x11.display;
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+        XFlush(display);
+        // Events Xlib read already (with a reply, say) are not on the connection.
+        if (XEventsQueued(display, QueuedAlready) > 0) return true;
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        return poll(&connection, 1, timeout) > 0;
+    }
+#endif
+    // Without an event to fill, SDL leaves the event it found in its queue.
+    return SDL_WaitEventTimeout(nullptr, timeout) == 1;
 }
 
 bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {

@@ -3,6 +3,7 @@
 // is requested before it is made, so the render device attaches to it
 // without SDL recreating it), SDL's event queue turned into platform events,
 // message boxes, cursor visibility and confinement.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
     void GetDrawableSize(int* width, int* height) override;
     void SetTitle(const std::string& utf8Title) override;
     bool PollEvent(KS_PLATFORM_EVENT* event) override;
+    // SDL's wait sleeps on the display connection (X11, Wayland) until it
+    // has something to read.
+    bool WaitEvent(std::uint32_t ms) override;
     bool IsShiftHeld() override;
     bool IsCapsLockOn() override;
     void ShowMessageBox(const std::string& caption, const std::string& text) override;
@@ -56,6 +60,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     bool videoReady_ = false;
+    bool waitsOnDisplay_ = false;    // SDL's event wait sleeps on the display connection
     std::string initError_;
     Uint16 keyMods_ = 0;             // modifiers of the last key event
     bool focused_ = false;
