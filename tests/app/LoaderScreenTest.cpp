@@ -64,10 +64,13 @@ protected:
             const std::vector<std::uint8_t> png = KELTest::EncodePng(4, 4, pixels);
             folder.Write(std::string("splash/") + name + ".png", std::string(png.begin(), png.end()));
         }
-        folder.Write("data/share/main/other/screen_loading.xml",
-                     "<screen><splashes back_color=\"" + std::to_string(fillAlpha) + " 10 20 30\">"
-                     "<a><FILE>splash/one.png</FILE></a><c><FILE>splash/two.png</FILE></c>"
-                     "</splashes></screen>\n");
+        Rebuild("<screen><splashes back_color=\"" + std::to_string(fillAlpha) + " 10 20 30\">"
+                "<a><FILE>splash/one.png</FILE></a><c><FILE>splash/two.png</FILE></c>"
+                "</splashes></screen>\n");
+    }
+    // A new screen over the given description of the loading screen.
+    void Rebuild(const std::string& description) {
+        folder.Write("data/share/main/other/screen_loading.xml", description);
         delete screen;
         KEL::FreeUnusedResources();
         screen = new gcLoaderScreen;
@@ -205,15 +208,10 @@ TEST_F(LoaderScreen, SplashesAreReadFromRegularFilesOnly) {
     folder.Write("splash/pipe/.keep", "");
     const std::string pipe = folder.Path("splash/fifo");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    folder.Write("data/share/main/other/screen_loading.xml",
-                 "<screen><splashes>"
-                 "<a><FILE>splash/pipe</FILE></a><b><FILE>/dev/zero</FILE></b><c><FILE>splash/fifo</FILE></c>"
-                 "<d><FILE>splash/two.png</FILE><POS>10 20</POS></d>"
-                 "</splashes></screen>\n");
-    delete screen;
-    KEL::FreeUnusedResources();
-    screen = new gcLoaderScreen;
-    KEL::g_LoaderScreen = screen;
+    Rebuild("<screen><splashes>"
+            "<a><FILE>splash/pipe</FILE></a><b><FILE>/dev/zero</FILE></b><c><FILE>splash/fifo</FILE></c>"
+            "<d><FILE>splash/two.png</FILE><POS>10 20</POS></d>"
+            "</splashes></screen>\n");
     ASSERT_EQ(screen->splashes.size(), 1u);
     EXPECT_FLOAT_EQ(screen->splashes[0]->transform->position.x, 10.0f);
 }

@@ -76,7 +76,9 @@ TEST_F(TrophyWalk, AWinWithoutHintsOrMistakesCompletesBothRowTrophiesWithTheirBo
         ASSERT_TRUE(Run(0.1f));
         for (const std::string& text : TakeEvents()) opened += text == "open.Trophy_Get" ? 1 : 0;
         KCWindow* popup = OpenWindow("Trophy_Get");
-        if (popup != nullptr && !popup->inTransition) ASSERT_TRUE(Click("Trophy_Get", 1));
+        if (popup != nullptr && !popup->inTransition) {
+            ASSERT_TRUE(Click("Trophy_Get", 1));
+        }
     };
     for (int i = 0; i < 600 && opened < static_cast<int>(expected.size()); ++i) answer();
     for (int i = 0; i < 30; ++i) answer();  // three seconds more: room for a popup too many
