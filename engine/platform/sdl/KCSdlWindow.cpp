@@ -13,6 +13,7 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
+#include "engine/platform/sdl/KelX11Display.h"
 #include "engine/platform/sdl/KelX11MessageBox.h"
 #endif
 
@@ -42,6 +43,9 @@ KCSdlWindow::KCSdlWindow() {
         // SDL's wait would poll every millisecond there.
         const char* driver = SDL_GetCurrentVideoDriver();
         waitsOnDisplay_ = driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+#ifdef KEL_HAVE_X11
+        if (driver != nullptr && std::strcmp(driver, "x11") == 0) EndProcessWhenTheDisplayIsLost();
+#endif
     } else {
         initError_ = SDL_GetError();
     }

@@ -1,0 +1,13 @@
+#pragma once
+// What the engine asks of the X server itself, beside SDL.
+
+namespace KEL {
+
+// From now on, a lost connection to the X server (the server ended or the
+// session closed without a signal) ends the process at once with status 1
+// and one line on stderr. Xlib's own handler calls exit(), which runs the
+// static destructors and the libraries' finalisers while the sound thread
+// and the audio library's mixer still run, and the process then aborts.
+void EndProcessWhenTheDisplayIsLost();
+
+}  // namespace KEL
