@@ -28,14 +28,7 @@ head -c "$((size / 2))" "$level" >"$work/cut" && mv "$work/cut" "$level"
 
 start_xvfb "$work" || fail "Xvfb did not start"
 
-export XDG_DATA_HOME="$work/home"
-export KELVANE_EVENT_LOG="$work/events.log"
-export ALSOFT_DRIVERS=null   # a sound device that plays to nowhere, its mixer thread running
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
-# The leak check stays with the headless suite (see player_walk.sh).
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-(cd "$work/game" && exec "$game") >"$work/game.out" 2>&1 &
-game_pid=$!
+e2e_start_game null   # a sound device that plays to nowhere, its mixer thread running
 
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=tests/e2e/game_driver.sh

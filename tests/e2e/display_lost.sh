@@ -15,14 +15,7 @@ game="$(realpath "$1")"
 e2e_begin Xvfb xdotool
 start_xvfb "$work" || fail "Xvfb did not start"
 
-export XDG_DATA_HOME="$work/home"
-export KELVANE_EVENT_LOG="$work/events.log"
-export ALSOFT_DRIVERS=null
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
-# The leak check stays with the headless suite (see player_walk.sh).
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-(cd "$(dirname "$game")" && exec "$game") >"$work/game.out" 2>&1 &
-game_pid=$!
+e2e_start_game null
 
 # The title with its music: the sound thread and the mixer are busy.
 end=$((SECONDS + 240))

@@ -27,14 +27,7 @@ wait_for() {
 
 start_xvfb "$work" || fail "Xvfb did not start"
 
-export XDG_DATA_HOME="$work/home"
-export KELVANE_EVENT_LOG="$work/events.log"
-export ALSOFT_DRIVERS=no_such_driver
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
-# The leak check stays with the headless suite (see player_walk.sh).
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-(cd "$(dirname "$game")" && exec "$game") >"$work/game.out" 2>&1 &
-game_pid=$!
+e2e_start_game no_such_driver
 
 box=""
 find_box() { box="$(xdotool search --name '^Warning$' 2>/dev/null | head -n1)"; [ -n "$box" ]; }

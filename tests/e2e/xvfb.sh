@@ -59,3 +59,19 @@ fail() {
   tail -n 40 "$work/game.out" >&2 2>/dev/null || true
   exit 1
 }
+# e2e_start_game SOUND_DRIVER: starts "$game" from its own folder on the
+# display, with a fresh per-user folder ($work/home), its event log in
+# $work/events.log, its output in $work/game.out and OpenAL Soft told to use
+# SOUND_DRIVER ("null" plays to nowhere with its mixer running; a driver
+# that does not exist gives no device); sets `game_pid`. The leak check
+# stays with the headless suite (see player_walk.sh).
+# shellcheck disable=SC2154  # `game` is the caller's
+e2e_start_game() {
+  export XDG_DATA_HOME="$work/home"
+  export KELVANE_EVENT_LOG="$work/events.log"
+  export ALSOFT_DRIVERS="$1"
+  unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  (cd "$(dirname "$game")" && exec "$game") >"$work/game.out" 2>&1 &
+  game_pid=$!
+}
