@@ -61,20 +61,10 @@ for _ in 1 2 3; do
   done
 done
 [ -n "$box" ] || fail "no load error box titled \"pack01 level01.xml\""
-# OK is centred on the box's bottom edge, 16 pixels up and 26 high; a box
-# laid out otherwise takes Return.
-X="" Y="" WIDTH="" HEIGHT="" SCREEN="" WINDOW=""
-eval "$(xdotool getwindowgeometry --shell "$box")"
-: "$SCREEN" "$WINDOW"
-xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 16 - 13))
-sleep 0.2
-xdotool click 1
-end=$((SECONDS + 10))
-while kill -0 "$game_pid" 2>/dev/null && [ "$SECONDS" -le "$end" ]; do sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && xdotool windowfocus --sync "$box" key Return 2>/dev/null
-end=$((SECONDS + 60))
-while kill -0 "$game_pid" 2>/dev/null && [ "$SECONDS" -le "$end" ]; do sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after the load error"
+# A box laid out otherwise takes Return.
+e2e_click_ok "$box"
+e2e_wait_exit 10 || xdotool windowfocus --sync "$box" key Return 2>/dev/null
+e2e_wait_exit 60 || fail "the game did not end after the load error"
 wait "$game_pid"
 rc=$?
 game_pid=""

@@ -26,11 +26,7 @@ until grep -qx "close.Fade_Transition" "$KELVANE_EVENT_LOG" 2>/dev/null; do
 done
 kill -TERM "$xvfb_pid"
 xvfb_pid=""
-end=$((SECONDS + 120))
-while kill -0 "$game_pid" 2>/dev/null; do
-  [ "$SECONDS" -lt "$end" ] || fail "the game did not end when its display went away"
-  sleep 0.1
-done
+e2e_wait_exit 120 || fail "the game did not end when its display went away"
 wait "$game_pid"
 rc=$?
 game_pid=""

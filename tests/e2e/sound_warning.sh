@@ -34,14 +34,8 @@ find_box() { box="$(xdotool search --name '^Warning$' 2>/dev/null | head -n1)"; 
 wait_for find_box 240 || fail "no window titled \"Warning\" showed"
 grep -q "No sound device has been detected. The game will continue without audio." "$work/game.out" \
   || fail "the warning is not on stderr"
-# The box's text is the game's own; its OK button is centred on its bottom
-# edge, 16 pixels up and 26 high.
-X="" Y="" WIDTH="" HEIGHT="" SCREEN="" WINDOW=""
-eval "$(xdotool getwindowgeometry --shell "$box")"
-: "$SCREEN" "$WINDOW"
-xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 16 - 13))
-sleep 0.2
-xdotool click 1
+# The box's text is the game's own.
+e2e_click_ok "$box"
 gone() { ! xdotool search --name '^Warning$' >/dev/null 2>&1; }
 if ! wait_for gone 10; then
   # Should the click miss (a box laid out otherwise), Return is OK too.
@@ -54,8 +48,7 @@ titled() { grep -qx "open.Title" "$KELVANE_EVENT_LOG" 2>/dev/null; }
 wait_for titled 180 || fail "no title screen after the warning"
 kill -TERM "$game_pid"
 # The exit is polled with a generous limit: a loaded machine saves slowly.
-for _ in $(seq 1200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on SIGTERM"
+e2e_wait_exit 120 || fail "the game did not end on SIGTERM"
 wait "$game_pid"
 rc=$?
 game_pid=""

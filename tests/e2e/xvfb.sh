@@ -75,3 +75,22 @@ e2e_start_game() {
   (cd "$(dirname "$game")" && exec "$game") >"$work/game.out" 2>&1 &
   game_pid=$!
 }
+# e2e_wait_exit LIMIT: waits until the game process has ended, polling, at
+# most LIMIT seconds; answers 1 when it is still running then.
+e2e_wait_exit() {
+  local end=$((SECONDS + $1))
+  while kill -0 "$game_pid" 2>/dev/null; do
+    [ "$SECONDS" -le "$end" ] || return 1
+    sleep 0.1
+  done
+}
+# e2e_click_ok BOX: a player's click on the OK button of message box window
+# BOX, centred on its bottom edge, 16 pixels up and 26 high.
+e2e_click_ok() {
+  local X="" Y="" WIDTH="" HEIGHT="" SCREEN="" WINDOW=""
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  : "$SCREEN" "$WINDOW"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 16 - 13))
+  sleep 0.2   # the pointer rests on the button before the click
+  xdotool click 1
+}
