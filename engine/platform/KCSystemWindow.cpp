@@ -192,6 +192,8 @@ void KCSystemWindow::MapToDesktop(int* x, int* y) const {
 
 void KCSystemWindow::SetTitle(const std::string& title) { backend->SetTitle(title); }
 
+void KCSystemWindow::SetIcons(const std::vector<KEL::KS_WINDOW_ICON>& icons) { backend->SetIcons(icons); }
+
 int KCSystemWindow::ShowCursor(bool show) {
     bool wasVisible = cursorCounter >= 0;
     cursorCounter += show ? 1 : -1;

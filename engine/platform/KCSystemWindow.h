@@ -40,6 +40,8 @@ public:
     // nearest one there is).
     void MapToDesktop(int* x, int* y) const;
     void SetTitle(const std::string& title);
+    // The window's icon in every size given (see KIWindowBackend::SetIcons).
+    void SetIcons(const std::vector<KEL::KS_WINDOW_ICON>& icons);
     // Raises (show) or lowers (hide) the cursor's display counter and answers
     // the new count; the cursor is visible while the count is 0 or more.
     int ShowCursor(bool show);
