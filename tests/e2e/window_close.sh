@@ -10,14 +10,14 @@
 # the close's own save.
 #
 # Usage: window_close.sh <kelvane binary>
-# Exit status 77 (skipped) when Xvfb, xdotool, xprop, openbox or wmctrl is
+# Exit status 77 (skipped) when Xvfb, xdotool, import, xprop, openbox or wmctrl is
 # missing.
 set -euo pipefail
 game="$(realpath "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=tests/e2e/xvfb.sh
 . "$here/xvfb.sh"
-e2e_begin Xvfb xdotool xprop openbox wmctrl
+e2e_begin Xvfb xdotool import xprop openbox wmctrl
 # shellcheck source=tests/e2e/game_driver.sh
 . "$here/game_driver.sh"
 saves() { echo "$XDG_DATA_HOME/Kelvane/Picture Logic"; }
