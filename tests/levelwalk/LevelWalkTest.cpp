@@ -91,6 +91,14 @@ protected:
         return RunUntil([&] { return Step() == name && Calm(name); }, seconds);
     }
     bool Opened(int column, int row) { return Level().process.GetCell(column, row)->opened; }
+    // The tutorial's arrow is shown and points at the control from its left.
+    void ExpectArrowLeftOf(int id) {
+        const gcControl_Base* control = Level().controls.Get(id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(Level().arrow.shown);
+        EXPECT_FLOAT_EQ(Level().arrow.tipY, control->transform.position.y);
+        EXPECT_LT(Level().arrow.tipX, control->transform.position.x);
+    }
     // Drags over every run of the row's filled cells not yet open.
     void SolveRows() {
         const gcBoardSettings& board = Level().board;
@@ -191,10 +199,7 @@ TEST_F(LevelWalk, TheTutorialIsOfferedPlayedThroughAndLeadsIntoTheFirstLevel) {
     ASSERT_TRUE(Drag(0, 2, 4, 2, 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level02_2"));
     // The arrow moves to the tool switch, left of it.
-    const gcControl_Base* mode = Level().controls.Get(gcControls::kCheckMode);
-    EXPECT_TRUE(Level().arrow.shown);
-    EXPECT_FLOAT_EQ(Level().arrow.tipY, mode->transform.position.y);
-    EXPECT_LT(Level().arrow.tipX, mode->transform.position.x);
+    ExpectArrowLeftOf(gcControls::kCheckMode);
     ASSERT_TRUE(Press("Tutorial_level02_2", 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level02_3"));
     const gcElement* top = Level().process.GetCell(2, 0);
@@ -222,10 +227,7 @@ TEST_F(LevelWalk, TheTutorialIsOfferedPlayedThroughAndLeadsIntoTheFirstLevel) {
     ASSERT_TRUE(RunUntilStep("Tutorial_level03_3", 8.0f));
     EXPECT_EQ(Level().results.hintsUsed, 1u);
     // The arrow stands left of the shop bag, which shows where the hint was.
-    const gcControl_Base* bag = Level().controls.Get(gcControls::kStore);
-    EXPECT_TRUE(Level().arrow.shown);
-    EXPECT_FLOAT_EQ(Level().arrow.tipY, bag->transform.position.y);
-    EXPECT_LT(Level().arrow.tipX, bag->transform.position.x);
+    ExpectArrowLeftOf(gcControls::kStore);
     ASSERT_TRUE(Press("Tutorial_level03_3", 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level03_4"));
     SolveRows();
