@@ -37,16 +37,7 @@ start_into_level() {
   done
   settle
   find_game_window   # a window manager may have moved it
-  # shellcheck disable=SC2086
-  click_until $title_play "open.Players_EditBox"
-  settle
-  xdotool type --delay 80 "Ann"
-  # shellcheck disable=SC2086
-  click_until $name_ok "open.Packs"
-  settle
-  # shellcheck disable=SC2086
-  click_until $first_pack "open.Levels"
-  settle
+  first_start_to_levels
   # shellcheck disable=SC2086
   click_until $first_level "open.GP_Tutorial_Question"
   settle
