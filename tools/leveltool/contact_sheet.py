@@ -17,6 +17,8 @@ import tempfile
 CELL = 12
 INK = (0x2E, 0x3B, 0x55)
 PAPER = (0xF7, 0xF3, 0xEA)
+LINE = (0xE2, 0xDA, 0xCB)
+WHITE = (0xFF, 0xFF, 0xFF)
 
 
 def read_picture(path):
@@ -40,18 +42,29 @@ def read_picture(path):
     return name, rows
 
 
-def write_ppm(rows, path):
-    width = max(len(row) for row in rows) * CELL
-    height = len(rows) * CELL
+def write_ppm(rows, path, columns, lines):
+    """Writes the board centred on a white field of columns x lines cells."""
+    left = (columns - len(rows[0])) // 2
+    top = (lines - len(rows)) // 2
+    rows = ["_" * columns] * top + ["_" * left + row + "_" * (columns - left - len(row)) for row in rows]
+    rows += ["_" * columns] * (lines - len(rows))
+    width = columns * CELL
+    height = lines * CELL
     pixels = bytearray()
     for row in rows:
         line = bytearray()
         for char in row:
             for x in range(CELL):
                 edge = x == CELL - 1
-                line += bytes(INK if char == "#" and not edge else (PAPER if not edge else (0xE2, 0xDA, 0xCB)))
+                if char == "_":
+                    line += bytes(WHITE)
+                else:
+                    line += bytes(INK if char == "#" and not edge else (PAPER if not edge else LINE))
         for y in range(CELL):
-            pixels += line if y < CELL - 1 else bytes((0xE2, 0xDA, 0xCB)) * width
+            if y < CELL - 1:
+                pixels += line
+            else:
+                pixels += b"".join(bytes(WHITE if char == "_" else LINE) * CELL for char in row)
     with open(path, "wb") as out:
         out.write(b"P6 %d %d 255\n" % (width, height))
         out.write(pixels)
@@ -68,10 +81,12 @@ def main(argv):
         files = sorted(f for f in os.listdir(folder) if f.endswith(".txt"))
         with tempfile.TemporaryDirectory() as work:
             args = ["montage"]
-            for file in files:
-                name, rows = read_picture(os.path.join(folder, file))
+            pictures = [(file,) + read_picture(os.path.join(folder, file)) for file in files]
+            columns = max(len(rows[0]) for _, _, rows in pictures)
+            lines = max(len(rows) for _, _, rows in pictures)
+            for file, name, rows in pictures:
                 image = os.path.join(work, file + ".ppm")
-                write_ppm(rows, image)
+                write_ppm(rows, image, columns, lines)
                 args += ["-label", "%s %s (%dx%d)" % (file[:2], name, len(rows[0]), len(rows)), image]
             sheet = os.path.join(out_dir, pack + ".png")
             args += ["-tile", "4x", "-geometry", "+12+12", "-pointsize", "14", "-background", "white", sheet]
