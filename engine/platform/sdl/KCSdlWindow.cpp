@@ -285,7 +285,11 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                     checkSize_ = true;  // reported once the queue is drained
-                    return false;
+                    out->kind = KS_PLATFORM_EVENT::CONTENTS_LOST;
+                    return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    out->kind = KS_PLATFORM_EVENT::CONTENTS_LOST;
+                    return true;
                 default:
                     return false;
             }
