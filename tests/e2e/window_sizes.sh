@@ -14,7 +14,8 @@
 # Usage: window_sizes.sh <kelvane binary> <window manager: none|openbox>
 #                        [screen WxHxD] [shot folder]
 # With openbox the game starts with "fullscreen" 1 saved (a start under a
-# window manager then grows the window at once); without, windowed.
+# window manager then grows the window at once); without, windowed. On a
+# screen other than 1280 x 1024 only full screen on and off is walked.
 # Exit status 77 (skipped) when Xvfb, xdotool, import, compare, xmessage
 # (or openbox and wmctrl, when asked for) is missing.
 set -euo pipefail
@@ -95,18 +96,26 @@ capture() {
   fail "the window's pixels never settled"
 }
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
-# Covers the whole window with another one and uncovers it: the game must
-# draw all of it again.
-cover_and_uncover() {
-  xmessage -xrm "*international: false" -geometry "$((win_w + 20))x$((win_h + 20))+$((win_x - 10))+$((win_y - 10))" " " &
-  local cover=$! end=$((SECONDS + 20))
-  until xdotool search --onlyvisible --class Xmessage >/dev/null 2>&1; do
-    [ "$SECONDS" -le "$end" ] || fail "the covering window did not show"
+# Shows a plain window of $1 x $2 at ($3, $4) over everything, taking no
+# focus (the game pauses a level when it loses the focus), until it is
+# viewable; then closes it, which exposes what it covered.
+cover_and_uncover_at() {
+  local geometry="$1x$2+$3+$4" cover id="" end=$((SECONDS + 20))
+  xmessage -xrm "*international: false" -xrm "*overrideRedirect: true" -geometry "$geometry" " " 2>/dev/null &
+  cover=$!
+  while [ "$SECONDS" -le "$end" ]; do
+    id="$(xwininfo -root -children 2>/dev/null | awk -v g=" $geometry " 'index($0, g) { print $1; exit }')"
+    [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" && break
+    id=""
     sleep 0.1
   done
+  [ -n "$id" ] || fail "the covering window did not show"
   kill "$cover"
   wait "$cover" 2>/dev/null || true
 }
+# Covers the whole window and uncovers it: the game must draw all of it
+# again.
+cover_and_uncover() { cover_and_uncover_at "$win_w" "$win_h" "$win_x" "$win_y"; }
 # Screen point of logical ($1, $2) in the window as it is now.
 point() { to_screen "$1" "$2"; }
 # The colour of logical point ($1, $2) in capture $3.
@@ -117,7 +126,8 @@ colour_at() {
   convert "$3" -format "%[pixel:p{$x,$y}]" info:
 }
 
-crossed=0
+# The first level's empty cells, "column row" each, ";" after each.
+empty_cells="0 0;2 0;4 0;0 4;1 4;3 4;4 4;"
 step=0
 check() {
   local what="$1" expect_w="${2:-}" expect_h="${3:-}"
@@ -128,10 +138,10 @@ check() {
     [ "$win_w" = "$expect_w" ] && [ "$win_h" = "$expect_h" ] \
       || fail "$what: the window is ${win_w}x${win_h}, not ${expect_w}x${expect_h}"
   fi
-  # The pointer rests on the board, away from the cell clicked below.
+  # The pointer rests on the board, away from the cells clicked below.
   local rest
   # shellcheck disable=SC2046
-  rest="$(point $(cell 4 4))"
+  rest="$(point $(cell 2 2))"
   # shellcheck disable=SC2086
   xdotool mousemove --sync $rest
   capture "$work/now.png"
@@ -141,17 +151,30 @@ check() {
   local n
   n="$(differing "$work/now.png" "$work/redrawn.png")"
   [ "$n" = 0 ] || { cp "$work/now.png" "$work/redrawn.png" "${shots:-$work}/" 2>/dev/null || true; fail "$what: $n pixels differ from a full redraw"; }
-  # The bars: the picture is 4:3 in the middle; what lies outside is the
-  # same colour along each bar's outer edge.
-  # A board cell: a right click crosses or clears it.
-  local before after
-  before="$(colour_at $(cell 2 0) "$work/now.png")"
-  # shellcheck disable=SC2046
-  click $(cell 2 0) 3
-  capture "$work/clicked.png"
-  after="$(colour_at $(cell 2 0) "$work/clicked.png")"
-  [ "$before" != "$after" ] || fail "$what: a right click on the drawn cell did not change it ($before)"
-  crossed=$((1 - crossed))
+  # A board cell: a right click crosses an empty one (the heart's empty
+  # cells, one per check while they last); after that, the pointer on a
+  # cell lights its column (its other cells change colour).
+  local before after target
+  if [ -n "$empty_cells" ]; then
+    target="${empty_cells%%;*}"
+    empty_cells="${empty_cells#*;}"
+    # shellcheck disable=SC2086
+    xdotool mousemove --sync $(point $(cell $target))
+    capture "$work/before.png"
+    before="$(colour_at $(cell $target) "$work/before.png")"
+    # shellcheck disable=SC2046
+    click $(cell $target) 3
+    capture "$work/clicked.png"
+    after="$(colour_at $(cell $target) "$work/clicked.png")"
+    [ "$before" != "$after" ] || fail "$what: a right click on the drawn cell $target did not cross it"
+  else
+    before="$(colour_at $(cell 0 3) "$work/now.png")"
+    # shellcheck disable=SC2046
+    xdotool mousemove --sync $(point $(cell 0 0))
+    capture "$work/hover.png"
+    after="$(colour_at $(cell 0 3) "$work/hover.png")"
+    [ "$before" != "$after" ] || fail "$what: the pointer on the drawn cell 0 0 did not light its column"
+  fi
   # A button: the pause button opens the pause menu, resume closes it.
   # shellcheck disable=SC2086
   click_until $pause_button "open.GP_Menu"
@@ -205,6 +228,13 @@ if [ "$wm" = openbox ]; then
   check full-screen "$screen_w" "$screen_h"
   wmctrl -i -r "$wid" -b remove,fullscreen
   check windowed
+  if [ "$screen" != 1280x1024x24 ]; then
+    # Another screen: its full screen on and off is what is new there.
+    wmctrl -i -r "$wid" -b add,fullscreen
+    check full-screen-again "$screen_w" "$screen_h"
+    echo "full screen of ${screen_w}x${screen_h} on and off drew the whole picture and took clicks where it is drawn"
+    exit 0
+  fi
 fi
 for size in 800x600 1024x600 1100x800 1280x1000; do
   [ "${size%x*}" -le "$screen_w" ] && [ "${size#*x}" -le "$screen_h" ] || continue
@@ -228,15 +258,7 @@ else
 fi
 # Part of the window covered and uncovered.
 read_geometry
-xmessage -xrm "*international: false" -geometry "300x200+$((win_x + 40))+$((win_y + 40))" " " &
-cover=$!
-end=$((SECONDS + 20))
-until xdotool search --onlyvisible --class Xmessage >/dev/null 2>&1; do
-  [ "$SECONDS" -le "$end" ] || fail "the covering window did not show"
-  sleep 0.1
-done
-kill "$cover"
-wait "$cover" 2>/dev/null || true
+cover_and_uncover_at 300 200 "$((win_x + 40))" "$((win_y + 40))"
 check exposed
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
 if grep -q "X Error" "$work/game.out"; then fail "an X error on the way"; fi

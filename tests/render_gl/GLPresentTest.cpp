@@ -36,7 +36,10 @@ public:
     bool CanCopy() const override { return window_.canCopy; }
     void Copy(const KS_GL_RECT& r) override { window_.copies.push_back(r); }
     void Swap() override { ++window_.swaps; }
-    bool WindowIs(int width, int height) const override { return width == window_.width && height == window_.height; }
+    void WindowSize(int* width, int* height) const override {
+        *width = window_.width;
+        *height = window_.height;
+    }
 
 private:
     FakeWindow& window_;

@@ -121,13 +121,14 @@ int KCGLDevice::Create(void* nativeWindow, int width, int height) {
     } else {
         presenter_.Attach(std::make_unique<KCGLWindowBuffer>(window_, software));
     }
+    ContentsLost();
     return 1;
 }
 
 void KCGLDevice::UseWindowBuffer(std::unique_ptr<KIGLWindowBuffer> buffer) {
     if (context_ != nullptr) {
         presenter_.Attach(std::move(buffer));
-        redrawAll_ = true;
+        ContentsLost();
     } else {
         givenBuffer_ = std::move(buffer);
     }
@@ -136,6 +137,8 @@ void KCGLDevice::UseWindowBuffer(std::unique_ptr<KIGLWindowBuffer> buffer) {
 void KCGLDevice::ContentsLost() {
     redrawAll_ = true;
     presenter_.ContentsLost();
+    presenter_.WindowSize(&windowWidth_, &windowHeight_);
+    if (windowWidth_ <= 0 || windowHeight_ <= 0) SDL_GL_GetDrawableSize(window_, &windowWidth_, &windowHeight_);
 }
 
 bool KCGLDevice::MakeTarget(int width, int height) {
@@ -457,10 +460,8 @@ int KCGLDevice::BeginScene() {
     if (context_ == nullptr) return 0;
     // A back buffer of the window's size is the window's own: no copy at
     // present. Any other size draws into the framebuffer object.
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
     GLuint target = 0;
-    if (dw != width_ || dh != height_) {
+    if (windowWidth_ != width_ || windowHeight_ != height_) {
         if (!MakeFramebufferObject()) return 0;
         target = fbo_;
     }
@@ -582,11 +583,9 @@ void KCGLDevice::Present() {
         presenter_.Present(presentDamage_, width_, height_);
         return;
     }
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth_, windowHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     presenter_.Swap();
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
 }

@@ -134,6 +134,10 @@ private:
     void* context_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    // The window's size as the window system had it when its contents were
+    // last lost or the back buffer last took a size.
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
     KS_DEVICE_CAPS caps_;
 
     KCGLProgram program_;

@@ -23,7 +23,14 @@ void KCGLPresenter::BeforeDrawing() {
 void KCGLPresenter::AfterDrawing(int width, int height) {
     if (buffer_ == nullptr || !sizePending_) return;
     sizePending_ = false;
-    sizeKnown_ = buffer_->WindowIs(width, height);
+    int w = 0, h = 0;
+    buffer_->WindowSize(&w, &h);
+    sizeKnown_ = w == width && h == height;
+}
+
+void KCGLPresenter::WindowSize(int* width, int* height) const {
+    *width = *height = 0;
+    if (buffer_ != nullptr) buffer_->WindowSize(width, height);
 }
 
 bool KCGLPresenter::BackHoldsShown() const {

@@ -37,6 +37,8 @@ public:
     // buffer: the first drawing after a swap sized it from the window; it
     // is of that size when the window is.
     void AfterDrawing(int width, int height);
+    // The window's size in pixels now (0 x 0 without a buffer).
+    void WindowSize(int* width, int* height) const;
     // Whether the back buffer holds the scene shown last.
     bool BackHoldsShown() const;
     // A scene was drawn and not shown before the next one began: the window

@@ -67,23 +67,23 @@ void KCGLWindowBuffer::Copy(const KS_GL_RECT& r) {
 
 void KCGLWindowBuffer::Swap() { SDL_GL_SwapWindow(window_); }
 
-bool KCGLWindowBuffer::WindowIs(int width, int height) const {
+void KCGLWindowBuffer::WindowSize(int* width, int* height) const {
 #if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
     if (display_ != nullptr) {
         // One round trip: the size the server has now, which is the size the
-        // driver takes when it next sizes the back buffer.
+        // driver takes when it next sizes the back buffer. SDL does not
+        // follow a window manager that sizes a window it thinks full screen.
         ::Window root = 0;
         int x = 0, y = 0;
         unsigned w = 0, h = 0, border = 0, depth = 0;
-        if (XGetGeometry(static_cast<Display*>(display_), drawable_, &root, &x, &y, &w, &h, &border, &depth) == 0) {
-            return false;
+        if (XGetGeometry(static_cast<Display*>(display_), drawable_, &root, &x, &y, &w, &h, &border, &depth) != 0) {
+            *width = static_cast<int>(w);
+            *height = static_cast<int>(h);
+            return;
         }
-        return static_cast<int>(w) == width && static_cast<int>(h) == height;
     }
 #endif
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    return w == width && h == height;
+    SDL_GL_GetDrawableSize(window_, width, height);
 }
 
 int KCGLWindowBuffer::Age() const {

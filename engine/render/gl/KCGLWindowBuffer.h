@@ -22,7 +22,7 @@ public:
     bool CanCopy() const override { return copySubBuffer_ != nullptr; }
     void Copy(const KS_GL_RECT& r) override;
     void Swap() override;
-    bool WindowIs(int width, int height) const override;
+    void WindowSize(int* width, int* height) const override;
 
 private:
     using QueryDrawable = void (*)(void* display, unsigned long drawable, int attribute, unsigned* value);

@@ -21,9 +21,9 @@ public:
     // the window at the next drawing into it, and its contents are what Age
     // says.
     virtual void Swap() = 0;
-    // Whether the window is width x height pixels now, as the window system
-    // has it (not as queued events tell).
-    virtual bool WindowIs(int width, int height) const = 0;
+    // The window's size in pixels now, as the window system has it (not as
+    // queued events tell, nor as SDL last heard).
+    virtual void WindowSize(int* width, int* height) const = 0;
 };
 
 }  // namespace KEL
