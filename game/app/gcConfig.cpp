@@ -308,12 +308,11 @@ void gcConfig::DrawLetterbox() {
     int dh = app->desktopHeight;
     bool sides = KEL::g_LetterboxSides;
     bool topBottom = KEL::g_LetterboxTopBottom;
-    if (!IsMobilePlatform()) {
-        // The logical screen is scaled to fit the window as it really is
-        // (a window manager may give it any shape, in or out of full
-        // screen), with bars along the spare sides.
+    if (MapInt(game, "fullscreen") == 0 && !IsMobilePlatform()) {
+        // A window a window manager gave another shape shows the logical
+        // screen scaled to fit, with bars along the spare sides.
         const KCSystemWindow* window = KEL::g_SystemWindow;
-        if (window == nullptr) return;
+        if (window == nullptr || window->fullscreen) return;
         window->GetDisplayArea(&dw, &dh);
         if (dw <= 0 || dh <= 0) return;
         const long long across = static_cast<long long>(dw) * h;
