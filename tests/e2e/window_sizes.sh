@@ -177,10 +177,10 @@ check() {
   fi
   # A button: the pause button opens the pause menu, resume closes it.
   # shellcheck disable=SC2086
-  click_until $pause_button "open.GP_Menu"
+  enter $pause_button "open.GP_Menu"
   settle
   # shellcheck disable=SC2086
-  click_until $menu_resume "close.GP_Menu"
+  enter $menu_resume "close.GP_Menu"
   settle
 }
 
@@ -198,25 +198,40 @@ until grep -q -x -F "close.Fade_Transition" "$KELVANE_EVENT_LOG"; do
 done
 settle
 read_geometry
+# Clicks ($1, $2) until event $3 shows, at most five times, each followed by
+# up to 15 s of waiting: a full screen of 2560 x 1440 is rasterised on the
+# CPU, slowly on a loaded machine with a sanitizer build.
+enter() {
+  for _ in 1 2 3 4 5; do
+    click "$1" "$2"
+    local end=$((SECONDS + 15))
+    while [ "$SECONDS" -le "$end" ]; do
+      seen_event "$3" && { wait_event "$3"; return 0; }
+      kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for \"$3\""
+      sleep 0.1
+    done
+  done
+  fail "clicking $1,$2 never gave \"$3\""
+}
 # Into the first level.
 # shellcheck disable=SC2086
-click_until $title_play "open.Players_EditBox"
+enter $title_play "open.Players_EditBox"
 settle
 xdotool type --delay 80 "Ann"
 # shellcheck disable=SC2086
-click_until $name_ok "open.Packs"
+enter $name_ok "open.Packs"
 settle
 # shellcheck disable=SC2086
-click_until $first_pack "open.Levels"
+enter $first_pack "open.Levels"
 settle
 # shellcheck disable=SC2086
-click_until $first_level "open.GP_Tutorial_Question"
+enter $first_level "open.GP_Tutorial_Question"
 settle
 # shellcheck disable=SC2086
-click_until $question_no "open.GP_Start"
+enter $question_no "open.GP_Start"
 settle
 # shellcheck disable=SC2086
-click_until $start_play "close.GP_Start"
+enter $start_play "close.GP_Start"
 settle
 board="$(board_of "$(dirname "$game")/Resources/pack01/level01.xml")"
 
