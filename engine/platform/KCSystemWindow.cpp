@@ -80,6 +80,9 @@ int PumpMessages() {
             case KS_PLATFORM_EVENT::RESIZED:
                 window->OnResized(e.x, e.y);
                 break;
+            case KS_PLATFORM_EVENT::CONTENTS_LOST:
+                ++window->contentsLost;
+                break;
             case KS_PLATFORM_EVENT::MODE_REFUSED:
                 window->OnFullscreenRefused();
                 if (g_AppSettings != nullptr) {

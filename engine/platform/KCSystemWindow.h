@@ -57,6 +57,9 @@ public:
     float offsetX = 0.0f;
     float offsetY = 0.0f;
     bool fit = false;
+    // Times the window's pixels were lost (exposed, resized, shown); the
+    // renderer redraws in full when the count moved.
+    std::uint64_t contentsLost = 0;
     // The window's drawable size as last reported; 0 x 0 before it has one.
     int drawableWidth = 0;
     int drawableHeight = 0;

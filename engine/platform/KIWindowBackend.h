@@ -26,6 +26,8 @@ struct KS_PLATFORM_EVENT {
         RESIZED,       // x, y: the new drawable size in pixels
         MODE_REFUSED,  // a full-screen switch the system did not grant; the
                        // window stays windowed
+        CONTENTS_LOST,  // the window's pixels are gone or stale (exposed,
+                        // resized, shown): the next frame is drawn whole
     };
     Kind kind = KEY_DOWN;
     unsigned key = 0;

@@ -106,6 +106,12 @@ bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bo
     WatchX11Window();
     SDL_StartTextInput();
     RealSize(&reportedWidth_, &reportedHeight_);
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    // SDL does not report a size the window manager gives a window SDL
+    // thinks full screen (taken out of full screen by the manager, say):
+    // the window's own configure events tell it.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#endif
     if (fullscreen) fullscreenDeadline_ = SDL_GetTicks64() + kFullscreenGraceMs;
     return true;
 }
@@ -349,10 +355,25 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                     checkSize_ = true;  // reported once the queue is drained
-                    return false;
+                    out->kind = KS_PLATFORM_EVENT::CONTENTS_LOST;
+                    return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    out->kind = KS_PLATFORM_EVENT::CONTENTS_LOST;
+                    return true;
                 default:
                     return false;
             }
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+        case SDL_SYSWMEVENT:
+            if (e.syswm.msg != nullptr && e.syswm.msg->subsystem == SDL_SYSWM_X11) {
+                const XEvent& x = e.syswm.msg->msg.x11.event;
+                if (x.type == ConfigureNotify &&
+                    (x.xconfigure.width != reportedWidth_ || x.xconfigure.height != reportedHeight_)) {
+                    checkSize_ = true;  // reported once the queue is drained
+                }
+            }
+            return false;
+#endif
         case SDL_QUIT:  // a signal or the session asking the program to end
             out->kind = KS_PLATFORM_EVENT::CLOSE;
             return true;
