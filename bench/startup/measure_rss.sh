@@ -111,7 +111,6 @@ start_ours() {
     sleep 0.2
   done
   wait_event "open.Title"
-  wait_event "close.Fade_Transition" 10
 }
 
 # Sets `rss` (KiB) of our game on its title.
