@@ -93,7 +93,7 @@ TEST_F(BuiltDataSet, StartsToTheGamePhaseWithTitleAndMusicAndSavesOnClose) {
 void ExpectTitleWithoutTransition(const std::vector<std::string>& seen) {
     const auto title = std::find(seen.begin(), seen.end(), "open.Title");
     ASSERT_NE(title, seen.end());
-    EXPECT_EQ(std::find(seen.begin(), title, "open.Fade_Transition"), title);
+    EXPECT_TRUE(std::find(seen.begin(), title, "open.Fade_Transition") == title) << "a transition opened first";
 }
 
 // The first filled cell of the running level (reading order).
