@@ -63,10 +63,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 bench_begin
 cc -O2 -o "$work/first_frame" "$here/first_frame.c" -lX11
 cc -O2 -shared -fPIC -o "$work/swap_counter.so" "$here/../loop/swap_counter.c" -ldl
-start_private_xvfb "$work"
-export DISPLAY=":$display"
-export ALSOFT_DRIVERS=null
-unset SDL_VIDEODRIVER
+bench_display
 export MESA_SHADER_CACHE_DIR="$work/shader-cache"
 export KELVANE_EVENT_LOG="$work/events.log"
 export KEL_SWAP_COUNT_FILE="$work/swaps"

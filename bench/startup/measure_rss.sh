@@ -57,10 +57,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/level_walk.sh"
 bench_begin
 cc -O2 -o "$work/first_frame" "$here/first_frame.c" -lX11
-start_private_xvfb "$work"
-export DISPLAY=":$display"
-export ALSOFT_DRIVERS=null
-unset SDL_VIDEODRIVER
+bench_display
 
 fail() {
   echo "measure_rss.sh: $*" >&2
