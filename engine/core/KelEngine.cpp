@@ -38,6 +38,9 @@ KS_EXIT_FN g_ExitHandler = &ExitProcess;
 
 // The current step follows a still screen's wait (and no input ended it).
 bool g_StepAfterStillWait = false;
+// The last frame drawn was a still screen's: the next one at full pace
+// brings the frame count up to the time.
+bool g_ResyncDraws = false;
 
 template <typename T>
 void DeleteOwned(T*& object) {
@@ -184,6 +187,7 @@ void DrawFrame() {
         app->drawAccumulator += g_FrameDelta.load();
         app->updatedSinceDraw = false;
     }
+    const bool stillStep = app->pacedLimit == KCAppSettings::kStillPace;
     if (app->drawLimit != 0) {
         float due = static_cast<float>(app->drawCount + 1) * (1.0f / static_cast<float>(app->drawLimit));
         if (due > app->drawAccumulator) return;
@@ -197,13 +201,14 @@ void DrawFrame() {
     }
     if (g_Renderer == nullptr || g_Renderer->BeginFrame() != 1) return;
     app->drawCount += 1;
-    if (app->drawLimit != 0) {
-        // A frame that would already be due again (the steps after a still
-        // screen's wait run ahead of the frames) is dropped: the next pass
+    if (g_ResyncDraws && !stillStep && app->drawLimit != 0) {
+        // The first frame at full pace after a still screen's wait: a frame
+        // the wait left due is dropped, not drawn by the next pass, which
         // may have no update before it.
         app->drawCount = std::max(app->drawCount, static_cast<int>(app->drawAccumulator *
                                                                    static_cast<float>(app->drawLimit)));
     }
+    g_ResyncDraws = stillStep;
     if (app->drawAccumulator >= 1.0f) {
         app->drawRate = app->drawCount;
         app->drawCount = 0;
