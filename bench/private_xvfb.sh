@@ -35,3 +35,13 @@ start_private_xvfb() {
   xvfb_pid=$!
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 }
+
+# bench_display: a private Xvfb display for the programs measured (exported
+# as DISPLAY), sound to OpenAL Soft's null driver, and SDL's own choice of
+# video driver (a real X window).
+bench_display() {
+  start_private_xvfb "$work"
+  export DISPLAY=":$display"
+  export ALSOFT_DRIVERS=null
+  unset SDL_VIDEODRIVER
+}

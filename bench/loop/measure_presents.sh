@@ -2,9 +2,9 @@
 # Presents (buffer swaps) per second and CPU use (% of one core) of the game
 # on its title screen, in a real X window on a private Xvfb display.
 #   measure_presents.sh GAME_BINARY [RUNS=5] [SECONDS=10] [SETTLE=3]
-# Each run starts the game, lets the splashes run their course, waits for
-# the title (the window manager's "open.Title" and the loading screen's
-# "close.Fade_Transition" in the event log, KELVANE_EVENT_LOG), waits SETTLE
+# Each run starts the game, lets the splash run its course, waits for the
+# title (the window manager's "open.Title" in the event log,
+# KELVANE_EVENT_LOG), waits SETTLE
 # seconds more, then measures SECONDS: swaps are counted by a preloaded shim
 # around SDL_GL_SwapWindow, CPU from the process's utime + stime in
 # /proc/<pid>/stat. A run in which another window opened or closed while it
@@ -46,7 +46,7 @@ for run in $(seq "$runs"); do
      KEL_SWAP_COUNT_FILE="$work/swaps" KELVANE_EVENT_LOG="$events" "$game" >"$rundir/out.log" 2>&1) &
   game_pid=$!
   end=$((SECONDS + 60))
-  until has_line "$events" open.Title && has_line "$events" close.Fade_Transition; do
+  until has_line "$events" open.Title; do
     kill -0 "$game_pid" 2>/dev/null || { cat "$rundir/out.log" >&2; refuse "the game ended before its title"; }
     [ "$SECONDS" -le "$end" ] || refuse "no title within 60 s"
     sleep 0.1

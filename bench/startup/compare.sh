@@ -12,9 +12,10 @@
 #      - frame: time to the window first holding more than one colour (for
 #        us the loading screen's first splash, for the peer its puzzle);
 #      - ready: time to the first screen a player can play on: for the peer
-#        its first frame (its puzzle), for us the title once the loading
-#        screen's fade has closed ("close.Fade_Transition" in the event log),
-#        with the splashes left to run their course;
+#        its first frame (its puzzle), for us the title once it takes a
+#        click: its opening ("open.Title" in the event log) plus its own
+#        show time (the "_timeShow" of the data set's Title.xml, during which
+#        a window takes no input), with the splash left to run its course;
 #      - cpu: CPU time (every thread) from the start to 3 s after the map;
 #      - rss and own: resident memory 3 s after the map, and the same less
 #        the resident pages of the GL driver's files (Mesa's drivers, LLVM;
@@ -62,10 +63,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 bench_begin
 cc -O2 -o "$work/first_frame" "$here/first_frame.c" -lX11
 cc -O2 -shared -fPIC -o "$work/swap_counter.so" "$here/../loop/swap_counter.c" -ldl
-start_private_xvfb "$work"
-export DISPLAY=":$display"
-export ALSOFT_DRIVERS=null
-unset SDL_VIDEODRIVER
+bench_display
 export MESA_SHADER_CACHE_DIR="$work/shader-cache"
 export KELVANE_EVENT_LOG="$work/events.log"
 export KEL_SWAP_COUNT_FILE="$work/swaps"
@@ -105,6 +103,11 @@ our_drag="$(grep -o '<el type="[0-9]*"' "$level_file" | grep -o '[0-9]*' |
         c = e }
       print br, bf, bt }')"
 
+# The title's show time in ms: it takes no click before its show has ended.
+title_show_ms="$(sed -n 's/.*_name="Title".*_timeShow="\([0-9.]*\)".*/\1/p' \
+  "$(dirname "$game")/Resources/data/share/screens/Title.xml" | awk '{ printf "%.0f", $1 * 1000 }')"
+[ -n "$title_show_ms" ] || { echo "compare.sh: no _timeShow for Title in the data set" >&2; exit 1; }
+
 # Starts a program under first_frame and sets `startup` to its line
 # "map frame ready cpu rss own" and `game_pid`. $1: ours or peer; the rest:
 # the peer's arguments.
@@ -116,8 +119,10 @@ start_measured() {
   if [ "$who" = ours ]; then
     export XDG_DATA_HOME="$work/home-ours-$RANDOM"
     write_profile "$XDG_DATA_HOME" 0
-    line="$("$work/first_frame" -C "$(dirname "$game")" -r "$KELVANE_EVENT_LOG" close.Fade_Transition \
+    line="$("$work/first_frame" -C "$(dirname "$game")" -r "$KELVANE_EVENT_LOG" open.Title \
               env "$preload" "$game" 2>"$work/ours.log" || true)"
+    # Ready once the title's own show has ended.
+    line="$(echo "$line" | awk -v show="$title_show_ms" '{ $3 += show; print }')"
   else
     export XDG_DATA_HOME="$work/home-peer-$RANDOM"
     mkdir -p "$XDG_DATA_HOME"

@@ -57,10 +57,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/level_walk.sh"
 bench_begin
 cc -O2 -o "$work/first_frame" "$here/first_frame.c" -lX11
-start_private_xvfb "$work"
-export DISPLAY=":$display"
-export ALSOFT_DRIVERS=null
-unset SDL_VIDEODRIVER
+bench_display
 
 fail() {
   echo "measure_rss.sh: $*" >&2
@@ -111,7 +108,6 @@ start_ours() {
     sleep 0.2
   done
   wait_event "open.Title"
-  wait_event "close.Fade_Transition" 10
 }
 
 # Sets `rss` (KiB) of our game on its title.

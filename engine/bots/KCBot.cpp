@@ -190,7 +190,10 @@ KCBot_Tick::KCBot_Tick(float time_, float delay_) : KCBot(delay_), time(time_) {
 
 int KCBot_Tick::Tick(float dt) {
     elapsed += dt;
-    if (!(time <= elapsed)) return 0;
+    if (!(time <= elapsed)) {
+        WakeWithin(time - elapsed);
+        return 0;
+    }
     CallCompletion();
     return MSG_RESULT_DONE;
 }

@@ -13,7 +13,10 @@ int KCTimer::Message(int msg, float, float, float, void*) {
     }
     if (msg != MSG_UPDATE || active == 0) return 0;
     elapsed += g_FrameDelta.load(std::memory_order_relaxed);
-    if (!(interval <= elapsed)) return 0;
+    if (!(interval <= elapsed)) {
+        WakeWithin(interval - elapsed);
+        return 0;
+    }
     active = 0;
     elapsed = 0.0f;
     if (fn != nullptr) fn(user);

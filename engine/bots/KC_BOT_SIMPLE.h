@@ -7,6 +7,7 @@
 // second callback.
 #include "engine/bots/KC_BASE.h"
 #include "engine/core/KS_CALLBACK.h"
+#include "engine/platform/KCFrameTimer.h"
 
 namespace KEL {
 
@@ -48,7 +49,11 @@ struct KS_BOT_DELAY {
     bool Wait(float dt, Fn onElapsed) {
         if (!Pending()) return false;
         remaining -= dt;
-        if (!Pending()) onElapsed();
+        if (!Pending()) {
+            onElapsed();
+        } else {
+            WakeWithin(remaining);
+        }
         return true;
     }
 };

@@ -40,7 +40,10 @@ public:
 protected:
     int Step(float dt) override {
         delay -= dt;
-        if (delay > 0.0f) return 0;
+        if (delay > 0.0f) {
+            WakeWithin(delay);
+            return 0;
+        }
         if (target != nullptr) *target = value;
         return End();
     }

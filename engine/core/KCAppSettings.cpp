@@ -1,7 +1,9 @@
 #include "engine/core/KCAppSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/platform/KCFrameTimer.h"
 #include "engine/platform/KCSystemWindow.h"
 #include "engine/platform/KIClock.h"
 
@@ -25,17 +27,26 @@ void KCAppSettings::SetDefaults() {
     updatedSinceDraw = false;
     openSoundInBackground = false;
     stillFrames = 0;
-    idleUpdateLimit = 32;
+    sleepWhenStill = true;
     pacedLimit = 0;
+    wokeFromStill = false;
+    nextWake = -1.0f;
+    sinceStep = 0.0f;
     eventsArrived = false;
     timer = KCFrameTimer(nullptr);
 }
 
 bool KCAppSettings::ThrottleUpdate() {
-    updateAccumulator += timer.Tick();
+    const float elapsed = timer.Tick();
+    updateAccumulator += elapsed;
+    sinceStep += elapsed;
+    // The waits the last step reported (its update and draw callbacks).
+    if (const float wake = KEL::TakeNextWake(); wake >= 0.0f && (nextWake < 0.0f || wake < nextWake)) {
+        nextWake = wake;
+    }
     if (updateLimit == 0) return true;
-    int limit = updateLimit;
-    if (IsIdle() && idleUpdateLimit > 0 && idleUpdateLimit < limit) limit = idleUpdateLimit;
+    if (IsIdle() && sleepWhenStill) return WaitWhileStill();
+    const int limit = updateLimit;
     if (limit != pacedLimit) {
         // The pace changed: the steps of this second are counted as if it
         // had run at the new pace all along, so that neither a burst of
@@ -48,16 +59,20 @@ bool KCAppSettings::ThrottleUpdate() {
     // The millisecond clock makes the step due at a whole millisecond: one
     // sleep to it (rounded up), not a short sleep after a truncated one.
     const auto ms = static_cast<std::uint32_t>(std::ceil((due - updateAccumulator) * 1000.0f));
-    if (IsIdle()) {
-        // A still screen sleeps on the window instead: input ends the wait
-        // and its step runs at once.
-        if (!KEL::WaitForEvents(ms)) return false;
-        // A step for the input, outside the pace: the paced steps keep their
-        // times (input that counts brings the full pace back anyway).
-        --updateCount;
-        eventsArrived = true;
-        return true;
-    }
     KEL::Sleep(ms);
     return false;
+}
+
+bool KCAppSettings::WaitWhileStill() {
+    pacedLimit = kStillPace;
+    float wait = nextWake < 0.0f ? kMaxStillWait : std::min(nextWake, kMaxStillWait);
+    wait -= sinceStep;
+    // Rounded up: a timer woken a millisecond early would cost one more wait.
+    const auto ms = wait > 0.0f ? static_cast<std::uint32_t>(std::ceil(wait * 1000.0f)) : 0u;
+    if (ms > 0) eventsArrived = KEL::WaitForEvents(ms);
+    wokeFromStill = true;
+    const float waited = timer.Tick();
+    updateAccumulator += waited;
+    sinceStep += waited;
+    return true;
 }

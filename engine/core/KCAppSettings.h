@@ -13,9 +13,11 @@ public:
 
     void SetDefaults();
     // The update-rate limiter: true when an update step is due now; otherwise
-    // sleeps until it will be and answers false. On a still screen the sleep
-    // is a wait for input on the window (KEL::WaitForEvents): when input
-    // ends it, the answer is true at once and `eventsArrived` is set.
+    // sleeps until it will be and answers false. A still screen (IsIdle)
+    // instead sleeps on the window until input comes or the next timed thing
+    // falls due (KEL::WakeWithin), at most kMaxStillWait, and then answers
+    // true: `eventsArrived` says whether input ended the wait, and
+    // `wokeFromStill` that the step follows such a wait.
     bool ThrottleUpdate();
 
     bool fullscreen = false;
@@ -52,19 +54,32 @@ public:
     bool openSoundInBackground = false;
     // A still screen: frames in a row that the renderer left undrawn (their
     // picture was on screen) with no event between. From
-    // kStillFramesBeforeIdle of them on, the update steps are paced at
-    // `idleUpdateLimit` (when below `updateLimit`; 0: never) until a frame
-    // changes or an event arrives. 32 a second keeps the game's time exact
-    // (a step's 31 ms stay below the game's clamp of 1/30 s, even a
-    // millisecond late) and halves the loop's wake-ups.
+    // kStillFramesBeforeIdle of them on, while `sleepWhenStill` is set, no
+    // step runs until input arrives or something timed falls due: nothing on
+    // screen moves, so a step would only draw the same picture again. The
+    // step after such a wait advances the game's time by the whole wait (the
+    // timers waiting through it come due on time); a wait is never longer
+    // than kMaxStillWait, so a timer that says nothing is late by at most that.
     static constexpr int kStillFramesBeforeIdle = 30;
+    static constexpr float kMaxStillWait = 1.0f;
     int stillFrames = 0;
-    int idleUpdateLimit = 32;
-    // The rate the update steps are paced at now (updateLimit or the idle one).
+    bool sleepWhenStill = true;
+    // The rate the update steps are paced at now: updateLimit, or
+    // kStillPace while a still screen waits (one step per wake).
+    static constexpr int kStillPace = 1;
     int pacedLimit = 0;
     bool IsIdle() const { return stillFrames >= kStillFramesBeforeIdle; }
+    // Set by ThrottleUpdate after a still screen's wait, cleared by the step.
+    bool wokeFromStill = false;
+    // The shortest wait something timed reported in the last step (seconds;
+    // negative: none), and the time the loop has spent since that step.
+    float nextWake = -1.0f;
+    float sinceStep = 0.0f;
     // Set by ThrottleUpdate when input ended the wait of a still screen: the
     // step it allows takes the events in before its update, so the game
     // answers them in that step. Cleared by the step.
     bool eventsArrived = false;
+
+private:
+    bool WaitWhileStill();
 };

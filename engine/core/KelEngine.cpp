@@ -36,6 +36,12 @@ namespace {
 void ExitProcess(int code) { std::exit(ToProcessStatus(code)); }
 KS_EXIT_FN g_ExitHandler = &ExitProcess;
 
+// The current step follows a still screen's wait (and no input ended it).
+bool g_StepAfterStillWait = false;
+// The last frame drawn was a still screen's: the next one at full pace
+// brings the frame count up to the time.
+bool g_ResyncDraws = false;
+
 template <typename T>
 void DeleteOwned(T*& object) {
     delete object;
@@ -139,7 +145,22 @@ int UpdateFrame() {
         app->updateCount = 0;
         app->updateAccumulator = 0.0f;
     }
-    if (g_FrameTimer != nullptr) g_FrameTimer->Tick();
+    // After a still screen's wait the step carries the whole wait: nothing
+    // moved through it, and what waited on time comes due on time.
+    const bool woke = app->wokeFromStill;
+    app->wokeFromStill = false;
+    g_StepAfterStillWait = woke;
+    if (g_FrameTimer != nullptr) {
+        if (woke) {
+            g_FrameTimer->TickWhole();
+        } else {
+            g_FrameTimer->Tick();
+        }
+    }
+    // The waits reported from here on (update and draw callbacks) are
+    // counted from this step.
+    app->nextWake = -1.0f;
+    app->sinceStep = 0.0f;
     const auto pump = [app] {
         const std::uint64_t eventsBefore = g_PumpedEvents;
         PumpMessages();
@@ -148,6 +169,7 @@ int UpdateFrame() {
     if (app->eventsArrived) {
         // Input woke a still screen: this step answers it.
         app->eventsArrived = false;
+        g_StepAfterStillWait = false;
         pump();
     }
     CallSlot(g_OnUpdate);
@@ -165,13 +187,13 @@ void DrawFrame() {
         app->drawAccumulator += g_FrameDelta.load();
         app->updatedSinceDraw = false;
     }
+    const bool stillStep = app->pacedLimit == KCAppSettings::kStillPace;
     if (app->drawLimit != 0) {
         float due = static_cast<float>(app->drawCount + 1) * (1.0f / static_cast<float>(app->drawLimit));
         if (due > app->drawAccumulator) return;
         if (app->pacedLimit != 0 && app->pacedLimit < app->drawLimit) {
-            // Steps paced below the draw limit (a still screen): one frame
-            // per step, and the frames the slower steps leave due are
-            // dropped, not drawn later.
+            // A still screen's steps: one frame per step, and the frames a
+            // wait leaves due are dropped, not drawn later.
             if (!updated) return;
             app->drawCount = std::max(app->drawCount, static_cast<int>(app->drawAccumulator *
                                                                        static_cast<float>(app->drawLimit)) - 1);
@@ -179,6 +201,14 @@ void DrawFrame() {
     }
     if (g_Renderer == nullptr || g_Renderer->BeginFrame() != 1) return;
     app->drawCount += 1;
+    if (g_ResyncDraws && !stillStep && app->drawLimit != 0) {
+        // The first frame at full pace after a still screen's wait: a frame
+        // the wait left due is dropped, not drawn by the next pass, which
+        // may have no update before it.
+        app->drawCount = std::max(app->drawCount, static_cast<int>(app->drawAccumulator *
+                                                                   static_cast<float>(app->drawLimit)));
+    }
+    g_ResyncDraws = stillStep;
     if (app->drawAccumulator >= 1.0f) {
         app->drawRate = app->drawCount;
         app->drawCount = 0;
@@ -186,7 +216,16 @@ void DrawFrame() {
     }
     CallSlot(g_OnDraw);
     g_Renderer->EndFrame();
-    app->stillFrames = g_Renderer->lastFrameUnchanged ? app->stillFrames + 1 : 0;
+    if (g_Renderer->lastFrameUnchanged) {
+        app->stillFrames += 1;
+    } else if (g_StepAfterStillWait && app->stillFrames >= KCAppSettings::kStillFramesBeforeIdle) {
+        // A timed change on a still screen (a countdown's label): one frame
+        // changed; when the next is the same again, the wait resumes at once.
+        app->stillFrames = KCAppSettings::kStillFramesBeforeIdle - 1;
+    } else {
+        app->stillFrames = 0;
+    }
+    g_StepAfterStillWait = false;
 }
 
 void Run() {

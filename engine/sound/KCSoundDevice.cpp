@@ -35,6 +35,7 @@ void WakeSoundThread() {
 
 int SoundThreadProc(void*) {
     while (!ThreadShouldStop()) {
+        int rest = KCSoundDevice::kMinPassRest;
         {
             KCSoundDevice* sound = g_SoundDeviceInstance;
             // The device may still be opening (holding the lock meanwhile).
@@ -55,9 +56,10 @@ int SoundThreadProc(void*) {
                 g_SoundWoken = false;
                 continue;
             }
+            rest = sound->PassRestMs();
         }
         // Real time, not the engine clock: a fake clock must not spin this loop.
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(rest));
     }
     return 0;
 }
@@ -113,6 +115,17 @@ void KCSoundDevice::OpenInBackground(std::function<void(int)> done) {
 }
 
 int KCSoundDevice::WaitForOpen() const { return opening.valid() ? opening.get() : 0; }
+
+int KCSoundDevice::PassRestMs() const {
+    Lock lock(KEL::g_SoundLock);
+    int rest = kMaxPassRest;
+    for (const KCSoundStream* s : streams) {
+        if (s->IsWholeFile() || !s->IsMarkedPlaying() || s->Rate() <= 0 || s->Channels() <= 0) continue;
+        const double chunkMs = 1000.0 * static_cast<double>(s->ChunkSize()) / (2.0 * s->Channels() * s->Rate());
+        rest = std::min(rest, static_cast<int>(chunkMs / 5.0));
+    }
+    return std::max(rest, kMinPassRest);
+}
 
 bool KCSoundDevice::AnyPlaying() const {
     Lock lock(KEL::g_SoundLock);

@@ -46,6 +46,13 @@ public:
     }
     // Whether any stream of the list is marked playing (under the sound lock).
     bool AnyPlaying() const;
+    // How long the sound thread may rest after a pass while streams play: a
+    // fifth of the shortest chunk a playing stream refills (the other queued
+    // chunk plays meanwhile), at most kMaxPassRest (a finished whole-file
+    // sound gives its source back by then), never below kMinPassRest.
+    static constexpr int kMinPassRest = 10;
+    static constexpr int kMaxPassRest = 50;
+    int PassRestMs() const;
     // Stops the device's mixing while nothing plays (the sound thread does
     // when it finds no stream playing) and resumes it (a stream about to
     // play does).

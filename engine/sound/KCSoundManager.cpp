@@ -41,7 +41,10 @@ double KCSoundManager::SoundLength(const std::string& group, const std::string& 
 void KCSoundManager::Update() {
     if (!enabled) return;
     accumulator += KEL::g_FrameDelta.load();
-    if (interval > accumulator) return;
+    if (interval > accumulator) {
+        KEL::WakeWithin(interval - accumulator);  // a track may have ended by then
+        return;
+    }
     accumulator = 0.0f;
     for (auto& [name, group] : groups) {
         if (group->playing) group->PlayNext();

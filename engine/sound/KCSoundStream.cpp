@@ -72,22 +72,33 @@ void KCSoundStream::Close() {
     pcm.reset();
 }
 
+bool KCSoundStream::OpenDecoder() {
+    Close();
+    memory.position = 0;
+    const ov_callbacks callbacks = {&KEL::OggRead, &KEL::OggSeek, &KEL::OggClose, &KEL::OggTell};
+    vorbis = std::make_unique<OggVorbis_File>();
+    if (ov_open_callbacks(&memory, vorbis.get(), nullptr, 0, callbacks) < 0) {
+        vorbis.reset();  // a failed open frees what it took
+        return false;
+    }
+    pcm.reset(new unsigned char[std::max<std::size_t>(chunkSize, 1)]);
+    return true;
+}
+
 int KCSoundStream::Open(const void* data, std::size_t size, int cnt, bool whole) {
     Detach();
     Close();
     memory = KS_OGG_MEMORY{static_cast<const unsigned char*>(data), data != nullptr ? size : 0, 0};
     cntBuffers = cnt;
     wholeFile = whole;
+    wholeDecoded = false;
     playing = false;
     endOfData = false;
     elapsed = 0.0f;
+    chunkSize = 0;
+    totalSeconds = 0.0;
 
-    const ov_callbacks callbacks = {&KEL::OggRead, &KEL::OggSeek, &KEL::OggClose, &KEL::OggTell};
-    vorbis = std::make_unique<OggVorbis_File>();
-    if (ov_open_callbacks(&memory, vorbis.get(), nullptr, 0, callbacks) < 0) {
-        vorbis.reset();  // a failed open frees what it took
-        return -112;
-    }
+    if (!OpenDecoder()) return -112;
     ov_comment(vorbis.get(), -1);
     const vorbis_info* info = ov_info(vorbis.get(), -1);
     const ogg_int64_t total = ov_pcm_total(vorbis.get(), -1);
@@ -98,6 +109,8 @@ int KCSoundStream::Open(const void* data, std::size_t size, int cnt, bool whole)
     }
     channels = info->channels;
     rate = static_cast<int>(info->rate);
+    const double seconds = ov_time_total(vorbis.get(), -1);
+    totalSeconds = seconds > 0.0 ? seconds : 0.0;
 
     if (wholeFile) {
         const auto frameBytes = static_cast<ogg_int64_t>(channels) * 2;
@@ -109,7 +122,8 @@ int KCSoundStream::Open(const void* data, std::size_t size, int cnt, bool whole)
     } else {
         chunkSize = kStreamChunk;
     }
-    pcm.reset(new unsigned char[std::max<std::size_t>(chunkSize, 1)]);
+    // The file is sound: its decoder waits until it is needed.
+    Close();
 
     // A device still opening holds the lock: wait for it outside the lock.
     if (KEL::g_SoundDeviceInstance != nullptr) KEL::g_SoundDeviceInstance->WaitForOpen();
@@ -126,16 +140,13 @@ int KCSoundStream::Open(const void* data, std::size_t size, int cnt, bool whole)
     if (wholeFile) {
         bufferA = backend->GenBuffer();
         bufferB = backend->GenBuffer();
-        if (!CheckError()) {
-            Decode(bufferA);
-            CheckError();
-        }
+        CheckError();
     }
     return 1;
 }
 
 int KCSoundStream::Decode(unsigned buffer) {
-    if (!vorbis) return -1;
+    if (!vorbis && !OpenDecoder()) return -1;
     std::size_t filled = 0;
     while (filled < chunkSize) {
         int bitstream = 0;
@@ -177,6 +188,12 @@ bool KCSoundStream::Play() {
     // fails: it runs once this lock is released.
     KEL::WakeSoundThread();
     if (wholeFile) {
+        if (!wholeDecoded) {
+            // First play: every sample into the buffer, then the decoder and
+            // its copy of the samples go.
+            wholeDecoded = Decode(bufferA) >= 0;
+            Close();
+        }
         backend->BindBuffer(source, bufferA);
     } else {
         // Both buffers carry sound before the source starts.
@@ -205,7 +222,8 @@ bool KCSoundStream::Play() {
 
 void KCSoundStream::ReleaseSource() {
     KEL::KISoundBackend* backend = Backend();
-    if (vorbis) ov_pcm_seek(vorbis.get(), 0);
+    // The next play opens the decoder again at the start of the file.
+    Close();
     backend->Stop(source);
     backend->DeleteSource(source);
     --KEL::g_SoundSourceCount;
@@ -234,6 +252,11 @@ bool KCSoundStream::IsPlaying() {
 bool KCSoundStream::IsMarkedPlaying() const {
     Lock lock(KEL::g_SoundLock);
     return playing;
+}
+
+bool KCSoundStream::HasDecoder() const {
+    Lock lock(KEL::g_SoundLock);
+    return vorbis != nullptr;
 }
 
 bool KCSoundStream::HasSource() const {
@@ -319,8 +342,4 @@ void KCSoundStream::Detach() {
     device = nullptr;
 }
 
-double KCSoundStream::TotalSeconds() const {
-    if (!vorbis) return 0.0;
-    const double total = ov_time_total(vorbis.get(), -1);
-    return total > 0.0 ? total : 0.0;
-}
+double KCSoundStream::TotalSeconds() const { return totalSeconds; }

@@ -2,6 +2,9 @@
 // One sound: an Ogg Vorbis file held in memory, decoded to 16-bit PCM and
 // played through one source of the sound device, either decoded whole into
 // one buffer or streamed through two buffers that the sound thread refills.
+// Its decoder (a few hundred KiB each) exists only while it is needed: it is
+// opened when the sound first plays, a whole-file sound closes it once its
+// buffer holds every sample, and a streamed one when it stops.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +36,8 @@ public:
     KCSoundStream& operator=(const KCSoundStream&) = delete;
 
     // Opens the Ogg Vorbis file in data[0, size), which must outlive the
-    // stream. wholeFile decodes it once into one buffer; otherwise it is
+    // stream: checks it and reads its layout, and keeps no decoder. wholeFile
+    // decodes it once into one buffer (when it first plays); otherwise it is
     // streamed. 1, or -112 when the data is not a playable Ogg Vorbis file
     // (not Ogg Vorbis, more than two channels, no usable length).
     int Open(const void* data, std::size_t size, int cntBuffers, bool wholeFile);
@@ -48,8 +52,9 @@ public:
     // stream once it has played out.
     void Update();
     // Decodes the next chunk into the PCM buffer and hands it to `buffer`
-    // (when there is a device). Bytes decoded, 0 at the end, negative on a
-    // decoding error.
+    // (when there is a device), opening the decoder at the start of the file
+    // when it is closed. Bytes decoded, 0 at the end, negative on a decoding
+    // error.
     int Decode(unsigned buffer);
     // Refills and restarts a streamed source that ran dry while playing.
     void KeepPlaying();
@@ -76,6 +81,8 @@ public:
     // Marked playing: it holds a source and has not been stopped.
     bool IsMarkedPlaying() const;
     bool HasSource() const;
+    // Whether a decoder is open now (with its PCM buffer).
+    bool HasDecoder() const;
     std::size_t ChunkSize() const { return chunkSize; }
     const unsigned char* Pcm() const { return pcm.get(); }
 
@@ -83,6 +90,8 @@ private:
     KEL::KISoundBackend* Backend() const;
     void ReleaseSource();
     void Close();
+    // Opens the decoder at the start of the file; false when it cannot be.
+    bool OpenDecoder();
 
     struct FreeBytes {
         void operator()(unsigned char* p) const;
@@ -101,7 +110,10 @@ private:
     unsigned bufferA = 0;
     unsigned bufferB = 0;
     float gain = 1.0f;
+    double totalSeconds = 0.0;
     bool wholeFile = false;
+    // Whole-file: buffer A holds every sample.
+    bool wholeDecoded = false;
     bool playing = false;
     // Streaming: the decoder has reached the end; the queue plays out.
     bool endOfData = false;

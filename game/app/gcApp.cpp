@@ -21,9 +21,11 @@
 namespace gcApp {
 namespace {
 
-// Frames drawn in the game phase, up to the one where the start has settled.
-int g_GameFrames = 0;
-constexpr int kSettledFrames = 120;
+// The game phase's time, up to the moment the start has settled (counted in
+// time, not frames: a still first screen draws none).
+float g_GameSeconds = 0.0f;
+bool g_Settled = false;
+constexpr float kSettledSeconds = 2.0f;
 
 // Set in the frame that ends a failed loading phase.
 bool g_LoaderFailed = false;
@@ -96,7 +98,8 @@ int RunGame() {
 int BeginGame() {
     g_LoaderFailed = false;
     KEL::g_AppPhase = 0;
-    g_GameFrames = 0;
+    g_GameSeconds = 0.0f;
+    g_Settled = false;
     if (KEL::InitEngine("") < 0) {
         OnExit(nullptr);  // undoes whatever part of the start-up ran
         return KEL::kExitFailedStart;
@@ -167,7 +170,15 @@ int OnFrame(void*) {
         // Loading and the first screen's first frames free much more than
         // the game keeps (decoded pictures, parsed documents, the driver's
         // shader builds): once they are over, the freed heap goes back.
-        if (g_GameFrames < kSettledFrames && ++g_GameFrames == kSettledFrames) KEL::ReturnFreedMemory();
+        if (!g_Settled) {
+            g_GameSeconds += KEL::g_FrameDelta.load();
+            if (g_GameSeconds >= kSettledSeconds) {
+                g_Settled = true;
+                KEL::ReturnFreedMemory();
+            } else {
+                KEL::WakeWithin(kSettledSeconds - g_GameSeconds);
+            }
+        }
     }
     gcConfig::Instance()->DrawLetterbox();
     return 1;

@@ -331,6 +331,7 @@ int gcGame::Update() {
     if (gcPlayer* player = CurrentPlayer(); player != nullptr && player->health.increment) {
         player->health.countdown -= static_cast<double>(KEL::g_FrameDelta.load());
         if (player->health.countdown <= 0.0) player->health.RefillHeart();
+        if (player->health.countdown > 0.0) KEL::WakeWithin(static_cast<float>(player->health.countdown));
     }
     context->events.Flush();
     return 1;

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr const char* kTransitionName = "Fade_Transition";
-
 KCWindowManager* Windows() {
     gcContext* context = gcConfig::Instance()->context;
     return context != nullptr ? &context->windows : nullptr;
@@ -52,6 +50,7 @@ gcLoaderScreen::gcLoaderScreen() {
     pugi::xml_node list = root.child("splashes");
     if (pugi::xml_attribute a = list.attribute("time_per_splash")) splashTime = a.as_float(0.0f);
     if (pugi::xml_attribute a = list.attribute("time_fade")) fadeTime = a.as_float(0.0f);
+    if (pugi::xml_attribute a = list.attribute("transition")) transition = a.value();
     KCAppSettings* app = KEL::g_AppSettings;
     const float width = app != nullptr ? static_cast<float>(app->width) : 1024.0f;
     const float height = app != nullptr ? static_cast<float>(app->height) : 768.0f;
@@ -176,7 +175,11 @@ void gcLoaderScreen::Update() {
             FadeSplash();
             splashIndex += 1;
         }
+        if (splashIndex < splashes.size()) KEL::WakeWithin(splashTime - splashTimer);
     }
+    // The loader's end is seen by polling: a screen that waits for it never
+    // sleeps longer than a frame at the idle pace.
+    if (!joined_) KEL::WakeWithin(kLoaderPoll);
     // Once every splash fades, the windows run, but only once the loader
     // has been joined: until then they are the loader's.
     else if (KCWindowManager* windows = Windows(); windows != nullptr && joined_) {
@@ -231,11 +234,11 @@ bool gcLoaderScreen::IsFinished() {
         Join();
         joined_ = true;
         KCWindowManager* windows = Windows();
-        KCWindow* transition = windows != nullptr ? windows->Open(kTransitionName, false) : nullptr;
-        if (transition == nullptr) {
+        KCWindow* window = windows != nullptr && !transition.empty() ? windows->Open(transition, false) : nullptr;
+        if (window == nullptr) {
             done = true;
         } else {
-            transition->onShown = Closure<void()>{this, &gcLoaderScreen::OnFadeTransitionShown};
+            window->onShown = Closure<void()>{this, &gcLoaderScreen::OnFadeTransitionShown};
         }
     }
     return done;
@@ -245,8 +248,8 @@ void gcLoaderScreen::OnFadeTransitionShown(void* self) {
     auto* screen = static_cast<gcLoaderScreen*>(self);
     screen->done = true;
     KCWindowManager* windows = Windows();
-    if (KCWindow* transition = windows != nullptr ? windows->FindOpenWindow(kTransitionName) : nullptr) {
-        transition->Hide(false);
-        transition->onShown = {};
+    if (KCWindow* window = windows != nullptr ? windows->FindOpenWindow(screen->transition) : nullptr) {
+        window->Hide(false);
+        window->onShown = {};
     }
 }

@@ -35,8 +35,9 @@ public:
     // Whether the loader thread has been asked to start and has not yet.
     bool LoaderStartPending() const { return startPending_; }
     // At 100 % with every splash fading: joins the loader and opens the
-    // window "Fade_Transition"; true once it has been shown (at once when
-    // there is no such window).
+    // transition window; true once it has been shown (at once when the
+    // description names none or no such window is loaded: the first screen
+    // then opens with its own show effect).
     bool IsFinished();
     bool IsDone() const override { return done; }
     void Update() override;
@@ -61,6 +62,10 @@ public:
     KEL::G_ANIMATION animation;
     float fadeTime = 0.2f;
     float splashTime = 2.0f;
+    // The window shown between this screen and the first screen: the
+    // "transition" attribute of "splashes", "Fade_Transition" without it; an
+    // empty one means none.
+    std::string transition = "Fade_Transition";
     KEL::G_SPRITE fill;
     std::vector<KCQuad*> splashes;
     bool done = false;
@@ -69,6 +74,8 @@ public:
     KCBotList bots;
 
 private:
+    // How often a screen with nothing moving looks at the loader's progress.
+    static constexpr float kLoaderPoll = 1.0f / 30.0f;
     // Only the first splash is decoded before the first frame: the others,
     // and the pictures under them, are decoded one per frame after it, each
     // before it can show (a fade reveals the next one).

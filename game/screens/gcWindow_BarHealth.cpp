@@ -29,6 +29,11 @@ void gcWindow_BarHealth::OnUpdate() {
         accumulated = 0.0f;
         Refresh();
     }
+    // A running countdown changes its label every second, also on a screen
+    // where nothing else moves.
+    if (gcPlayer* player = gcScreens::CurrentPlayer(); player != nullptr && player->health.countdown > 0.0) {
+        KEL::WakeWithin(1.0f - accumulated);
+    }
 }
 
 void gcWindow_BarHealth::OnControl(int /*id*/) {

@@ -55,8 +55,8 @@ TEST_F(BuiltDataSet, StartsToTheGamePhaseWithTitleAndMusicAndSavesOnClose) {
     EXPECT_FALSE(fs::exists(userFolder + "game.xml"));
 
     ASSERT_TRUE(RunUntilGamePhase()) << "the game phase never began";
-    // Two splashes of two seconds: the game cannot start before 4 s.
-    EXPECT_GE(seconds, 3.95f);
+    // One splash of half a second: the game cannot start before it is gone.
+    EXPECT_GE(seconds, 0.45f);
     EXPECT_EQ(Window()->Title(), "Picture Logic");
     EXPECT_EQ(Window()->MessageBoxes().size(), 0u);
     KCSoundGroup* music = Group("music");
@@ -108,6 +108,14 @@ TEST_F(BuiltDataSet, TheWindowShowsTheGamesIconInEverySizeFromTheStart) {
     EXPECT_EQ(Finish(), KEL::kExitNormal);
 }
 
+// The first window texts of the game phase: the title (with its greeting
+// bar) opens, and no transition window before it.
+void ExpectTitleWithoutTransition(const std::vector<std::string>& seen) {
+    const auto title = std::find(seen.begin(), seen.end(), "open.Title");
+    ASSERT_NE(title, seen.end());
+    EXPECT_TRUE(std::find(seen.begin(), title, "open.Fade_Transition") == title) << "a transition opened first";
+}
+
 // The first filled cell of the running level (reading order).
 gcElement* FirstFilledCell(gcGame* game) {
     const gcProcess& process = game->gameplay.process;
@@ -120,18 +128,17 @@ gcElement* FirstFilledCell(gcGame* game) {
     return nullptr;
 }
 
-TEST_F(BuiltDataSet, TheTransitionShowsThenTheFirstScreenAndOnlyMouseButtonsReachTheLevel) {
+TEST_F(BuiltDataSet, TheTitleOpensWithItsOwnFadeAndOnlyMouseButtonsReachTheLevel) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(RunUntilGamePhase());
-    // The loading screen ends once the transition window has shown; it then
-    // closes in the game phase, and the first screen opens.
-    // (The first screen may open in that same frame, under the transition.)
+    // The loading screen names no transition window: the first screen opens
+    // as the loading screen ends, with its own show effect, and no fade to
+    // black and back runs before it.
     std::vector<std::string> seen = TakeEvents();
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), "open.Fade_Transition");
+    ExpectTitleWithoutTransition(seen);
     ASSERT_TRUE(Run(1.0f));
     seen = TakeEvents();
-    EXPECT_NE(std::find(seen.begin(), seen.end(), "close.Fade_Transition"), seen.end());
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), "open.Fade_Transition"), seen.end());
     gcContext* context = gcConfig::Instance()->context;
     // The shipped data set has the title screen: a data set without it fails here.
     ASSERT_NE(context->windows.FindWindow("Title"), nullptr);
@@ -180,6 +187,24 @@ TEST_F(BuiltDataSet, TheTransitionShowsThenTheFirstScreenAndOnlyMouseButtonsReac
     std::string saved;
     ASSERT_EQ(KEL::ReadWholeFile(userFolder + "players.xml", saved), KEL::KReadFileResult::Ok);
     EXPECT_NE(saved.find("Ann"), std::string::npos);
+}
+
+TEST_F(BuiltDataSet, AClickPassesTheOnlySplashAndTheTitleFollowsTheLoading) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Step());  // the first frame: the splash covers the screen
+    gcLoaderScreen* screen = static_cast<gcLoaderScreen*>(KEL::g_LoaderScreen);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->splashes.empty());
+    EXPECT_EQ(screen->splashIndex, 0u);
+    Press(1);
+    ASSERT_TRUE(Step());
+    Release(1);
+    // Every splash has started to fade: nothing but the loading holds the
+    // game now.
+    EXPECT_EQ(screen->splashIndex, screen->splashes.size());
+    ASSERT_TRUE(RunUntilGamePhase());
+    ExpectTitleWithoutTransition(TakeEvents());
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
 }
 
 // On the whole shipped data set, so that the loader's every step can run

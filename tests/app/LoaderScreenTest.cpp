@@ -99,6 +99,12 @@ TEST_F(LoaderScreen, ReadsTheDescriptionAndSkipsMissingPictures) {
     ASSERT_EQ(screen->splashes.size(), 2u);  // the missing file is skipped
     EXPECT_FLOAT_EQ(screen->splashes[1]->transform->position.x, 10.0f);
     EXPECT_NE(screen->fill.mesh.texture, nullptr);
+    // Without a "transition" the fade window follows the screen; an empty
+    // one names none.
+    EXPECT_EQ(screen->transition, "Fade_Transition");
+    Rebuild("<screen><splashes transition=\"\" time_per_splash=\"0.5\"/></screen>\n");
+    EXPECT_EQ(screen->transition, "");
+    EXPECT_FLOAT_EQ(screen->splashTime, 0.5f);
 }
 
 TEST_F(LoaderScreen, OnlyTheFirstSplashIsDecodedBeforeTheFirstFrameAndTheNextOneAfterIt) {

@@ -1,6 +1,7 @@
-// The built loading screen on real pixels: the first splash covers the
-// screen, half-way through its fade the second one shows through, and once
-// every splash has faded the background, the logo and the spinner show. The
+// The built loading screen on real pixels: the splash (the studio's logo
+// over the opaque fill) covers the screen, half-way through its fade the
+// loading screen shows through, and once it has faded the background, the
+// logo and the spinner show. The
 // frames are saved as loading_*.png in the test's working folder.
 #include <gtest/gtest.h>
 
@@ -89,22 +90,22 @@ protected:
 };
 
 TEST_F(LoaderScreenPixels, SplashesCoverTheScreenUntilTheyFadeThenTheLoadingScreenShows) {
-    ASSERT_EQ(screen->splashes.size(), 2u);
+    ASSERT_EQ(screen->splashes.size(), 1u);
     Draw("splash1");
-    ExpectNear(At(20, 20), {0xF7, 0xF3, 0xEA});  // the studio splash's paper
-    ExpectNear(At(420, 218), {0x2E, 0x3B, 0x55}); // its first filled cell (ink)
+    ExpectNear(At(20, 20), {0xF7, 0xF3, 0xEA});  // the fill's paper around the logo
+    ExpectNear(At(420, 218), {0x2E, 0x3B, 0x55}); // the logo's first filled cell (ink)
 
-    // Half-way through the first fade both splashes mix.
+    // Half-way through the fade the logo's ink mixes with the paper under it.
     for (KS_VERTEX& v : screen->splashes[0]->vertexArray) v.color = 0x80FFFFFFu;
     screen->splashIndex = 1;
     Draw("fade");
-    const Rgb mixed = At(20, 20);
+    const Rgb mixed = At(420, 218);
+    EXPECT_GT(mixed.r, 0x2E + 20);
     EXPECT_LT(mixed.r, 0xF7 - 20);
-    EXPECT_GT(mixed.r, 0x64 + 20);
 
     for (KCQuad* q : screen->splashes)
         for (KS_VERTEX& v : q->vertexArray) v.color = 0x00FFFFFFu;
-    screen->splashIndex = 2;
+    screen->splashIndex = 1;
     Draw("screen");
     ExpectNear(At(40, 40), {0xF7, 0xF3, 0xEA});   // the background's cells
     ExpectNear(At(280, 260), {0x3D, 0x8F, 0xD1});  // the logo's left side

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/bots/KCTimer.h"
+#include "engine/bots/KC_BOT_SLEEP.h"
 #include "engine/core/KCPropertyMap.h"
 #include "engine/core/KelEngine.h"
+#include "engine/platform/KCFrameTimer.h"
 #include "engine/platform/KCInputState.h"
 #include "engine/platform/KCSystemWindow.h"
 #include "engine/platform/headless/KCHeadlessWindow.h"
@@ -230,7 +233,7 @@ protected:
     }
     static inline KEL::KCFakeClock* s_Clock = nullptr;
     static inline std::uint32_t s_End = 0;
-    static inline std::uint32_t s_EventAt = 0;
+    static inline std::uint32_t s_Start = 0;
 };
 
 TEST_F(EngineLoopTimed, UpdateAndDrawThrottles) {
@@ -269,15 +272,16 @@ TEST_F(EngineLoopTimed, UpdateAndDrawThrottles) {
     }
 }
 
-TEST_F(EngineLoopTimed, AStillScreenIsPacedAtTheIdleRateUntilAnEventArrives) {
+TEST_F(EngineLoopTimed, AStillScreenSleepsUntilAnEventArrives) {
     struct Case {
         bool unchanged;
         bool event;  // a pointer move after 0.75 s
         int minUpdates, maxUpdates;
     };
-    // Half a second of unchanged frames at 60, then 32 a second; an event
+    // Half a second of unchanged frames at 60, then no step until something
+    // comes (here nothing timed: the longest wait, past the end); an event
     // brings back 60 at once; frames that change never slow the loop.
-    const Case cases[] = {{false, false, 59, 61}, {true, false, 43, 49}, {true, true, 51, 57}};
+    const Case cases[] = {{false, false, 59, 61}, {true, false, 30, 33}, {true, true, 44, 49}};
     for (const Case& c : cases) {
         KELTest::EngineFixture::TearDown();
         KELTest::EngineFixture::SetUp();
@@ -287,14 +291,10 @@ TEST_F(EngineLoopTimed, AStillScreenIsPacedAtTheIdleRateUntilAnEventArrives) {
         KEL::g_OnDraw = KS_CALLBACK::Create(&CountDraw);
         s_Clock = &clock;
         s_End = clock.NowMs() + 1000;
-        s_EventAt = c.event ? clock.NowMs() + 750 : 0;
+        const std::uint32_t eventAt = clock.NowMs() + 750;
         KEL::g_OnUpdate = KS_CALLBACK::Create([](void*) -> int {
             ++g_Log->updates;
             s_Clock->Advance(1);
-            if (s_EventAt != 0 && static_cast<std::int32_t>(s_Clock->NowMs() - s_EventAt) >= 0) {
-                KEL::KCHeadlessWindow::Current()->PushMouseMove(10, 10);
-                s_EventAt = 0;
-            }
             if (static_cast<std::int32_t>(s_Clock->NowMs() - s_End) >= 0) KEL::g_AppSettings->running = false;
             return 0;
         });
@@ -302,17 +302,98 @@ TEST_F(EngineLoopTimed, AStillScreenIsPacedAtTheIdleRateUntilAnEventArrives) {
         KEL::g_AppSettings->drawLimit = 60;
         ASSERT_EQ(KEL::InitEngine(""), 1);
         KEL::KCRecordingDevice::Current()->scenesUnchanged = c.unchanged;
+        if (c.event) {
+            KEL::KS_PLATFORM_EVENT move;
+            move.kind = KEL::KS_PLATFORM_EVENT::MOUSE_MOVE;
+            move.x = move.y = 10;
+            KEL::KCHeadlessWindow::Current()->PushAt(eventAt, move);
+        }
         KEL::Run();
         EXPECT_GE(log.updates, c.minUpdates) << c.unchanged << c.event;
         EXPECT_LE(log.updates, c.maxUpdates) << c.unchanged << c.event;
-        // The game's time stays whole: no step longer than the 1/30 s clamp.
+        // One frame per step, also after a wait.
         EXPECT_EQ(log.draws, log.updates - 1) << c.unchanged << c.event;
     }
 }
 
+// Things that wait on the game's time while nothing on screen moves: each
+// says how long it still waits, and the loop wakes for it.
+struct TimedWait {
+    KEL::KCTimer* timer = nullptr;
+    KEL::KT_BOT_SLEEP<int>* sleeper = nullptr;
+    int slept = 0;
+    KEL::KCFakeClock* clock = nullptr;
+    std::uint32_t start = 0;
+    std::uint32_t firedAt = 0;
+    std::vector<std::uint32_t> steps;
+};
+TimedWait* g_Timed = nullptr;
+
+int TimedFired(void*) {
+    g_Timed->firedAt = g_Timed->clock->NowMs() - g_Timed->start;
+    return 0;
+}
+
+TEST_F(EngineLoopTimed, AStillScreenWakesForWhatWaitsOnTimeAndItComesDueOnTime) {
+    // A timer of 2.3 s, and a bot that sets a value after 1.7 s: the screen
+    // is still from half a second on, and the game's clamp of 1/30 s per
+    // step holds, as in the game.
+    enum Kind { kTimer, kSleepBot };
+    struct Case {
+        Kind kind;
+        std::uint32_t dueMs;
+    } cases[] = {{kTimer, 2300}, {kSleepBot, 1700}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind == kTimer ? "timer" : "sleeping bot");
+        KELTest::EngineFixture::TearDown();
+        KELTest::EngineFixture::SetUp();
+        TimedWait timed;
+        g_Timed = &timed;
+        s_Clock = &clock;
+        const std::uint32_t start = clock.NowMs();
+        timed.clock = &clock;
+        timed.start = start;
+        s_Start = start;
+        s_End = start + 3000;
+        KEL::KCTimer timer(static_cast<float>(c.dueMs) / 1000.0f, &TimedFired, nullptr);
+        KEL::KT_BOT_SLEEP<int> sleeper(static_cast<float>(c.dueMs) / 1000.0f, &timed.slept, 1);
+        if (c.kind == kTimer) timed.timer = &timer;
+        if (c.kind == kSleepBot) timed.sleeper = &sleeper;
+        KEL::g_OnInit = KS_CALLBACK::Create(&InitOk);
+        KEL::g_OnDraw = KS_CALLBACK::Create(&CountDraw);
+        log = LoopLog{};
+        g_Log = &log;
+        KEL::g_OnUpdate = KS_CALLBACK::Create([](void*) -> int {
+            g_Timed->steps.push_back(s_Clock->NowMs() - s_Start);
+            if (g_Timed->timer != nullptr) g_Timed->timer->Message(MSG_UPDATE, 0, 0, 0, nullptr);
+            if (g_Timed->sleeper != nullptr && g_Timed->slept == 0) {
+                g_Timed->sleeper->Message(MSG_UPDATE, 0, 0, 0, nullptr);
+                if (g_Timed->slept != 0) g_Timed->firedAt = s_Clock->NowMs() - s_Start;
+            }
+            if (static_cast<std::int32_t>(s_Clock->NowMs() - s_End) >= 0) KEL::g_AppSettings->running = false;
+            return 0;
+        });
+        KEL::g_AppSettings->updateLimit = 60;
+        KEL::g_AppSettings->drawLimit = 60;
+        ASSERT_EQ(KEL::InitEngine(""), 1);
+        KEL::g_FrameTimer->maxDelta = 1.0f / 30.0f;
+        KEL::KCRecordingDevice::Current()->scenesUnchanged = true;
+        KEL::Run();
+        // Due on time, to the millisecond the step ran.
+        EXPECT_GE(timed.firedAt, c.dueMs);
+        EXPECT_LE(timed.firedAt, c.dueMs + 2);
+        // Between the first second and the due time the loop woke only for
+        // it (and for its longest wait): a handful of steps, not 32 a second.
+        const auto waiting = std::count_if(timed.steps.begin(), timed.steps.end(),
+                                           [&](std::uint32_t t) { return t > 600 && t < c.dueMs; });
+        EXPECT_LE(waiting, 3);
+        g_Timed = nullptr;
+    }
+}
+
 TEST_F(EngineLoopTimed, InputEndsTheWaitOfAStillScreenAndItsStepAnswersIt) {
-    // The pointer moves while the still screen (paced at 32 a second from
-    // half a second on) waits between two steps.
+    // The pointer moves while the still screen (asleep from half a second
+    // on) waits for it.
     KELTest::EngineFixture::TearDown();
     KELTest::EngineFixture::SetUp();
     KEL::g_OnInit = KS_CALLBACK::Create(&InitOk);
@@ -341,11 +422,10 @@ TEST_F(EngineLoopTimed, InputEndsTheWaitOfAStillScreenAndItsStepAnswersIt) {
     move.x = move.y = 10;
     KEL::KCHeadlessWindow::Current()->PushAt(arrival, move);
     KEL::Run();
-    // The arrival fell between two paced steps, not on one.
+    // The screen slept from its last step until the input came.
     const auto before = std::find_if(s_Steps.rbegin(), s_Steps.rend(), [&](std::uint32_t t) { return t < arrival; });
     ASSERT_NE(before, s_Steps.rend());
-    EXPECT_GT(arrival - *before, 1U);
-    EXPECT_GT(*before - *(before + 1), 20U);  // the pace of a still screen
+    EXPECT_GT(arrival - *before, 150U);
     // A step ran when the input came, and its update saw the input.
     EXPECT_EQ(s_SeenAt, arrival);
     // The full pace is back: 60 steps a second over the next 200 ms.

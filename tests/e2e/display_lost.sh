@@ -19,7 +19,7 @@ e2e_start_game null
 
 # The title with its music: the sound thread and the mixer are busy.
 end=$((SECONDS + 240))
-until grep -qx "close.Fade_Transition" "$KELVANE_EVENT_LOG" 2>/dev/null; do
+until grep -qx "open.Title" "$KELVANE_EVENT_LOG" 2>/dev/null; do
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its title"
   [ "$SECONDS" -lt "$end" ] || fail "no title within 240 s"
   sleep 0.1

@@ -110,13 +110,8 @@ levels="$(dirname "$game")/Resources"
 has_window() { grep -q " $1\.xml\"" "$windows_list"; }
 
 # --- the walk ---------------------------------------------------------------
-# The loading screen fades into the title.
+# The loading screen gives way to the title, which fades in by itself.
 wait_event "open.Title" 120
-end=$((SECONDS + 10))
-until grep -q -x -F "close.Fade_Transition" "$KELVANE_EVENT_LOG"; do
-  [ "$SECONDS" -le "$end" ] || fail "the loading screen's fade never closed"
-  sleep 0.1
-done
 settle
 shot title
 [ ! -e "$saves/players.xml" ] || fail "a first start found a saved profile"

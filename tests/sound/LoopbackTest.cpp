@@ -44,6 +44,28 @@ TEST_F(LoopbackTest, TonesPlayThroughAtTheirFrequencyForTheirLength) {
     }
 }
 
+TEST_F(LoopbackTest, ADecoderIsOpenOnlyWhileItsSoundNeedsIt) {
+    // A sound that never plays holds no decoder; its first play is heard
+    // whole and from the start, and so is the next one.
+    for (bool wholeFile : {true, false}) {
+        SCOPED_TRACE(wholeFile ? "whole file" : "streamed");
+        LoopbackRig rig;
+        const double seconds = wholeFile ? 0.4 : 1.3;
+        const std::vector<unsigned char> ogg = ToneOgg(880.0, seconds);
+        KCSoundStream* stream = rig.device->CreateStream(ogg.data(), ogg.size(), 1, wholeFile);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_FALSE(stream->HasDecoder());
+        EXPECT_NEAR(stream->TotalSeconds(), seconds, 0.01);
+        for (int play = 0; play < 2; ++play) {
+            ASSERT_TRUE(stream->Play());
+            // A whole file is in its buffer by now; a stream decodes on.
+            EXPECT_EQ(stream->HasDecoder(), !wholeFile);
+            ExpectTone(rig.RenderUntilStopped(seconds + 2.0), seconds, 880.0);
+            EXPECT_FALSE(stream->HasDecoder());
+        }
+    }
+}
+
 // A file whose first half is a low tone and second half a high one, so the
 // first samples heard tell where playing started.
 std::vector<unsigned char> TwoToneOgg() {
