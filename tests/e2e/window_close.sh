@@ -30,11 +30,7 @@ start_into_level() {
   e2e_start_game null
   find_game_window
   wait_event "open.Title" 120
-  local end=$((SECONDS + 10))
-  until grep -q -x -F "close.Fade_Transition" "$KELVANE_EVENT_LOG"; do
-    [ "$SECONDS" -le "$end" ] || fail "the loading screen's fade never closed"
-    sleep 0.1
-  done
+  # The title fades in by itself; settle waits until it holds still.
   settle
   find_game_window   # a window manager may have moved it
   first_start_to_levels

@@ -193,11 +193,7 @@ if [ "$wm" = openbox ]; then
   read_geometry
   [ "$win_w" = "$screen_w" ] && [ "$win_h" = "$screen_h" ] || fail "the saved full screen did not cover the screen (${win_w}x${win_h})"
 fi
-end=$((SECONDS + 20))
-until grep -q -x -F "close.Fade_Transition" "$KELVANE_EVENT_LOG"; do
-  [ "$SECONDS" -le "$end" ] || fail "the loading screen's fade never closed"
-  sleep 0.1
-done
+# The title fades in by itself; settle waits until it holds still.
 settle
 read_geometry
 # Clicks ($1, $2) until event $3 shows, at most five times, each followed by
