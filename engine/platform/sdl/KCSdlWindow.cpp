@@ -106,12 +106,6 @@ bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bo
     WatchX11Window();
     SDL_StartTextInput();
     RealSize(&reportedWidth_, &reportedHeight_);
-#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
-    // SDL does not report a size the window manager gives a window SDL
-    // thinks full screen (taken out of full screen by the manager, say):
-    // the window's own configure events tell it.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-#endif
     if (fullscreen) fullscreenDeadline_ = SDL_GetTicks64() + kFullscreenGraceMs;
     return true;
 }
@@ -123,8 +117,10 @@ void KCSdlWindow::WatchX11Window() {
     if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
     x11Window_ = static_cast<unsigned long>(info.info.x11.window);
     SurviveWindowDestruction(x11Window_);
-    // SDL hands on the X events it does not handle itself, the window's
-    // destruction among them.
+    // SDL hands on the X events it does not handle itself: the window's
+    // destruction, and a size the window manager gives a window SDL thinks
+    // full screen (taken out of full screen by the manager, say), which SDL
+    // does not report.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 #endif
 }
@@ -363,25 +359,20 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
                 default:
                     return false;
             }
-#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
-        case SDL_SYSWMEVENT:
-            if (e.syswm.msg != nullptr && e.syswm.msg->subsystem == SDL_SYSWM_X11) {
-                const XEvent& x = e.syswm.msg->msg.x11.event;
-                if (x.type == ConfigureNotify &&
-                    (x.xconfigure.width != reportedWidth_ || x.xconfigure.height != reportedHeight_)) {
-                    checkSize_ = true;  // reported once the queue is drained
-                }
-            }
-            return false;
-#endif
         case SDL_QUIT:  // a signal or the session asking the program to end
             out->kind = KS_PLATFORM_EVENT::CLOSE;
             return true;
 #if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
         case SDL_SYSWMEVENT: {
+            // Raw X events: a size the window manager gave that SDL does not
+            // report, and the window destroyed by another program.
             const SDL_SysWMmsg* msg = e.syswm.msg;
-            if (msg != nullptr && msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == DestroyNotify &&
-                msg->msg.x11.event.xdestroywindow.window == x11Window_ && x11Window_ != 0) {
+            if (msg == nullptr || msg->subsystem != SDL_SYSWM_X11) return false;
+            const XEvent& x = msg->msg.x11.event;
+            if (x.type == ConfigureNotify &&
+                (x.xconfigure.width != reportedWidth_ || x.xconfigure.height != reportedHeight_)) {
+                checkSize_ = true;  // reported once the queue is drained
+            } else if (x.type == DestroyNotify && x11Window_ != 0 && x.xdestroywindow.window == x11Window_) {
                 destroyed_ = true;  // reported below, once the queue is drained
             }
             return false;
