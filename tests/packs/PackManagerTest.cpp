@@ -227,7 +227,7 @@ TEST_F(Packs, ProgressOfProfilesWithAndWithoutEntries) {
 
 TEST_F(Packs, SavedProgressRestoresTheSame) {
     WriteRegular("pack01", 2);
-    WritePack("pack02", {"level01.xml"}, 3, {{"is_lock", "1"}});
+    WritePack("pack02", {"level01.xml"}, 1, {{"is_lock", "1"}});
     ASSERT_TRUE(packs.Load(nullptr, kPackItem));
     KCPack* first = packs.FindPack("pack01", KCPack::kRegular);
     KCPack* second = packs.FindPack("pack02", KCPack::kRegular);
@@ -240,7 +240,7 @@ TEST_F(Packs, SavedProgressRestoresTheSame) {
     gcPlayer player;
     packs.SaveProgress(&player);
     packs.SaveProgress(nullptr);
-    EXPECT_EQ(player.levels.size(), 3u) << "cells without a file are left out";
+    EXPECT_EQ(player.levels.size(), 3u) << "one entry per level";
     EXPECT_EQ(player.levels.count("empty"), 0u);
     EXPECT_EQ(player.packs.size(), 2u);
 

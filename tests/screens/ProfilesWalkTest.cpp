@@ -86,6 +86,21 @@ protected:
     bool Gone(const std::string& name) {
         return RunUntil([this, name] { return Context()->windows.FindOpenWindow(name) == nullptr; }, 3.0f);
     }
+    // A save the game cannot write: the notice opens, naming the file by
+    // its end, closes on OK, and stays closed through the next save.
+    void ExpectUnsavedToldOnce(const std::wstring& fileEnd) {
+        Game()->Save();
+        ASSERT_TRUE(Shown("Players_Unsaved", 3.0f));
+        auto* notice = dynamic_cast<gcWindow_ConfirmEx*>(OpenWindow("Players_Unsaved"));
+        ASSERT_NE(notice, nullptr);
+        ASSERT_GE(notice->extraText.size(), fileEnd.size());
+        EXPECT_EQ(notice->extraText.substr(notice->extraText.size() - fileEnd.size()), fileEnd);
+        ASSERT_TRUE(Tap("Players_Unsaved", 3));
+        ASSERT_TRUE(Gone("Players_Unsaved"));
+        Game()->Save();
+        ASSERT_TRUE(Run(1.0f));
+        EXPECT_EQ(Count("open.Players_Unsaved"), 1);
+    }
     gcWindow_TitleTop* Top() { return dynamic_cast<gcWindow_TitleTop*>(OpenWindow("Title_Top")); }
     // The greeting's link opens the profiles (or asks a name first).
     bool OpenProfiles() {
@@ -293,16 +308,7 @@ TEST_F(ProfilesWalk, ProfilesThatCannotBeSavedAreToldOnce) {
     std::ofstream(folder) << "in the way";
     ASSERT_TRUE(fs::is_regular_file(folder));
     ASSERT_NE(Game()->CreatePlayer(L"Ann"), nullptr);
-    Game()->Save();
-    ASSERT_TRUE(Shown("Players_Unsaved", 3.0f));
-    auto* notice = dynamic_cast<gcWindow_ConfirmEx*>(OpenWindow("Players_Unsaved"));
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->extraText.substr(notice->extraText.size() - 11), L"players.xml");
-    ASSERT_TRUE(Tap("Players_Unsaved", 3));
-    ASSERT_TRUE(Gone("Players_Unsaved"));
-    Game()->Save();
-    ASSERT_TRUE(Run(1.0f));
-    EXPECT_EQ(Count("open.Players_Unsaved"), 1);
+    ExpectUnsavedToldOnce(L"players.xml");
     EXPECT_EQ(ReadFile(folder), "in the way");
     EXPECT_EQ(Finish(), KEL::kExitNormal);
 }
@@ -337,16 +343,7 @@ TEST_F(ProfilesWalk, ADamagedFileThatCannotBeMovedAsideIsToldAndSoIsEverySaveLos
     ASSERT_TRUE(Tap("Players_Unreadable", 3));
     ASSERT_TRUE(Gone("Players_Unreadable"));
     ASSERT_NE(Game()->CreatePlayer(L"Ann"), nullptr);
-    Game()->Save();
-    ASSERT_TRUE(Shown("Players_Unsaved", 3.0f));
-    auto* notice = dynamic_cast<gcWindow_ConfirmEx*>(OpenWindow("Players_Unsaved"));
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->extraText.substr(notice->extraText.size() - 12), L"/players.xml");
-    ASSERT_TRUE(Tap("Players_Unsaved", 3));
-    ASSERT_TRUE(Gone("Players_Unsaved"));
-    Game()->Save();
-    ASSERT_TRUE(Run(1.0f));
-    EXPECT_EQ(Count("open.Players_Unsaved"), 1);
+    ExpectUnsavedToldOnce(L"/players.xml");
     EXPECT_EQ(Finish(), KEL::kExitNormal);
     EXPECT_EQ(SavedPlayers(), "not a profile list");
 }
@@ -356,16 +353,7 @@ TEST_F(ProfilesWalk, SettingsThatCannotBeSavedAreToldOnce) {
     ASSERT_TRUE(StartToTitle());
     fs::remove(userFolder + "game.xml");
     fs::create_directories(userFolder + "game.xml/inside");
-    Game()->Save();
-    ASSERT_TRUE(Shown("Players_Unsaved", 3.0f));
-    auto* notice = dynamic_cast<gcWindow_ConfirmEx*>(OpenWindow("Players_Unsaved"));
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->extraText.substr(notice->extraText.size() - 9), L"/game.xml");
-    ASSERT_TRUE(Tap("Players_Unsaved", 3));
-    ASSERT_TRUE(Gone("Players_Unsaved"));
-    Game()->Save();
-    ASSERT_TRUE(Run(1.0f));
-    EXPECT_EQ(Count("open.Players_Unsaved"), 1);
+    ExpectUnsavedToldOnce(L"/game.xml");
     EXPECT_EQ(Finish(), KEL::kExitNormal);
 }
 
