@@ -26,8 +26,8 @@ void SetWindowBackendFactory(KS_WINDOW_BACKEND_FACTORY factory) {
 
 std::unique_ptr<KIWindowBackend> CreateWindowBackend() { return g_WindowFactory(); }
 
-void ShowMessageBox(const std::string& caption, const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+void ShowMessageBox(const std::string& caption, const std::string& text, bool echo) {
+    if (echo) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     if (g_SystemWindow != nullptr && g_SystemWindow->backend) {
         g_SystemWindow->backend->ShowMessageBox(caption, text);
     }

@@ -1,5 +1,7 @@
 #include "engine/platform/KC_LOADER.h"
 
+#include <thread>
+
 namespace KEL {
 
 KC_LOADER* g_LoaderScreen = nullptr;
@@ -22,6 +24,18 @@ void KC_LOADER::Join() {
 
 void KC_LOADER::Stop() {
     if (thread != nullptr) StopThread(thread);
+}
+
+bool KC_LOADER::StopWithin(std::chrono::milliseconds limit) {
+    if (thread == nullptr) return true;
+    thread->stopRequested.store(true);
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (thread->IsRunning()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Join();
+    return true;
 }
 
 bool KC_LOADER::Start() {

@@ -2,6 +2,7 @@
 // Base of background loaders: a worker thread that reports its progress; the
 // work is done at 100.
 #include <atomic>
+#include <chrono>
 
 #include "engine/platform/KCThread.h"
 
@@ -27,6 +28,10 @@ public:
     // loader whose worker uses the derived object calls it first in its own
     // destructor.
     void Stop();
+    // Asks the worker to stop and waits at most `limit` for it to return:
+    // true when it has (and is joined, or there was none), false when it is
+    // still inside a step that does not look at its stop flag.
+    bool StopWithin(std::chrono::milliseconds limit);
     virtual void Draw() = 0;
     virtual void Update() = 0;
 

@@ -82,8 +82,8 @@ using KS_WINDOW_BACKEND_FACTORY = std::unique_ptr<KIWindowBackend> (*)();
 void SetWindowBackendFactory(KS_WINDOW_BACKEND_FACTORY factory);
 std::unique_ptr<KIWindowBackend> CreateWindowBackend();
 
-// A message box through the system window when there is one; otherwise (and
-// always) the text on stderr.
-void ShowMessageBox(const std::string& caption, const std::string& text);
+// A message box through the system window when there is one; the caption and
+// text also on stderr unless `echo` is false (the caller says it there itself).
+void ShowMessageBox(const std::string& caption, const std::string& text, bool echo = true);
 
 }  // namespace KEL

@@ -50,9 +50,26 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// The file a save to `path` belongs in: a symbolic link is followed to its
+// last target, existing or not, so the save goes where the link points and
+// the link stays. A chain that never ends is not followed.
+std::filesystem::path SaveTarget(const std::filesystem::path& path) {
+    constexpr int kMostLinks = 40;
+    std::filesystem::path current = path;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, ec))) return current;
+        std::filesystem::path target = std::filesystem::read_symlink(current, ec);
+        if (ec) return current;
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return path;
+}
+
 }  // namespace
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+bool WriteFileAtomic(const std::filesystem::path& linkOrFile, std::string_view bytes, std::string* error) {
+    const std::filesystem::path path = SaveTarget(linkOrFile);
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

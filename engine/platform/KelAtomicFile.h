@@ -11,7 +11,9 @@
 namespace KEL {
 
 // Writes `bytes` as the whole new content of `path` (the folder must exist).
-// True on success. On failure the old file is untouched, the temporary file
+// A symbolic link is written through: the file it points to (followed to the
+// end of a chain, created when missing) is replaced, beside it, and the link
+// stays. True on success. On failure the old file is untouched, the temporary file
 // is removed, a one-line reason is printed on stderr and stored in *error
 // when given.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);

@@ -336,8 +336,23 @@ std::string FatalLoadErrorText(const std::string& fileName) {
            "Файл не найден или ошибка синтаксиса. Например: не закрыт какой-либо узел";
 }
 
+std::string ResourceFilePath(const std::string& name) {
+    const std::size_t space = name.find(' ');
+    if (g_ResourceManager != nullptr) {
+        std::lock_guard<std::recursive_mutex> guard(g_ResourceManager->Lock());
+        if (const KCResource* record = g_ResourceManager->Find(name.c_str())) {
+            return record->container.empty() ? record->name : record->container + "/" + record->name;
+        }
+    }
+    if (space == std::string::npos) return name;
+    return name.substr(0, space) + "/" + name.substr(space + 1);
+}
+
 void FatalLoadError(const std::string& fileName) {
-    ShowMessageBox(fileName, FatalLoadErrorText(fileName));
+    const std::string path = ResourceFilePath(fileName);
+    // The box's text is the engine's own; stderr says it in one line.
+    std::fprintf(stderr, "Kelvane: cannot load \"%s\": the file is missing or malformed\n", path.c_str());
+    ShowMessageBox(path, FatalLoadErrorText(path), false);
     int status = ToProcessStatus(-1);
     // Whatever thread gets here, others are still running (the sound thread,
     // the loader, the audio library's mixer): destroying static objects under

@@ -144,10 +144,18 @@ void ReleaseXml(pugi::xml_document* doc);
 // Says on stderr, in one line, that the file of a resource ("image",
 // "sound" ...) cannot be read; only the first time for a name.
 void ReportUnreadable(const char* what, const std::string& name);
-// Shows the load error for the resource name and ends the process with -1
+// The path below the resources folder of the file a resource name stands
+// for: "data/share/main/other trophies.xml" is the file
+// "data/share/main/other/trophies.xml" (a one-word name: the file of the
+// repository it is found in). A name found nowhere reads as repository and
+// file joined by "/"; a path stays as it is.
+std::string ResourceFilePath(const std::string& name);
+// Ends the start-up for a data file the game cannot use: one line on stderr
+// naming the file's path (ResourceFilePath of the resource name or path),
+// the load error box titled with that path, then the process ends with -1
 // (status 255) at once, from any thread: no static object is destroyed.
 [[noreturn]] void FatalLoadError(const std::string& fileName);
-// The fatal load error's message text for a resource name.
+// The fatal load error's message text for a file's path.
 std::string FatalLoadErrorText(const std::string& fileName);
 
 }  // namespace KEL

@@ -1,7 +1,9 @@
 #include "game/app/gcApp.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/KelEngine.h"
 #include "engine/core/KelUtf8.h"
@@ -53,6 +55,24 @@ void DeleteLoaderScreen() {
     KEL::g_LoaderScreen = nullptr;
 }
 
+// How long a close asked for during loading waits for the loader's step.
+std::chrono::milliseconds g_LoaderStopLimit = kLoaderStopLimit;
+
+// A close during loading ends the game within a second whatever the loader
+// is doing: it stops between its steps, and a step that does not come back
+// in time (a file that never ends, a device that never answers) is not
+// waited for. Only the settings can be saved then: everything else is the
+// loader's until it returns.
+void EndUnlessLoaderStops() {
+    gcLoaderScreen* screen = LoaderScreen();
+    if (screen == nullptr || screen->StopWithin(g_LoaderStopLimit)) return;
+    std::fprintf(stderr, "Kelvane: the loading did not stop in time; the game ends without waiting for it\n");
+    gcConfig::Instance()->SaveUserSettings();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 int KeyOf(void* arg) { return static_cast<int>(reinterpret_cast<std::uintptr_t>(arg)); }
 
 void DeleteSlot(KS_CALLBACK*& slot) {
@@ -65,6 +85,8 @@ struct Registration {
 } g_Registration;
 
 }  // namespace
+
+void SetLoaderStopLimit(std::chrono::milliseconds limit) { g_LoaderStopLimit = limit; }
 
 int Register(void*) {
     InstallCallbacks();
@@ -264,6 +286,7 @@ int OnClose(void*) {
 }
 
 int OnExit(void*) {
+    EndUnlessLoaderStops();
     DeleteLoaderScreen();
     KEL::DrainMainThreadTasks();  // the loader has ended: its last requests run now
     gcConfig::Instance()->Shutdown();

@@ -2,6 +2,8 @@
 // The game's side of the engine's callback table: start-up, the per-frame
 // update and draw of the loading phase (0) and the game phase (1), input,
 // focus changes, the close request and the exit.
+#include <chrono>
+
 #include <pugixml.hpp>
 
 class KCWindow;
@@ -41,7 +43,16 @@ int OnMouseMove(void*);
 int OnFocusLost(void*);
 int OnFocusGained(void*);
 int OnClose(void*);
+// After the run loop: a loader still running is stopped; when its step does
+// not return within the loader stop limit, the settings are saved and the
+// process ends at once with status 0. Otherwise the game is saved and
+// released and the engine shut down.
 int OnExit(void*);
+// How long OnExit waits for a running loader: kLoaderStopLimit unless set
+// (tests on a slow machine wait longer where the loader's own steps are the
+// point).
+constexpr std::chrono::milliseconds kLoaderStopLimit{900};
+void SetLoaderStopLimit(std::chrono::milliseconds limit);
 // The loader thread's body: progress 10, the game's start-up, 40, the menu
 // windows, 100; 1, or -112 when a step failed or the loader was stopped.
 int LoaderThread(void* loader);

@@ -101,8 +101,8 @@ bool gcConfig::Load() {
     LoadGameSettings();
     if (!LoadEdition()) {
         std::fprintf(stderr, "Kelvane: no edition of type \"%s\" in \"%s\"\n", MapText(game, "edition").c_str(),
-                     kEditionsName);
-        return false;
+                     KEL::ResourceFilePath(kEditionsName).c_str());
+        KEL::FatalLoadError(kEditionsName);
     }
     if (PlatformCode() != 0) game.SetString("lang", KEL::GetSystemLocale());
 
@@ -112,16 +112,16 @@ bool gcConfig::Load() {
     language.defaultLanguage = MapText(game, "lang");
     language.fallbackLanguage = language.defaultLanguage;
     pugi::xml_document* strings = language.GetStrings("");
-    if (strings == nullptr) KEL::FatalLoadError("strings.xml");
+    if (strings == nullptr) {
+        const std::string& folder =
+            language.currentLanguage.empty() ? language.defaultLanguage : language.currentLanguage;
+        KEL::FatalLoadError(language.baseFolder + folder + "/strings.xml");
+    }
     context->strings.keyColumn = 1;
     context->strings.textColumn = 2;
     context->strings.Load(strings->child("Workbook").child("Worksheet").child("Table").child("Row"));
 
-    if (!LoadLetterbox()) {
-        std::fprintf(stderr, "Kelvane: the letterbox document \"%s\" is missing or has no \"ear\"\n",
-                     kLetterboxName);
-        return false;
-    }
+    if (!LoadLetterbox()) KEL::FatalLoadError(kLetterboxName);  // missing, or no "ear"
     LoadUserSettings();
     ApplyDisplayMode();
     context->game = new gcGame;
@@ -208,7 +208,9 @@ bool gcConfig::LoadEdition() {
     const bool matched = SelectEdition(doc->first_child(), MapText(game, "edition"), edition);
     KEL::ReleaseXml(doc);
 
-    pugi::xml_document* settings = KEL::RequireXml(MapText(edition, "gameplay"), "edition.gameplay");
+    // An edition that names no gameplay document is a fault of the editions.
+    const std::string gameplayName = MapText(edition, "gameplay");
+    pugi::xml_document* settings = KEL::RequireXml(gameplayName, gameplayName.empty() ? kEditionsName : "");
     gameplay.Load(settings->first_child());
     KEL::ReleaseXml(settings);
     return matched;
@@ -254,12 +256,12 @@ std::string gcConfig::GetUserFolder() const {
     return home + "/" + MapText(game, "company") + "/" + MapText(game, "product") + "/";
 }
 
-void gcConfig::SaveUserSettings() {
+bool gcConfig::SaveUserSettings() {
     const std::string folder = GetUserFolder();
-    if (folder.empty()) return;
+    if (folder.empty()) return true;
     if (!KEL::MakeDirectories(folder.c_str())) {
         std::fprintf(stderr, "Kelvane: cannot create the folder %s; the settings are not saved\n", folder.c_str());
-        return;
+        return false;
     }
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("game");
@@ -268,7 +270,7 @@ void gcConfig::SaveUserSettings() {
     std::ostringstream text;
     doc.save(text, "", pugi::format_indent, pugi::encoding_utf8);
     const std::string bytes = text.str();
-    KEL::WriteFileAtomic(folder + kUserSettingsName, bytes);  // a failure is reported on stderr
+    return KEL::WriteFileAtomic(folder + kUserSettingsName, bytes);  // a failure is reported on stderr
 }
 
 bool gcConfig::LoadUserSettings() {

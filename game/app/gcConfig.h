@@ -67,8 +67,9 @@ public:
     // (one line on stderr then, and nothing is saved).
     std::string GetUserFolder() const;
     // Writes the game settings to the per-user "game.xml" (folder created,
-    // written atomically); a failure is reported on stderr.
-    void SaveUserSettings();
+    // written atomically); a failure is reported on stderr and answers
+    // false. True also when there is no per-user folder (said at start-up).
+    bool SaveUserSettings();
     // Reads back only "fullscreen" from the per-user "game.xml"; false when
     // there is no such file (nothing changes then).
     bool LoadUserSettings();

@@ -155,16 +155,41 @@ bool gcGame::LoadSounds() {
     return true;
 }
 
-bool gcGame::LoadTrophies() { return context->trophies.Load(EditionText("trophies")); }
+// Every data file the start-up cannot use ends it the same way: the load
+// error naming the file.
+bool gcGame::LoadTrophies() {
+    const std::string name = EditionText("trophies");
+    if (!context->trophies.Load(name)) KEL::FatalLoadError(name);
+    return true;
+}
 
 bool gcGame::LoadFonts() {
     fontsLoaded_ = true;
-    if (context->fonts.Load(kFontListName)) return true;
-    std::fprintf(stderr, "Kelvane: the font list \"%s\" cannot be loaded\n", kFontListName);
-    return false;
+    if (!context->fonts.Load(kFontListName)) KEL::FatalLoadError(kFontListName);
+    return true;
+}
+
+gcHeartLimits gcGame::HeartLimitsOfData() const {
+    // A new player starts with the template's hearts; the shop's tiers of
+    // "life" are the only way to more (its document is read again later).
+    gcHeartLimits limits;
+    limits.lowest = std::max(playerTemplate.GetItemCount("life"), 0);
+    limits.highest = limits.lowest;
+    if (pugi::xml_document* doc = KEL::AcquireXml(EditionText("store"))) {
+        KCStoreItemList store;
+        store.Load(doc->first_child());
+        KEL::ReleaseXml(doc);
+        // Each tier found gives more than the one before: the walk ends.
+        while (const KCStoreItem* tier = store.FindItem("life", limits.highest)) {
+            if (tier->IsEndless() || tier->GetValue() <= limits.highest) break;
+            limits.highest = tier->GetValue();
+        }
+    }
+    return limits;
 }
 
 bool gcGame::LoadPlayers() {
+    gcPlayer::SetHeartLimits(HeartLimitsOfData());
     KCPlayerManager& players = context->players;
     players.delegate = this;
     const std::string folder = gcConfig::Instance()->GetUserFolder();
@@ -233,9 +258,8 @@ bool gcGame::LoadLeaderboards() {
 
 bool gcGame::LoadCursor() {
     if (gcConfig::Instance()->IsMobilePlatform()) return true;
-    if (cursor.Load(kCursorName)) return true;
-    std::fprintf(stderr, "Kelvane: the cursor \"%s\" cannot be loaded\n", kCursorName);
-    return false;
+    if (!cursor.Load(kCursorName)) KEL::FatalLoadError(kCursorName);
+    return true;
 }
 
 bool gcGame::LoadWindows() {
@@ -255,13 +279,9 @@ bool gcGame::LoadGameplay() {
 
 bool gcGame::LoadBusyScreen() {
     if (EditionText("inapp").empty()) return true;
-    pugi::xml_document* doc = KEL::AcquireXml(kBusyScreenName);
-    if (doc == nullptr) return false;
+    pugi::xml_document* doc = KEL::RequireXml(kBusyScreenName);
     pugi::xml_node purchase = doc->first_child().child("purchase");
-    if (!purchase) {
-        KEL::ReleaseXml(doc);
-        return false;
-    }
+    if (!purchase) KEL::FatalLoadError(kBusyScreenName);
     spinner.Load(purchase.child("animation"));
     dimmer.Load(purchase.child("background"));
     dimmer.Restore();
@@ -391,37 +411,52 @@ int gcGame::Save() {
     if (!folder.empty()) {
         context->players.Save(folder);  // refused when the profiles never loaded
         // The player hears once that nothing is kept.
-        if (context->players.SaveFailed() && !unsavedTold_) {
-            unsavedNotice_ = (std::filesystem::path(folder) / KCPlayerManager::kFileName).string();
+        if (context->players.SaveFailed()) {
+            TellUnsaved((std::filesystem::path(folder) / KCPlayerManager::kFileName).string());
         }
     }
-    gcConfig::Instance()->SaveUserSettings();
+    if (!gcConfig::Instance()->SaveUserSettings()) TellUnsaved(folder + gcConfig::kUserSettingsName);
     return 1;
 }
 
+void gcGame::TellUnsaved(const std::string& path) {
+    // Once a run, naming the first file: a folder that takes no file fails
+    // both saves at once, which is one thing to tell.
+    if (!unsavedTold_ && unsavedNotice_.empty()) unsavedNotice_ = path;
+}
+
 namespace {
-// The most characters of a path a profile notice shows (its window is sized
-// for them).
+// The most characters of a path a notice shows (its window is sized for
+// them).
 constexpr std::size_t kNoticePathLength = 56;
+
+// Opens the notice window with the file's path, a long one keeping its end,
+// which names the file.
+void OpenNotice(KCWindowManager& windows, const char* name, const std::string& file) {
+    KCWindow* window = windows.Open(name, false);
+    std::wstring path = KEL::Utf8ToWide(file);
+    if (path.size() > kNoticePathLength) path = L"..." + path.substr(path.size() - (kNoticePathLength - 3));
+    if (auto* text = dynamic_cast<gcExtraTextReceiver*>(window)) text->SetExtraText(path);
+}
 }  // namespace
 
 void gcGame::ShowPlayersNotice() {
-    struct Notice {
-        const char* window;
-        std::string* file;
-        bool* told;
-    };
-    for (const Notice& notice : {Notice{kUnreadableNotice, &unreadableNotice_, &unreadableTold_},
-                                 Notice{kUnsavedNotice, &unsavedNotice_, &unsavedTold_}}) {
-        if (notice.file->empty() || *notice.told) continue;
-        *notice.told = true;
-        KCWindow* window = context->windows.Open(notice.window, false);
-        // A long path keeps its end, which names the file.
-        std::wstring path = KEL::Utf8ToWide(*notice.file);
-        if (path.size() > kNoticePathLength) path = L"..." + path.substr(path.size() - (kNoticePathLength - 3));
-        if (auto* text = dynamic_cast<gcExtraTextReceiver*>(window)) text->SetExtraText(path);
-        notice.file->clear();
+    KCWindowManager& windows = context->windows;
+    // One at a time: the next waits until the one on screen has closed.
+    if (windows.FindOpenWindow(kUnreadableNotice) != nullptr || windows.FindOpenWindow(kUnsavedNotice) != nullptr) {
+        return;
     }
+    if (!unreadableNotice_.empty() && !unreadableTold_) {
+        unreadableTold_ = true;
+        OpenNotice(windows, kUnreadableNotice, unreadableNotice_);
+        unreadableNotice_.clear();
+        return;
+    }
+    unreadableNotice_.clear();
+    if (unsavedNotice_.empty() || unsavedTold_) return;
+    unsavedTold_ = true;
+    OpenNotice(windows, kUnsavedNotice, unsavedNotice_);
+    unsavedNotice_.clear();
 }
 
 void gcGame::ShowFullscreenNotice() {

@@ -49,7 +49,8 @@ public:
     static constexpr const char* kPurchaseSuccessWindow = "purchase_success";
     static constexpr const char* kPurchaseFailWindow = "purchase_fail";
     // The notices that the profiles could not be read (the file was kept
-    // aside) or cannot be saved; each names the file it is about.
+    // aside, or in place) or that a save file (the profiles, the settings)
+    // cannot be written; each names the file it is about.
     static constexpr const char* kUnreadableNotice = "Players_Unreadable";
     static constexpr const char* kUnsavedNotice = "Players_Unsaved";
     // The notice that the desktop did not grant full screen.
@@ -348,18 +349,24 @@ private:
     // The hearts filled to the maximum (pending refills dropped); with
     // `raised`, the maximum was raised: the hearts trophy hears it.
     void FillHearts(gcPlayer& player, bool raised);
-    // Opens the pending profile notice, once each kind per run.
+    // Opens the pending notices, one window at a time, each once per run:
+    // the unreadable profiles, then a save file that cannot be written.
     void ShowPlayersNotice();
     // Opens the full-screen notice when a refusal waits to be told and the
     // notice is not open already.
     void ShowFullscreenNotice();
+    // Queues the notice that the file cannot be saved, unless one was given
+    // or is waiting.
+    void TellUnsaved(const std::string& path);
+    // The range of the hearts' maximum a player of this data set can reach.
+    gcHeartLimits HeartLimitsOfData() const;
 
     // What the start-up acquired, so the shutdown releases only that.
     bool soundsAcquired_ = false;
     bool fontsLoaded_ = false;
     bool busyScreenLoaded_ = false;
-    // The profile notices: the file each one names ("" none pending), and
-    // whether each was shown already.
+    // The notices: the file each one names ("" none pending), and whether
+    // each was shown already.
     std::string unreadableNotice_;
     std::string unsavedNotice_;
     bool unreadableTold_ = false;

@@ -11,7 +11,9 @@ pugi::xml_document* AcquireGameplayDocument(const KCPropertyMap& documents, cons
     if (name != nullptr && !name->text.empty() && KEL::g_ResourceManager != nullptr) {
         document = KEL::g_ResourceManager->AcquireXml(name->text.c_str());
     }
-    if (document == nullptr) KEL::FatalLoadError(caption);
+    // The file is named when the key names one; a key the gameplay list
+    // lacks has no file to name.
+    if (document == nullptr) KEL::FatalLoadError(name != nullptr && !name->text.empty() ? name->text : caption);
     return document;
 }
 

@@ -26,9 +26,9 @@ struct gcGameplayLinks {
 };
 
 // The gameplay document under the key, acquired as XML (release it with
-// KCResourceManager::ReleaseXml). A key without a resource name, or a
-// resource that is missing or no XML document, is the fatal load error
-// "gameplay." + key.
+// KCResourceManager::ReleaseXml). A resource that is missing or no XML
+// document is the fatal load error naming its file; a key without a resource
+// name is the fatal load error "gameplay." + key.
 pugi::xml_document* AcquireGameplayDocument(const KCPropertyMap& documents, const char* key);
 // The document's root: its first element child.
 pugi::xml_node GameplayDocumentRoot(const pugi::xml_document* document);

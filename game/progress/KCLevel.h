@@ -38,7 +38,9 @@ public:
     // The folder (relative to the resources folder) of this level's step
     // files: nothing when it does not exist; otherwise its regular files, in
     // listing order, become the steps, and the folder is mounted when it held
-    // at least one.
+    // at least one. Steps numbered "step01.xml", "step02.xml" ... with one
+    // missing among them are the fatal load error naming the missing file:
+    // a lesson never starts at another step than its first.
     void LoadTutorial(const std::string& folder);
 
     // Text views of the level's keys ("" or 0 for a key that is gone).
@@ -51,6 +53,17 @@ public:
 private:
     void SetDefaults();
 };
+
+// Files named `prefix`, a number and ".xml" ("level07.xml", "step02.xml"),
+// the others ignored: the first number from 1 on, up to `atLeast` or the last
+// such file, that is not the next one of them in listing order (so the one
+// missing where the others would shift into its place); 0 when none is.
+unsigned FirstMissingNumberedFile(const std::deque<std::string>& files, const std::string& prefix,
+                                  std::size_t atLeast);
+// The number of such a file name; 0 when the name is not of that form.
+unsigned NumberOfFile(const std::string& file, const std::string& prefix);
+// The name such a file numbered `number` has in the data set ("level07.xml").
+std::string NumberedFileName(const std::string& prefix, unsigned number);
 
 // The level that look-ups answer when they find none: index -1 and the
 // defaults, alive for the whole run, never unloaded.

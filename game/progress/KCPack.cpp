@@ -64,20 +64,6 @@ pugi::xml_document* AcquireOrFail(const std::string& resource) {
 // The file name up to its first '.' (all of it without one).
 std::string BaseName(const std::string& file) { return file.substr(0, file.find('.')); }
 
-// Level files are named "level", a number and ".xml" ("level07.xml"); the
-// other files of a pack folder (notes, an editor's backups) are not levels.
-bool IsLevelFileName(const std::string& file) {
-    static const std::string prefix = "level";
-    static const std::string suffix = ".xml";
-    if (file.size() <= prefix.size() + suffix.size()) return false;
-    if (file.compare(0, prefix.size(), prefix) != 0) return false;
-    if (file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
-    for (std::size_t i = prefix.size(); i < file.size() - suffix.size(); ++i) {
-        if (file[i] < '0' || file[i] > '9') return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool KCPack::Load(const std::string& folder, KCStringTable* table, int packCategory, const std::string& packItem) {
@@ -103,7 +89,15 @@ bool KCPack::Load(const std::string& folder, KCStringTable* table, int packCateg
     KEL::ListDirectoryInto((KCPaths::Instance().resourcesFolder + folder).c_str(), listed, 0, "*");
     std::deque<std::string> files;
     for (std::string& file : listed) {
-        if (IsLevelFileName(file)) files.push_back(std::move(file));
+        // The other files of a pack folder (notes, an editor's backups) are
+        // not levels.
+        if (NumberOfFile(file, "level") != 0) files.push_back(std::move(file));
+    }
+    // Cells pair with the files in order: a level file missing among them
+    // would hand its cell the next level, and every later one the level
+    // after its own.
+    if (unsigned missing = FirstMissingNumberedFile(files, "level", levels.cells.size()); missing != 0) {
+        KEL::FatalLoadError(folder + "/" + NumberedFileName("level", missing));
     }
     for (std::size_t i = 0; i < files.size() && i < levels.cells.size(); ++i) {
         auto* level = dynamic_cast<KCLevel*>(levels.cells[i]);

@@ -89,8 +89,10 @@ std::string KCPlayerManager::SaveDocument() const {
 std::string KCPlayerManager::Save(const std::string& folder) const {
     if (!loaded_) return Refuse("the profiles were never loaded");
     const std::filesystem::path path = std::filesystem::path(folder) / kFileName;
-    if (keepOldFile_) return Refuse("the unreadable \"" + path.string() + "\" is kept");
+    // The unreadable file could not be moved aside: nothing can be saved
+    // over it, which the player must hear like any save that fails.
     saveFailed_ = true;
+    if (keepOldFile_) return Refuse("the unreadable \"" + path.string() + "\" is kept");
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return Refuse("cannot create the folder \"" + folder + "\": " + ec.message());

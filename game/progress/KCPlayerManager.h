@@ -75,8 +75,9 @@ public:
     // none.
     const std::string& UnreadableFile() const { return unreadableFile_; }
     // Whether the last save could not write the file (the folder could not
-    // be made, the write or the rename failed). A save refused because the
-    // profiles never loaded or an unreadable file is kept does not count.
+    // be made, the write or the rename failed, or an unreadable file that
+    // could not be moved aside is kept in its place). A save refused because
+    // the profiles never loaded does not count.
     bool SaveFailed() const { return saveFailed_; }
 
     // Deletes every player.

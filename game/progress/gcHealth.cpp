@@ -41,9 +41,27 @@ std::int64_t ParseSeconds(const char* text) {
 
 std::string SecondsText(std::int64_t value) { return std::to_string(value); }
 
+// The saved heart count: a whole decimal number, held to the int range; the
+// largest int when it is missing or anything else.
+std::int32_t ParseHeartCount(const char* text) {
+    const char* begin = text;
+    while (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r') ++begin;
+    if (*begin == '+') ++begin;
+    const char* end = begin + std::char_traits<char>::length(begin);
+    while (end > begin && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r')) --end;
+    std::int64_t value = 0;
+    auto [rest, ec] = std::from_chars(begin, end, value);
+    if (ec == std::errc::result_out_of_range && *begin == '-') return std::numeric_limits<std::int32_t>::min();
+    if (ec != std::errc() || rest != end || begin == end) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
 }  // namespace
 
-int gcHealth::Maximum() const { return owner != nullptr ? owner->GetItemCount("life") : 0; }
+int gcHealth::Maximum() const {
+    return owner != nullptr ? std::clamp(owner->GetItemCount("life"), 0, kMostHearts) : 0;
+}
 
 bool gcHealth::TakeRefill() {
     if (count >= Maximum()) return false;
@@ -97,7 +115,7 @@ bool gcHealth::Update() {
 }
 
 void gcHealth::KeepInvariant() {
-    const int maximum = std::max(Maximum(), 0);
+    const int maximum = Maximum();
     count = std::clamp(count, 0, maximum);
     if (period < 0) period = 0;
     if (!std::isfinite(countdown) || countdown < 0.0) countdown = 0.0;
@@ -116,7 +134,7 @@ void gcHealth::KeepInvariant() {
 
 void gcHealth::Load(pugi::xml_node health) {
     increment = KEL::ParseFlag(health.attribute("increment").value());
-    count = KEL::ProfileInt(health.attribute("count"));
+    count = ParseHeartCount(health.attribute("count").value());
     countdown = static_cast<double>(KEL::ProfileFloat(health.attribute("countdown")));
     period = ParseSeconds(health.attribute("time_refill_heart").value());
     for (pugi::xml_node entry : health.children()) {

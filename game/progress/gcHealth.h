@@ -3,7 +3,7 @@
 // lost and not yet regained. An entry is the wall-clock second (since 1970,
 // 64-bit) at which that heart's refill period began; the heart is due one
 // period later, also while the game is closed. The maximum is the owner's
-// item "life".
+// item "life", held to 0..kMostHearts.
 #include <cstdint>
 #include <deque>
 
@@ -14,6 +14,10 @@
 class gcPlayer;
 
 struct gcHealth {
+    // The most hearts any record keeps, whatever its maximum says: every
+    // loop over missing hearts stays this short.
+    static constexpr int kMostHearts = 1000;
+
     // Takes one heart and schedules its refill one period after the newest
     // pending one (or now). False, changing nothing, with no heart left.
     bool LoseHeart();
@@ -35,7 +39,9 @@ struct gcHealth {
     // the newest (or starting now), and the record is then brought up to date.
     void KeepInvariant();
 
-    // The "health" element and the binary part.
+    // The "health" element and the binary part. A count that is missing or
+    // not a whole number reads as the most there can be, so KeepInvariant
+    // makes it the maximum (full): a damaged value never takes hearts away.
     void Load(pugi::xml_node health);
     void Save(pugi::xml_node health) const;
     bool Read(KCBinaryReader& in);

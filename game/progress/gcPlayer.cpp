@@ -15,12 +15,22 @@ constexpr const char* kCountStatistics[] = {"money", "money_max", "hint_use", "w
                                             "without_error_in_row", "fail_level_in_row_max",
                                             "fail_level_in_row"};
 
+gcHeartLimits g_HeartLimits;
+
 int Clamped(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
 }
 
 }  // namespace
+
+void gcPlayer::SetHeartLimits(gcHeartLimits limits) {
+    limits.lowest = std::clamp(limits.lowest, 0, gcHealth::kMostHearts);
+    limits.highest = std::clamp(limits.highest, limits.lowest, gcHealth::kMostHearts);
+    g_HeartLimits = limits;
+}
+
+gcHeartLimits gcPlayer::HeartLimits() { return g_HeartLimits; }
 
 gcPlayer::gcPlayer() {
     health.owner = this;
@@ -65,6 +75,12 @@ void gcPlayer::KeepGameInRange() {
     }
     if (KCProperty* best = statistic.Find("level_time_min"); best != nullptr && !KEL::ProfileSecondsValid(best->text)) {
         best->SetFloat(9999.0f);
+    }
+    const gcHeartLimits limits = HeartLimits();
+    if (auto life = items.find("life"); life != items.end()) {
+        life->second = std::clamp(life->second, limits.lowest, limits.highest);
+    } else if (limits.lowest > 0) {
+        items["life"] = limits.lowest;
     }
     health.KeepInvariant();
 }

@@ -7,8 +7,21 @@
 #include "game/progress/KCPlayer.h"
 #include "game/progress/gcHealth.h"
 
+// The range of the hearts' maximum (the item "life") the game can produce:
+// a new player's count, up to the shop's highest tier.
+struct gcHeartLimits {
+    int lowest = 0;
+    int highest = gcHealth::kMostHearts;
+};
+
 class gcPlayer : public KCPlayer {
 public:
+    // The range profiles read from a file are held to from now on (the game
+    // sets it before it reads "players.xml"); the default allows 0 to
+    // gcHealth::kMostHearts.
+    static void SetHeartLimits(gcHeartLimits limits);
+    static gcHeartLimits HeartLimits();
+
     gcPlayer();
     // Copies everything; the copy's hearts belong to the copy.
     gcPlayer(const gcPlayer& other);
@@ -43,7 +56,9 @@ public:
 private:
     // What was read from a file, brought into the game's ranges: the count
     // statistics not below 0 and within the int range, the best time finite
-    // and not below 0 (else 9999), the hearts as gcHealth::KeepInvariant says.
+    // and not below 0 (else 9999), the hearts' maximum within HeartLimits()
+    // (a missing one the lowest when that is above 0), the hearts as
+    // gcHealth::KeepInvariant says.
     void KeepGameInRange();
     void RaiseMaximum(const std::string& key, int value);
 };

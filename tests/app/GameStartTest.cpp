@@ -221,113 +221,90 @@ TEST_F(BuiltDataSet, ClosingDuringLoadingEndsCleanly) {
     EXPECT_TRUE(fs::exists(userFolder + "game.xml"));
 }
 
-TEST_F(AppFixture, ALoaderFailureEndsWithItsCodeAfterTheFrameThatEndsLoading) {
+using AppDeathTest = AppFixture;
+
+// Every data file the start-up cannot use, on the main thread or the
+// loader's, ends the game the same way: one line naming the file's path, the
+// load error box, status 255.
+TEST_F(AppDeathTest, EveryStartUpFileTheGameCannotUseIsTheLoadErrorNamingItsPath) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Damage {
+        const char* what;
+        AppData data;
+        // A file removed or written over after the data set is written.
+        const char* file;
+        const char* bytes;  // null: removed
+        const char* path;   // the path the error must name
+    };
     AppData noFonts;
     noFonts.fontList = false;
     AppData noCursor;
     noCursor.cursor = false;
     AppData noTrophies;
     noTrophies.trophies = false;
-    // A store without the purchase spinner in "data data.xml".
-    AppData noBusyScreen;
-    noBusyScreen.inapp = true;
-    const struct {
-        const char* step;
-        AppData data;
-    } cases[] = {{"trophies", noTrophies}, {"fonts", noFonts}, {"cursor", noCursor}, {"busy screen", noBusyScreen}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.step);
-        ResourcesFolder folder;
-        WriteAppData(folder, c.data);
-        int phaseOneFrames = 0;
-        testing::internal::CaptureStderr();
-        int result = RunGame([&](int) {
-            if (KEL::g_AppPhase == 1) ++phaseOneFrames;
-        });
-        std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(result, gcApp::kLoaderFailed);
-        EXPECT_NE(KEL::ToProcessStatus(result), 0);
-        EXPECT_EQ(KEL::g_AppPhase, 1);  // the game start still ran
-        EXPECT_EQ(phaseOneFrames, 0);   // and no game frame followed
-        EXPECT_NE(err.find("start-up failed"), std::string::npos) << err;
-        KELTest::ClearCallbackSlots();
-        KEL::InitAppSettings();
-    }
-    // The cursor comes after the profiles, the fonts before them: profiles
-    // that never loaded are never written.
-    EXPECT_TRUE(fs::exists(userFolder + "players.xml"));
-}
-
-TEST_F(AppFixture, ProfilesThatNeverLoadedAreNotWritten) {
-    ResourcesFolder folder;
-    AppData noFonts;
-    noFonts.fontList = false;
-    WriteAppData(folder, noFonts);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(RunGame(nullptr), gcApp::kLoaderFailed);
-    testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(fs::exists(userFolder + "players.xml"));
-    EXPECT_TRUE(fs::exists(userFolder + "game.xml"));
-}
-
-struct StartFailure {
-    const char* name;
-    AppData data;
-    const char* reason;
-};
-
-TEST_F(AppFixture, SettingsStartUpFailuresEndWithAReason) {
-    AppData noEdition;
-    noEdition.edition = "missing";
     AppData noLetterbox;
     noLetterbox.letterbox = false;
-    const StartFailure cases[] = {
-        {"no matching edition", noEdition, "no edition of type \"missing\""},
-        {"no letterbox document", noLetterbox, "data data.xml"},
+    AppData noEdition;
+    noEdition.edition = "missing";
+    AppData inapp;  // a store without the purchase spinner in "data/data.xml"
+    inapp.inapp = true;
+    const Damage cases[] = {
+        {"game.xml removed", {}, "game.xml", nullptr, "game.xml"},
+        {"editions removed", {}, "data/share/main/other/editions.xml", nullptr, "data/share/main/other/editions.xml"},
+        {"no edition of the type game.xml names", noEdition, nullptr, nullptr, "data/share/main/other/editions.xml"},
+        {"gameplay list removed", {}, "data/share/main/other/gameplay.xml", nullptr,
+         "data/share/main/other/gameplay.xml"},
+        {"strings removed", {}, "data/en/strings.xml", nullptr, "data/en/strings.xml"},
+        {"letterbox removed", noLetterbox, nullptr, nullptr, "data/data.xml"},
+        {"letterbox without its parts", {}, "data/data.xml", "<data/>", "data/data.xml"},
+        {"player template removed (loader)", {}, "data/share/main/other/player.xml", nullptr,
+         "data/share/main/other/player.xml"},
+        {"sound list removed", {}, "data/share/main/other/sound.xml", nullptr, "data/share/main/other/sound.xml"},
+        {"trophies removed", noTrophies, nullptr, nullptr, "data/share/main/other/trophies.xml"},
+        {"trophies damaged", {}, "data/share/main/other/trophies.xml", "<trophies><trophy", "data/share/main/other/trophies.xml"},
+        {"font list removed", noFonts, nullptr, nullptr, "data/share/font/fonts.xml"},
+        {"font list damaged", {}, "data/share/font/fonts.xml", "<fonts", "data/share/font/fonts.xml"},
+        {"store removed", {}, "data/share/main/other/store.xml", nullptr, "data/share/main/other/store.xml"},
+        {"cursor removed", noCursor, nullptr, nullptr, "data/share/main/other/gCursor.xml"},
+        {"cursor damaged", {}, "data/share/main/other/gCursor.xml", "<cursor><file>", "data/share/main/other/gCursor.xml"},
+        {"no purchase spinner", inapp, nullptr, nullptr, "data/data.xml"},
     };
-    for (const StartFailure& c : cases) {
-        SCOPED_TRACE(c.name);
-        ResourcesFolder folder;
-        WriteAppData(folder, c.data);
-        testing::internal::CaptureStderr();
-        int result = RunGame(nullptr, 10);
-        std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(result, KEL::kExitFailedStart);
-        EXPECT_NE(KEL::ToProcessStatus(result), 0);
-        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
-        KELTest::ClearCallbackSlots();
-        KEL::InitAppSettings();
-    }
-}
-
-using AppDeathTest = AppFixture;
-
-TEST_F(AppDeathTest, AMissingRequiredDocumentIsTheFatalLoadErrorNamingIt) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    struct Missing {
-        const char* file;
-        const char* name;
-    };
-    const Missing cases[] = {
-        {"game.xml", "game.xml"},
-        {"data/share/main/other/editions.xml", "data/share/main/other editions.xml"},
-        {"data/share/main/other/gameplay.xml", "edition.gameplay"},
-        {"data/en/strings.xml", "strings.xml"},
-        {"data/share/main/other/player.xml", "data/share/main/other player.xml"},   // on the loader thread
-        {"data/share/main/other/sound.xml", "data/share/main/other sound.xml"},
-        {"data/share/main/other/store.xml", "data/share/main/other store.xml"},
-    };
-    for (const Missing& c : cases) {
-        SCOPED_TRACE(c.file);
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.what);
         EXPECT_EXIT(
             {
                 ResourcesFolder folder;
-                WriteAppData(folder, {});
-                fs::remove(folder.Path(c.file));
+                WriteAppData(folder, c.data);
+                if (c.file != nullptr && c.bytes == nullptr) fs::remove(folder.Path(c.file));
+                if (c.file != nullptr && c.bytes != nullptr) folder.Write(c.file, c.bytes);
                 RunGame(nullptr);
+                std::_Exit(3);  // the game ran on
             },
-            testing::ExitedWithCode(255), std::string("Ошибка загрузки \"") + c.name + "\"");
+            testing::ExitedWithCode(255),
+            std::string("Kelvane: cannot load \"") + c.path + "\": the file is missing or malformed");
     }
+}
+
+// A file the loader cannot use before the profiles step leaves the saved
+// profiles as they are.
+TEST_F(AppDeathTest, ProfilesAreUntouchedByALoadErrorBeforeTheyLoaded) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    fs::create_directories(userFolder);
+    const std::string saved = "<Players><player name=\"Keep\"/></Players>";
+    ASSERT_TRUE(KEL::WriteFileAtomic(userFolder + "players.xml", saved));
+    EXPECT_EXIT(
+        {
+            ResourcesFolder folder;
+            AppData noFonts;
+            noFonts.fontList = false;
+            WriteAppData(folder, noFonts);
+            RunGame(nullptr);
+            std::_Exit(3);
+        },
+        testing::ExitedWithCode(255), "fonts.xml");
+    std::string text;
+    ASSERT_EQ(KEL::ReadWholeFile(userFolder + "players.xml", text), KEL::KReadFileResult::Ok);
+    EXPECT_EQ(text, saved);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
 #include "tests/app/RewardsFixture.h"
+#include "tests/support/SavedPlayers.h"
 
 namespace {
 
@@ -43,12 +44,6 @@ protected:
             if (std::string(node.attribute("name").value()) == item) return node.attribute("count").as_int();
         }
         return -1;
-    }
-    std::string SavedStatistic(const char* key) {
-        for (pugi::xml_node node : Saved().child("statistic").children()) {
-            if (std::string(node.attribute("key").value()) == key) return node.attribute("value").value();
-        }
-        return "";
     }
 
     gcPlayer* ann = nullptr;
@@ -239,7 +234,7 @@ TEST_F(Purchases, AnAdRewardIsPaidAndSavedOnlyToAPlayer) {
     ann = NewPlayer(L"Ann");
     game->OnAdReward(25, "");
     EXPECT_EQ(ann->GetStatistic("money"), 25);
-    EXPECT_EQ(SavedStatistic("money"), "25");
+    EXPECT_EQ(KELTest::SavedStatistic(SavedPlayers(), "Ann", "money"), "25");
 }
 
 // A provider that accepts everything and records what it is asked.

@@ -99,13 +99,6 @@ void RewardsFixture::Frames(int count, float delta) {
     for (int i = 0; i < count; ++i) game->Update();
 }
 
-std::string RewardsFixture::SavedPlayers() const {
-    std::ifstream in(userFolder + "players.xml", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 gcPlayer* RewardsFixture::NewPlayer(const std::wstring& name) {
     gcPlayer* player = game->CreatePlayer(name);
     if (player != nullptr) config->context->players.SelectPlayer(player);

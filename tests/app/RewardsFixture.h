@@ -59,8 +59,6 @@ protected:
     KCPack& MakePack(const std::string& name, int category, int count, int starred = 0, unsigned stars = 1);
     // Frames of the game object of `delta` seconds each.
     void Frames(int count, float delta);
-    // "players.xml" of the per-user folder ("" when not written).
-    std::string SavedPlayers() const;
     gcPlayer* NewPlayer(const std::wstring& name);
 
     ResourcesFolder folder;

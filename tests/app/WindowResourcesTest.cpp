@@ -104,7 +104,17 @@ TEST_F(WindowResources, MenuWindowsLoadTheirPicturesWhenFirstOpened) {
         KCWindow* window = Loaded(c.window);
         EXPECT_TRUE(window->resourcesLoaded);
         ASSERT_TRUE(Step());
-        EXPECT_GT(WindowPictures(window), 0) << "opened without its pictures";
+        // Every picture it has: as many as restoring the whole window again
+        // gives (a restore of what holds its picture takes none again).
+        const int opened = WindowPictures(window);
+        window->gui->RestoreResources();
+        for (KC_BASE* object : window->drawables.objects) {
+            if (auto* pages = dynamic_cast<KCPages*>(object)) pages->RestoreResources();
+        }
+        ASSERT_TRUE(Step());
+        const int restored = WindowPictures(window);
+        EXPECT_GT(restored, 0);
+        EXPECT_EQ(opened, restored) << "opened without some of its pictures";
         // One at a time: the questions and the options stand over the rest.
         if (std::string(c.window) == "Options" || std::string(c.window) == "Players" ||
             std::string(c.window) == "Confirm_Exit") {

@@ -183,6 +183,42 @@ TEST(Loader, RunningThreadIsStoppedAndJoined) {
     EXPECT_EQ(KEL::g_Threads.size(), before);
 }
 
+// A worker inside a step that looks at no stop flag is not waited for past
+// the limit; one that stops between its steps is joined.
+TEST(Loader, StopWithinGivesUpOnAStepThatDoesNotReturn) {
+    static std::atomic<bool> s_Release{false};
+    static std::atomic<bool> s_Started{false};
+    s_Release = false;
+    s_Started = false;
+    std::size_t before = KEL::g_Threads.size();
+    {
+        TestLoader stuck([](void*) -> int {
+            s_Started = true;
+            while (!s_Release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return 0;
+        });
+        ASSERT_TRUE(stuck.Start());
+        while (!s_Started) std::this_thread::yield();
+        EXPECT_FALSE(stuck.StopWithin(std::chrono::milliseconds(30)));
+        EXPECT_TRUE(stuck.thread->IsRunning());
+        s_Release = true;  // the step returns at last: the loader can go
+    }
+    EXPECT_EQ(KEL::g_Threads.size(), before);
+
+    TestLoader stopping([](void*) -> int {
+        while (!KEL::ThreadShouldStop()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return -112;
+    });
+    ASSERT_TRUE(stopping.Start());
+    EXPECT_TRUE(stopping.StopWithin(std::chrono::minutes(5)));
+    EXPECT_FALSE(stopping.thread->IsRunning());
+    EXPECT_EQ(stopping.thread->exitCode.load(), -112);
+    KEL::ForgetThread(stopping.thread);
+    stopping.thread = nullptr;
+    TestLoader none(nullptr);
+    EXPECT_TRUE(none.StopWithin(std::chrono::milliseconds(0)));
+}
+
 TEST(Threads, ForgetUnknownRecordDoesNothing) {
     KCThread stranger;
     std::size_t before = KEL::g_Threads.size();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real game binary in a private Xvfb display on a copy of its data set
 # whose first level file is cut short, played as a player would into that
-# level: the load error box titled with the file's name shows, OK dismisses
-# it, and the game ends with status 255 having said the error once on
+# level: the load error box titled with the file's path shows, a click on its
+# OK alone dismisses it, and the game ends with status 255 having said the error once on
 # stderr; never an abort (status 134) or a failed assertion, although the
 # sound thread and OpenAL's mixer are running when the level loads.
 #
@@ -45,22 +45,22 @@ for _ in 1 2 3; do
   click $first_level
   end=$((SECONDS + 20))
   while [ "$SECONDS" -le "$end" ]; do
-    box="$(xdotool search --name '^pack01 level01\.xml$' 2>/dev/null | head -n1)"
+    box="$(xdotool search --name '^pack01/level01\.xml$' 2>/dev/null | head -n1)"
     [ -n "$box" ] && break 2
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended without showing the load error box"
     sleep 0.1
   done
 done
-[ -n "$box" ] || fail "no load error box titled \"pack01 level01.xml\""
-# A box laid out otherwise takes Return.
+[ -n "$box" ] || fail "no load error box titled \"pack01/level01.xml\""
+# The click on OK, and nothing else, ends it (Return has its own case in
+# sound_warning.sh).
 e2e_click_ok "$box"
-e2e_wait_exit 10 || xdotool windowfocus --sync "$box" key Return 2>/dev/null
-e2e_wait_exit 60 || fail "the game did not end after the load error"
+e2e_wait_exit 60 || fail "the game did not end after a click on the load error box's OK"
 wait "$game_pid"
 rc=$?
 game_pid=""
 [ "$rc" -eq 255 ] || fail "the game ended with status $rc, expected 255"
-message='Ошибка загрузки "pack01 level01.xml".'
+message='Kelvane: cannot load "pack01/level01.xml": the file is missing or malformed'
 [ "$(grep -c -F "$message" "$work/game.out")" -eq 1 ] || fail "the load error is not said once on stderr"
 if grep -q -i "assert\|abort" "$work/game.out"; then fail "an assertion or abort on the way out"; fi
 echo "the load error showed, and the game ended with status 255"

@@ -1,7 +1,8 @@
 // A damaged level file of the data set met in play (emptied, cut short,
 // random bytes): the game shows the load error naming the file, once, and
 // ends with status 255 while the sound thread and the audio library's mixer
-// are running; never an abort or a failed assertion.
+// are running; never an abort or a failed assertion. A file the data set
+// names that was removed is refused at start-up the same way.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST_F(DamagedLevelDeathTest, TheLoadErrorNamesTheFileOnceAndEndsWithStatus255) 
              return noise;
          }},
     };
-    const std::string message = "Ошибка загрузки \"pack01 level01.xml\"";
+    const std::string message = "cannot load \"pack01/level01.xml\"";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);
         EXPECT_EXIT(
@@ -68,6 +69,43 @@ TEST_F(DamagedLevelDeathTest, TheLoadErrorNamesTheFileOnceAndEndsWithStatus255) 
                 Game()->StartLevel("pack01.level01");
                 Run(2.0f);
                 std::_Exit(6);  // the level was played
+            },
+            testing::ExitedWithCode(255),
+            testing::AllOf(testing::HasSubstr(message),
+                           testing::Truly([&](const std::string& err) { return Count(err, message) == 1; })));
+    }
+}
+
+// Files of the shipped data set removed before the start: whatever names
+// them (a pack's cells, a lesson's steps, the gameplay list), the game
+// refuses to start, naming the file's path, instead of shifting what it
+// shows (the first cell starting level 02, a lesson starting at its second
+// step) or naming a key.
+TEST_F(DamagedLevelDeathTest, AFileTheDataSetNamesRemovedIsRefusedAtStartUpNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* removed;
+        const char* named;
+    } cases[] = {
+        {"pack01/level01.xml", "pack01/level01.xml"},
+        {"pack01/level02.xml", "pack01/level02.xml"},
+        {"pack05/level12.xml", "pack05/level12.xml"},  // the last: nothing shifts, a cell is left empty
+        {"tutorial01/level01.xml", "tutorial01/level01.xml"},
+        {"tutorial01/tutorial/level01/step01.xml", "tutorial01/tutorial/level01/step01.xml"},
+        {"tutorial01/tutorial/level03/step02.xml", "tutorial01/tutorial/level03/step02.xml"},
+        {"data/share/gameplay/effects.xml", "data/share/gameplay/effects.xml"},
+        {"data/share/main/other/trophies.xml", "data/share/main/other/trophies.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.removed);
+        const std::string message = std::string("Kelvane: cannot load \"") + c.named + "\"";
+        EXPECT_EXIT(
+            {
+                UseGameCopy([&](const std::string& resources) {
+                    if (!fs::remove(resources + c.removed)) std::_Exit(3);
+                });
+                if (Start()) RunUntilGamePhase();
+                std::_Exit(4);  // the game started
             },
             testing::ExitedWithCode(255),
             testing::AllOf(testing::HasSubstr(message),

@@ -94,7 +94,7 @@ TEST_F(FontLibrary, MissingDescriptionIsTheFatalLoadError) {
             KCFontLibrary library;
             library.Load("broken.xml");
         },
-        ::testing::ExitedWithCode(255), "Ошибка загрузки \"nowhere.xml\"");
+        ::testing::ExitedWithCode(255), "cannot load \"nowhere.xml\"");
 }
 
 TEST_F(FontLibrary, FontStyleFindsItsFontByName) {

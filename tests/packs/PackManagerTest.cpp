@@ -69,16 +69,16 @@ TEST_F(Packs, LevelFilesNameTheCellsAtTheSamePlace) {
     // Only files named "level", a number and ".xml" are levels, in the order
     // of their names; notes and an editor's backups beside them shift nothing.
     WritePack("pack01",
-              {"level07.xml", "level02.xml", "level02.xml~", "level03.xml.bak", "level04.dat.xml", "Level05.xml",
+              {"level02.xml", "level01.xml", "level02.xml~", "level03.xml.bak", "level04.dat.xml", "Level05.xml",
                "level.xml", "level6a.xml", "notes.txt", "intro"},
-              4, {{"background", "pack01/image bg.png"}, {"name", "renamed"}});
-    folder.Write("pack01/tutorial/level07/step1.xml", "<step/>");
+              2, {{"background", "pack01/image bg.png"}, {"name", "renamed"}});
+    folder.Write("pack01/tutorial/level02/step01.xml", "<step/>");
     WritePack("pack02", {"level01.xml", "level02.xml", "level03.xml"}, 2);  // three files, two cells
     WritePack("tutorial01", {"level01.xml"}, 1);
     ASSERT_TRUE(packs.Load(nullptr, kPackItem));
 
     KCPack* pack = packs.FindPack("pack01", KCPack::kRegular);
-    ASSERT_EQ(pack->LevelCount(), 4u);
+    ASSERT_EQ(pack->LevelCount(), 2u);
     const struct {
         std::size_t cell;
         const char* name;
@@ -86,10 +86,8 @@ TEST_F(Packs, LevelFilesNameTheCellsAtTheSamePlace) {
         const char* number;
         const char* tutorial;
     } cases[] = {
-        {0, "pack01.level02", "pack01 level02.xml", "1", ""},
-        {1, "pack01.level07", "pack01 level07.xml", "2", "pack01/tutorial/level07"},
-        {2, "empty", "", "0", ""},  // a cell without a file keeps the defaults
-        {3, "empty", "", "0", ""},
+        {0, "pack01.level01", "pack01 level01.xml", "1", ""},
+        {1, "pack01.level02", "pack01 level02.xml", "2", "pack01/tutorial/level02"},
     };
     for (const auto& row : cases) {
         KCLevel* level = pack->LevelAt(row.cell);
@@ -101,15 +99,14 @@ TEST_F(Packs, LevelFilesNameTheCellsAtTheSamePlace) {
     }
     EXPECT_EQ(Text(pack, "background"), "pack01/image bg.png");
     EXPECT_EQ(Text(pack, "name"), "pack01") << "the document does not rename the pack";
-    EXPECT_EQ(pack->FindLevel("empty"), &g_EmptyLevel) << "a cell without a file is no level";
-    EXPECT_EQ(pack->FindLevel("pack01.level07"), pack->LevelAt(1));
+    EXPECT_EQ(pack->FindLevel("pack01.level02"), pack->LevelAt(1));
     EXPECT_EQ(pack->FindLevel("pack01.notes"), &g_EmptyLevel);
-    EXPECT_EQ(pack->FindLevel("level07"), &g_EmptyLevel);
+    EXPECT_EQ(pack->FindLevel("level02"), &g_EmptyLevel);
     // "<level>.<key>": a level's key, by its whole name or by its base.
-    EXPECT_EQ(pack->GetProperty("pack01.level07.path")->text, "pack01 level07.xml");
-    EXPECT_EQ(pack->GetProperty("level02.number")->text, "1");
+    EXPECT_EQ(pack->GetProperty("pack01.level02.path")->text, "pack01 level02.xml");
+    EXPECT_EQ(pack->GetProperty("level01.number")->text, "1");
     EXPECT_EQ(pack->GetProperty("level99.number"), nullptr);
-    EXPECT_EQ(pack->GetProperty("level02.nothing"), nullptr);
+    EXPECT_EQ(pack->GetProperty("level01.nothing"), nullptr);
 
     KCPack* three = packs.FindPack("pack02", KCPack::kRegular);
     ASSERT_EQ(three->LevelCount(), 2u);
@@ -124,12 +121,42 @@ TEST_F(Packs, LevelFilesNameTheCellsAtTheSamePlace) {
     manager.FreeUnused();
 }
 
+// A level file missing among those the cells need, or a step missing among
+// a lesson's, would shift every later one into its place: the pack is the
+// fatal load error naming the missing file.
+TEST_F(Packs, AMissingLevelOrStepFileIsTheFatalLoadErrorNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* what;
+        std::vector<std::string> levels;
+        int cells;
+        const char* step;  // one step file of level01's lesson; null: none
+        const char* named;
+    } cases[] = {
+        {"the first level", {"level02.xml", "level03.xml"}, 3, nullptr, "\"pack01/level01.xml\""},
+        {"a level among others", {"level01.xml", "level03.xml"}, 3, nullptr, "\"pack01/level02.xml\""},
+        {"the last level", {"level01.xml", "level02.xml"}, 3, nullptr, "\"pack01/level03.xml\""},
+        {"the first step", {"level01.xml"}, 1, "step02.xml", "\"pack01/tutorial/level01/step01.xml\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                WritePack("pack01", c.levels, c.cells);
+                if (c.step != nullptr) folder.Write(std::string("pack01/tutorial/level01/") + c.step, "<step/>");
+                packs.Load(nullptr, kPackItem);
+                std::_Exit(3);
+            },
+            ::testing::ExitedWithCode(255), c.named);
+    }
+}
+
 TEST_F(Packs, MissingDocumentsAreTheFatalLoadError) {
     WriteCells("pack01", 1);
-    EXPECT_EXIT(packs.Load(nullptr, kPackItem), ::testing::ExitedWithCode(255), "pack01/main pack.xml");
+    EXPECT_EXIT(packs.Load(nullptr, kPackItem), ::testing::ExitedWithCode(255), "\"pack01/main/pack.xml\"");
     WriteItem("pack01", {});
     std::filesystem::remove(folder.Path("pack01/main/pages.xml"));
-    EXPECT_EXIT(packs.Load(nullptr, kPackItem), ::testing::ExitedWithCode(255), "pack01/main pages.xml");
+    EXPECT_EXIT(packs.Load(nullptr, kPackItem), ::testing::ExitedWithCode(255), "\"pack01/main/pages.xml\"");
 }
 
 TEST_F(Packs, ProgressOfProfilesWithAndWithoutEntries) {
@@ -200,7 +227,7 @@ TEST_F(Packs, ProgressOfProfilesWithAndWithoutEntries) {
 
 TEST_F(Packs, SavedProgressRestoresTheSame) {
     WriteRegular("pack01", 2);
-    WritePack("pack02", {"level01.xml"}, 3, {{"is_lock", "1"}});
+    WritePack("pack02", {"level01.xml"}, 1, {{"is_lock", "1"}});
     ASSERT_TRUE(packs.Load(nullptr, kPackItem));
     KCPack* first = packs.FindPack("pack01", KCPack::kRegular);
     KCPack* second = packs.FindPack("pack02", KCPack::kRegular);
@@ -213,7 +240,7 @@ TEST_F(Packs, SavedProgressRestoresTheSame) {
     gcPlayer player;
     packs.SaveProgress(&player);
     packs.SaveProgress(nullptr);
-    EXPECT_EQ(player.levels.size(), 3u) << "cells without a file are left out";
+    EXPECT_EQ(player.levels.size(), 3u) << "one entry per level";
     EXPECT_EQ(player.levels.count("empty"), 0u);
     EXPECT_EQ(player.packs.size(), 2u);
 

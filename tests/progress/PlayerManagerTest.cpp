@@ -206,4 +206,54 @@ TEST(PlayersFile, AFolderInPlaceOfTheFileIsReported) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "players.xml"));
 }
 
+// A players.xml that is a link to where the player keeps the file: saves go
+// through the link, which stays, whether its target exists yet or not.
+TEST(PlayersFile, ALinkIsWrittenThroughAndKept) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        bool targetExists;
+        bool relative;
+    } cases[] = {{"to a missing file", false, false}, {"to an existing file", true, false},
+                 {"relative, to a missing file", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KELTest::TempFolder folder;
+        fs::create_directories(folder.Path() / "elsewhere");
+        const fs::path target = folder.Path() / "elsewhere" / "mine.xml";
+        if (c.targetExists) folder.Write("elsewhere/mine.xml", "<Players><player name=\"Kept\"/></Players>");
+        fs::create_directories(folder.Path() / "user");
+        fs::create_symlink(c.relative ? fs::path("../elsewhere/mine.xml") : target, folder.Path() / "user" / "players.xml");
+        KCPlayerManager manager;
+        EXPECT_EQ(manager.Load(folder.Text() + "user/"), c.targetExists);
+        manager.AddPlayer(Named(L"Ann"));
+        ASSERT_EQ(manager.Save(folder.Text() + "user/"), "");
+        EXPECT_FALSE(manager.SaveFailed());
+        EXPECT_TRUE(fs::is_symlink(folder.Path() / "user" / "players.xml"));
+        EXPECT_EQ(folder.Read("elsewhere/mine.xml"), manager.SaveDocument());
+        EXPECT_FALSE(fs::exists(folder.Path() / "user" / "players.xml.tmp"));
+        EXPECT_FALSE(fs::exists(folder.Path() / "elsewhere" / "mine.xml.tmp"));
+        KCPlayerManager reloaded;
+        ASSERT_TRUE(reloaded.Load(folder.Text() + "user/"));
+        EXPECT_NE(reloaded.FindPlayer(L"Ann"), nullptr);
+    }
+}
+
+// An unreadable file that cannot be moved aside (here every spare name is
+// taken; a read-only folder does the same) stays, and every save is a failed
+// one, so the player can be told.
+TEST(PlayersFile, AnUnreadableFileThatCannotBeMovedAsideMakesEverySaveFail) {
+    KELTest::TempFolder folder;
+    folder.Write("players.xml", "not xml at all");
+    folder.Write("players.xml.bad", "");
+    for (int n = 1; n < 1000; ++n) folder.Write("players.xml.bad." + std::to_string(n), "");
+    KCPlayerManager manager;
+    EXPECT_FALSE(manager.Load(folder.Text()));
+    EXPECT_EQ(manager.UnreadableFile(), folder.Text() + "players.xml");
+    manager.AddPlayer(Named(L"Ann"));
+    EXPECT_NE(manager.Save(folder.Text()), "");
+    EXPECT_TRUE(manager.SaveFailed());
+    EXPECT_EQ(folder.Read("players.xml"), "not xml at all");
+}
+
 }  // namespace

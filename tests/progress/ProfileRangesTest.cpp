@@ -128,6 +128,71 @@ TEST(ProfileRanges, ValuesOutOfRangeAreBroughtIntoRangeAsTheyAreRead) {
     }
 }
 
+// The maximum of hearts a hand edit gave, as the game of 3 hearts whose shop
+// sells up to 6 reads it; and the count beside it.
+TEST(ProfileRanges, TheHeartsMaximumComesIntoRangeAndAnUnreadableCountIsFull) {
+    KEL::KCFakeClock clock;
+    clock.SetWallSeconds(kT0);
+    clock.Install();
+    gcPlayer::SetHeartLimits({3, 6});
+    struct Case {
+        const char* life;  // the item's count; null: no item
+        const char* count;  // the health count; null: no attribute
+        int wantMaximum;
+        int wantCount;
+    };
+    const Case cases[] = {
+        {"2000000000", "0", 6, 0},  // far past the shop: its top, each heart pending
+        {"100000000", "2", 6, 2},
+        {"-3", "0", 3, 0},          // below a new player's
+        {nullptr, "1", 3, 1},       // no maximum at all
+        {"5", "4", 5, 4},           // what the shop sells stays
+        {"5", nullptr, 5, 5},       // a count that cannot be read is full
+        {"5", "", 5, 5},
+        {"5", "many", 5, 5},
+        {"5", "2.5", 5, 5},
+        {"5", "99999999999", 5, 5},  // past every maximum
+        {"5", "7", 5, 5},
+        {"5", " 3 ", 5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.life != nullptr ? c.life : "(none)") + " / " +
+                     (c.count != nullptr ? c.count : "(none)"));
+        const std::string items =
+            c.life != nullptr ? std::string("<playeritems><item name=\"life\" count=\"") + c.life + "\"/></playeritems>"
+                              : std::string();
+        const std::string count = c.count != nullptr ? std::string(" count=\"") + c.count + "\"" : std::string();
+        KCPlayerManager manager;
+        ASSERT_TRUE(manager.LoadDocument("<Players><player name=\"p\">" + items + "<health" + count +
+                                         " time_refill_heart=\"600\"/></player></Players>"));
+        const gcPlayer& p = First(manager);
+        EXPECT_EQ(p.GetItemCount("life"), c.wantMaximum);
+        EXPECT_EQ(p.health.count, c.wantCount);
+        EXPECT_EQ(p.health.refills.size(), static_cast<std::size_t>(c.wantMaximum - c.wantCount));
+        EXPECT_EQ(p.health.increment, c.wantCount < c.wantMaximum);
+        // Saved back as it was brought into range.
+        KCPlayerManager again;
+        ASSERT_TRUE(again.LoadDocument(manager.SaveDocument()));
+        EXPECT_EQ(again.SaveDocument(), manager.SaveDocument());
+    }
+    gcPlayer::SetHeartLimits({});
+}
+
+// Whatever a record says its maximum is, the refills kept for it are few.
+TEST(ProfileRanges, KeepInvariantStaysBoundedWhateverTheMaximum) {
+    KEL::KCFakeClock clock;
+    clock.SetWallSeconds(kT0);
+    clock.Install();
+    gcPlayer player;
+    player.items["life"] = kIntMax;
+    player.health.period = 600;
+    player.health.count = 0;
+    player.health.KeepInvariant();
+    EXPECT_EQ(player.health.refills.size(), static_cast<std::size_t>(gcHealth::kMostHearts));
+    EXPECT_TRUE(player.health.GainHeart());
+    EXPECT_EQ(player.health.refills.size(), static_cast<std::size_t>(gcHealth::kMostHearts - 1));
+}
+
 TEST(ProfileRanges, ProfilesOfOneNameAreAllKeptUnderNamesMadeUnique) {
     KCPlayerManager manager;
     ASSERT_TRUE(manager.LoadDocument(

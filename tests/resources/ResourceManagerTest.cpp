@@ -299,17 +299,42 @@ TEST_F(ResourceManagerTest, TwoThreadsAcquireAndReleaseTogether) {
     EXPECT_EQ(manager.Find("data/share/font fonts.xml")->refCount, 0);
 }
 
-TEST(FatalLoadError, ShowsTheFileNameAndExitsWithMinusOne) {
-    EXPECT_EQ(KEL::FatalLoadErrorText("data/share/main/other sound.xml"),
-              "Ошибка загрузки \"data/share/main/other sound.xml\".\n"
+TEST(FatalLoadError, ShowsTheFilesPathAndExitsWithMinusOne) {
+    EXPECT_EQ(KEL::FatalLoadErrorText("data/share/main/other/sound.xml"),
+              "Ошибка загрузки \"data/share/main/other/sound.xml\".\n"
               "Файл не найден или ошибка синтаксиса. Например: не закрыт какой-либо узел");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(KEL::FatalLoadError("gameplay.settings"), ::testing::ExitedWithCode(255),
-                "gameplay.settings: Ошибка загрузки \"gameplay.settings\"");
+    // One line on stderr, naming the file's path, not the resource's name.
+    EXPECT_EXIT(KEL::FatalLoadError("data/share/main/other sound.xml"), ::testing::ExitedWithCode(255),
+                "Kelvane: cannot load \"data/share/main/other/sound.xml\": the file is missing or malformed\n"
+                "Kelvane: the program ended with code -1\n");
     EXPECT_EXIT(
         {
             std::thread t([] { KEL::FatalLoadError("loader.xml"); });
             t.join();
         },
-        ::testing::ExitedWithCode(255), "loader.xml");
+        ::testing::ExitedWithCode(255), "\"loader.xml\"");
+}
+
+// The path a load error names for a resource name: where the file it found
+// is, or the name's two words joined as a path.
+TEST_F(ResourceManagerTest, TheLoadErrorNamesTheFilesPath) {
+    ASSERT_EQ(KEL::LoadRepository(""), 1);
+    ASSERT_EQ(KEL::LoadRepository("data/share/font"), 1);
+    ASSERT_EQ(KEL::LoadRepository("data/share/main/other"), 1);
+    ASSERT_EQ(KEL::LoadRepository("data/share/pack.zip"), 1);
+    const struct {
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"data/share/main/other sound.xml", "data/share/main/other/sound.xml"},
+        {"data/share/main/other broken.xml", "data/share/main/other/broken.xml"},  // there, but malformed
+        {"only_font.xml", "data/share/font/only_font.xml"},                        // one word, found
+        {"main_only.xml", "main_only.xml"},
+        {"data/share/pack.zip sub/level.xml", "data/share/pack.zip/sub/level.xml"},
+        {"data/share/gameplay effects.xml", "data/share/gameplay/effects.xml"},  // not mounted
+        {"pack01/level01.xml", "pack01/level01.xml"},                              // a path already
+        {"nowhere.xml", "nowhere.xml"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KEL::ResourceFilePath(c.name), c.path) << c.name;
 }

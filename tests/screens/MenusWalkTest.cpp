@@ -53,12 +53,6 @@ protected:
         auto* label = w != nullptr ? dynamic_cast<KEL::KC_GUI_WLABEL*>(w->gui->root->FindById(id)) : nullptr;
         return label != nullptr ? label->text : L"<none>";
     }
-    std::string SavedPlayers() {
-        std::ifstream in(userFolder + "players.xml");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     bool Saw(const std::vector<std::string>& seen, const std::string& text) {
         return std::find(seen.begin(), seen.end(), text) != seen.end();
     }
@@ -201,7 +195,10 @@ TEST_F(MenusWalk, ANewPlayerWalksThroughTheMenusIntoALevelAndOut) {
         ASSERT_TRUE(Tap("GP_Start", 1));
         ASSERT_TRUE(Run(1.0f));
     }
-    for (const char* gone : {"Levels", "Level_Title", "Back", "Sidebar", "Sumie", "Stars", "Heart", "Fade_Transition"}) {
+    // The game itself closed every menu screen over the level (the other
+    // walks start levels without the fade and close them themselves).
+    for (const char* gone : kMenuScreens) EXPECT_EQ(Context()->windows.FindOpenWindow(gone), nullptr) << gone;
+    for (const char* gone : {"Back", "Sidebar", "Sumie", "Stars", "Heart", "Fade_Transition"}) {
         EXPECT_FALSE(IsOpen(gone)) << gone;
     }
     EXPECT_EQ(starts.count, 1);

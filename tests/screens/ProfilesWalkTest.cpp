@@ -58,7 +58,6 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    std::string SavedPlayers() { return ReadFile(userFolder + "players.xml"); }
     bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
     int Count(const std::string& text) { return static_cast<int>(std::count(events.begin(), events.end(), text)); }
     bool StartToTitle() {
@@ -86,6 +85,21 @@ protected:
     }
     bool Gone(const std::string& name) {
         return RunUntil([this, name] { return Context()->windows.FindOpenWindow(name) == nullptr; }, 3.0f);
+    }
+    // A save the game cannot write: the notice opens, naming the file by
+    // its end, closes on OK, and stays closed through the next save.
+    void ExpectUnsavedToldOnce(const std::wstring& fileEnd) {
+        Game()->Save();
+        ASSERT_TRUE(Shown("Players_Unsaved", 3.0f));
+        auto* notice = dynamic_cast<gcWindow_ConfirmEx*>(OpenWindow("Players_Unsaved"));
+        ASSERT_NE(notice, nullptr);
+        ASSERT_GE(notice->extraText.size(), fileEnd.size());
+        EXPECT_EQ(notice->extraText.substr(notice->extraText.size() - fileEnd.size()), fileEnd);
+        ASSERT_TRUE(Tap("Players_Unsaved", 3));
+        ASSERT_TRUE(Gone("Players_Unsaved"));
+        Game()->Save();
+        ASSERT_TRUE(Run(1.0f));
+        EXPECT_EQ(Count("open.Players_Unsaved"), 1);
     }
     gcWindow_TitleTop* Top() { return dynamic_cast<gcWindow_TitleTop*>(OpenWindow("Title_Top")); }
     // The greeting's link opens the profiles (or asks a name first).
@@ -294,17 +308,52 @@ TEST_F(ProfilesWalk, ProfilesThatCannotBeSavedAreToldOnce) {
     std::ofstream(folder) << "in the way";
     ASSERT_TRUE(fs::is_regular_file(folder));
     ASSERT_NE(Game()->CreatePlayer(L"Ann"), nullptr);
-    Game()->Save();
-    ASSERT_TRUE(Shown("Players_Unsaved", 3.0f));
-    auto* notice = dynamic_cast<gcWindow_ConfirmEx*>(OpenWindow("Players_Unsaved"));
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->extraText.substr(notice->extraText.size() - 11), L"players.xml");
-    ASSERT_TRUE(Tap("Players_Unsaved", 3));
-    ASSERT_TRUE(Gone("Players_Unsaved"));
-    Game()->Save();
-    ASSERT_TRUE(Run(1.0f));
-    EXPECT_EQ(Count("open.Players_Unsaved"), 1);
+    ExpectUnsavedToldOnce(L"players.xml");
     EXPECT_EQ(ReadFile(folder), "in the way");
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}
+
+// A hand-edited maximum far past anything the shop sells comes down to the
+// shop's top before anything counts hearts by it; its hearts are pending.
+TEST_F(ProfilesWalk, AHugeMaximumOfHeartsComesDownToWhatTheShopSells) {
+    Prepare("players.xml",
+            "<?xml version=\"1.0\"?>\n<Players current=\"Eve\"><player name=\"Eve\" sound_volume=\"0.5\" "
+            "music_volume=\"0.5\"><playeritems><item name=\"life\" count=\"100000000\"/></playeritems>"
+            "<health count=\"0\" time_refill_heart=\"1200\"/></player></Players>\n");
+    ASSERT_TRUE(StartToTitle());
+    gcPlayer* eve = Game()->CurrentPlayer();
+    ASSERT_NE(eve, nullptr);
+    EXPECT_EQ(eve->GetItemCount("life"), 6);  // three, and the shop's three tiers
+    EXPECT_EQ(eve->health.count, 0);
+    EXPECT_EQ(eve->health.refills.size(), 6u);
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+    EXPECT_TRUE(Contains(SavedPlayers(), "<item name=\"life\" count=\"6\"")) << SavedPlayers();
+}
+
+// A damaged file that cannot be moved aside stays where it is: the player
+// hears that it was kept, then, at the first save, that nothing is saved.
+TEST_F(ProfilesWalk, ADamagedFileThatCannotBeMovedAsideIsToldAndSoIsEverySaveLost) {
+    Prepare("players.xml", "not a profile list");
+    // Every name the file could be kept under is taken.
+    Prepare("players.xml.bad", "");
+    for (int n = 1; n < 1000; ++n) Prepare("players.xml.bad." + std::to_string(n), "");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntilGamePhase(3000.0f));
+    ASSERT_TRUE(Shown("Players_Unreadable", 5.0f));
+    ASSERT_TRUE(Tap("Players_Unreadable", 3));
+    ASSERT_TRUE(Gone("Players_Unreadable"));
+    ASSERT_NE(Game()->CreatePlayer(L"Ann"), nullptr);
+    ExpectUnsavedToldOnce(L"/players.xml");
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+    EXPECT_EQ(SavedPlayers(), "not a profile list");
+}
+
+// The settings file that cannot be written is told once, like the profiles.
+TEST_F(ProfilesWalk, SettingsThatCannotBeSavedAreToldOnce) {
+    ASSERT_TRUE(StartToTitle());
+    fs::remove(userFolder + "game.xml");
+    fs::create_directories(userFolder + "game.xml/inside");
+    ExpectUnsavedToldOnce(L"/game.xml");
     EXPECT_EQ(Finish(), KEL::kExitNormal);
 }
 

@@ -39,12 +39,6 @@ struct Purchase {
 
 class ShopCoins : public ShopWalk {
 protected:
-    std::string Saved() const {
-        std::ifstream file(userFolder + "players.xml");
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
     static std::string Has(const std::string& text, const std::string& part) {
         return text.find(part) != std::string::npos ? "" : "missing " + part;
     }
@@ -65,7 +59,7 @@ protected:
         ASSERT_NE(trophy, nullptr);
         EXPECT_EQ(trophy->achieved, p.trophy);
         // Saved at once, coins together with what they bought.
-        const std::string saved = Saved();
+        const std::string saved = SavedPlayers();
         EXPECT_EQ(Has(saved, "<param key=\"money\" value=\"" + std::to_string(p.coins) + "\""), "");
         EXPECT_EQ(Has(saved, "count=\"" + std::to_string(p.hearts) + "\" countdown="), "");
         EXPECT_EQ(Has(saved, "<item name=\"life\" count=\"" + std::to_string(p.life) + "\""), "");

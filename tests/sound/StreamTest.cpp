@@ -14,7 +14,10 @@
 #include <AL/alc.h>
 #include <AL/efx.h>
 
+#include "engine/core/KCAppSettings.h"
+#include "engine/core/KelEngine.h"
 #include "engine/platform/KCThread.h"
+#include "engine/sound/KCSoundDevice.h"
 #include "engine/sound/KCSoundStream.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/sound/SoundTestSupport.h"
@@ -168,6 +171,25 @@ TEST_F(NullDriverTest, WithNothingPlayingTheDeviceStopsMixingAndAPlayResumesIt) 
     const auto before = std::chrono::steady_clock::now();
     KEL::ForgetThread(thread);  // a resting thread still stops within its wait
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+}
+
+// The engine's shutdown wakes a sound thread resting with nothing to play:
+// the game's exit does not wait out the rest (up to a second). The rest
+// begins as the device pauses, so a shutdown that did not wake it would take
+// nearly all of that second.
+TEST_F(NullDriverTest, ShutdownWakesARestingSoundThread) {
+    KCAppSettings* app = KEL::InitAppSettings();
+    KEL::g_SoundDevice = new KCSoundDevice;
+    ASSERT_EQ(KEL::g_SoundDevice->Open(), 1);
+    app->soundThread = KEL::StartThread(&KEL::SoundThreadProc, nullptr);
+    ASSERT_NE(app->soundThread, nullptr);
+    ASSERT_TRUE(Eventually([] { return KEL::g_SoundDevice->IsPaused(); }));
+    const auto before = std::chrono::steady_clock::now();
+    KEL::Shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(400))
+        << "the shutdown waited for the resting thread";
+    EXPECT_EQ(app->soundThread, nullptr);
+    EXPECT_EQ(KEL::g_SoundDevice, nullptr);
 }
 
 TEST_F(NullDriverTest, ABackgroundOpenIsWaitedForByTheStreamsAndTheClose) {

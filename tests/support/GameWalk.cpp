@@ -5,6 +5,8 @@
 #include <thread>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -53,12 +55,16 @@ void GameWalk::SetUp() {
     EngineFixture::SetUp();
     setenv("XDG_DATA_HOME", userHome.Path().c_str(), 1);
     KEL::g_AppPhase = 0;
+    // A close during loading waits for the loader's step however slow the
+    // machine: the walks check what the game does after it.
+    gcApp::SetLoaderStopLimit(std::chrono::minutes(10));
 }
 
 void GameWalk::TearDown() {
     if (running_) ADD_FAILURE() << "the walk left the game running";
     if (running_) Finish();
     KEL::SetSoundBackendFactory(nullptr);
+    gcApp::SetLoaderStopLimit(gcApp::kLoaderStopLimit);
     unsetenv("XDG_DATA_HOME");
     EngineFixture::TearDown();
     if (!previousFolder_.empty()) fs::current_path(previousFolder_);
@@ -286,20 +292,23 @@ bool GameWalk::StartLevel(const std::string& levelName) {
     return true;
 }
 
+std::string GameWalk::SavedPlayers() const {
+    std::ifstream in(userFolder + "players.xml", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 void GameWalk::CloseMenuScreens() {
     // As the level screen's fade does, the menu screens go: their grids of
     // packs and levels would otherwise take the clicks meant for the board
     // (boards of every cell size reach under them).
     KCWindowManager* windows = Windows();
     if (windows == nullptr) return;
-    static const char* const kMenus[] = {"Levels",   "Level_Title",    "Packs", "Pack_Title",
-                                         "Tutorial", "Tutorial_Title", "Title", "Title_Top"};
-    for (const char* menu : kMenus) {
+    for (const char* menu : kMenuScreens) {
         if (KCWindow* open = windows->FindOpenWindow(menu)) open->Hide(true);
     }
     for (int frame = 0; frame < 120; ++frame) {
         bool gone = true;
-        for (const char* menu : kMenus) gone = gone && windows->FindOpenWindow(menu) == nullptr;
+        for (const char* menu : kMenuScreens) gone = gone && windows->FindOpenWindow(menu) == nullptr;
         if (gone) break;
         Step();
     }

@@ -92,11 +92,18 @@ protected:
     // The game object (null before the settings start-up and after exit).
     static gcGame* Game();
 
-    // The named window when it is on the open stack and not closing; null.
-    // Closes the title, packs and levels screens (and their titles), as the fade
-    // into a level does in play.
+    // The title, packs, tutorial and levels screens and their titles: what
+    // the fade into a level closes in play (MenusWalk checks that it does).
+    static constexpr const char* kMenuScreens[] = {"Levels",   "Level_Title",    "Packs", "Pack_Title",
+                                                   "Tutorial", "Tutorial_Title", "Title", "Title_Top"};
+    // Closes the menu screens, as the fade into a level does in play, for
+    // walks that start a level without it.
     void CloseMenuScreens();
+    // The named window when it is on the open stack and not closing; null.
     KCWindow* OpenWindow(const std::string& name) const;
+    // The text of the per-user "players.xml" as saved ("" when there is
+    // none); tests/support/SavedPlayers.h reads values out of it.
+    std::string SavedPlayers() const;
     bool IsOpen(const std::string& name) const { return OpenWindow(name) != nullptr; }
     // The screen centre of a widget of an open window; false without it.
     bool ControlCentre(const std::string& window, int control, float* x, float* y) const;

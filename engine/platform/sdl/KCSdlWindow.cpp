@@ -9,6 +9,7 @@
 
 #include "engine/core/KelUtf8.h"
 #include "engine/platform/KCStderrHold.h"
+#include "engine/platform/KCMainThreadQueue.h"
 #include "engine/platform/sdl/KelSdlKeys.h"
 #ifdef KEL_HAVE_X11
 #include <SDL_syswm.h>
@@ -408,7 +409,15 @@ void KCSdlWindow::ShowMessageBox(const std::string& caption, const std::string& 
     if (window_ != nullptr && SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
         parent = static_cast<unsigned long>(info.info.x11.window);
     }
-    if ((parent != 0 || window_ == nullptr) && ShowX11MessageBox(caption, text, parent)) return;
+    // A signal that asks the game to end (SDL turns it into a quit event)
+    // closes the box; the quit stays queued for the game's own pump. Only
+    // the main thread may pump.
+    auto quitAsked = [] {
+        if (!IsMainThread()) return false;
+        SDL_PumpEvents();
+        return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+    };
+    if ((parent != 0 || window_ == nullptr) && ShowX11MessageBox(caption, text, parent, quitAsked)) return;
 #endif
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_) == 0) return;
     std::fprintf(stderr, "Kelvane: the message box could not be shown: %s\n", SDL_GetError());

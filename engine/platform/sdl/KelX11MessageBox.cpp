@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <vector>
@@ -83,7 +84,8 @@ std::vector<std::wstring> SplitLines(const std::wstring& text) {
 
 }  // namespace
 
-bool ShowX11MessageBox(const std::string& utf8Caption, const std::string& utf8Text, unsigned long parent) {
+bool ShowX11MessageBox(const std::string& utf8Caption, const std::string& utf8Text, unsigned long parent,
+                       const std::function<bool()>& ended) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return false;
 
@@ -180,6 +182,14 @@ bool ShowX11MessageBox(const std::string& utf8Caption, const std::string& utf8Te
         return px >= buttonX && px < buttonX + kButtonWidth && py >= buttonY && py < buttonY + kButtonHeight;
     };
     while (!done) {
+        // Between events the box looks up whether the program is to end:
+        // a signal must not wait for a player's click.
+        if (XPending(display) == 0) {
+            if (ended && ended()) break;
+            pollfd connection{ConnectionNumber(display), POLLIN, 0};
+            poll(&connection, 1, 100);
+            continue;
+        }
         XEvent event;
         XNextEvent(display, &event);
         switch (event.type) {

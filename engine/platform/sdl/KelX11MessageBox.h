@@ -9,12 +9,16 @@
 // server for fonts by patterns that a bare X server (Xvfb, or a desktop
 // without the core bitmap fonts) does not have; this box takes whatever the
 // server has, down to the "fixed" font every server provides.
+#include <functional>
 #include <string>
 
 namespace KEL {
 
 // Shows the box over `parent` (an X window id, 0 for none) and waits until it
-// is dismissed; false when there is no X display or no font at all.
-bool ShowX11MessageBox(const std::string& utf8Caption, const std::string& utf8Text, unsigned long parent);
+// is dismissed, or until `ended` (asked about ten times a second while the
+// box waits; may be empty) answers true, as when the program was asked to
+// end; false when there is no X display or no font at all.
+bool ShowX11MessageBox(const std::string& utf8Caption, const std::string& utf8Text, unsigned long parent,
+                       const std::function<bool()>& ended = {});
 
 }  // namespace KEL
