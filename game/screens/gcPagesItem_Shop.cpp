@@ -120,6 +120,17 @@ void gcPagesItem_Shop::ShowState(State value) {
     UpdateButtons(value == State::kNormal);
 }
 
+const char* gcPagesItem_Shop::RefusalNote(int coins) const {
+    gcScreenHost* host = gcScreens::Host();
+    gcPlayer* player = gcScreens::CurrentPlayer();
+    if (host == nullptr || player == nullptr || !hasStoreItem || state != State::kNormal) return nullptr;
+    if (gameplayOnly && !host->IsLevelActive()) return "note_shop_in_level";
+    if (type == "refill_hint" && !host->CanRefillHints()) return "note_shop_hints_left";
+    if (type == "life_refill" && !player->health.Update()) return "note_shop_hearts_full";
+    if (coins < price) return "note_shop_coins";
+    return nullptr;
+}
+
 void gcPagesItem_Shop::UpdateButtons(bool allowed) {
     gcScreenHost* host = gcScreens::Host();
     gcPlayer* player = gcScreens::CurrentPlayer();
