@@ -52,6 +52,8 @@ public:
     // "..._hearts_full", "..._coins"); null when it can be, or when there is
     // nothing to sell or no player.
     const char* RefusalNote(int coins) const;
+    // Whether the buy button shows its disabled look.
+    bool BuyGreyed();
 
     std::wstring defaultAnnotation;
     std::string defaultImage;

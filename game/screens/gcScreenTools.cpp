@@ -73,6 +73,8 @@ void Note(const char* key) {
     KCWindow* note = windows->FindOpenWindow(kNote);
     if (note == nullptr || note->IsHiding()) note = windows->Open(kNote, false);
     if (note == nullptr || note->gui == nullptr || note->gui->root == nullptr) return;
+    // The note only shows: the next click goes to what lies under it.
+    note->inputOff = 1;
     SetLabel(note, kNoteLabel, context->strings.GetTextW(key));
     // By the pointer: above it, kept whole on the screen.
     if (KC_GUI_OBJECT* panel = note->gui->root->FindById(kNotePanel); panel != nullptr && KEL::g_MousePosition != nullptr) {

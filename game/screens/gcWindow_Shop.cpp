@@ -100,6 +100,8 @@ void gcWindow_Shop::OnItemClick(KEL::KCPagesItem* item) {
             return;
         }
     }
+    // A greyed offer buys nothing, whatever the reason.
+    if (cell->BuyGreyed()) return;
     if (KCStoreItem* next = host->FindNextStoreItem(cell->type)) Buy(next);
 }
 

@@ -211,7 +211,7 @@ TEST_F(MenusWalk, ANewPlayerWalksThroughTheMenusIntoALevelAndOut) {
     KCLevel* level2 = first->LevelAt(1);
     ASSERT_FALSE(level2->IsOpen());
     ASSERT_TRUE(ClickCell(*level2));
-    ASSERT_TRUE(Shown("FeedBack_Note", 2.0f));
+    ASSERT_TRUE(RunUntilOpen("FeedBack_Note", 2.0f));  // it fades away by itself
     EXPECT_EQ(LabelText("FeedBack_Note", 2), Context()->strings.GetTextW("note_level_locked"));
     EXPECT_FALSE(Game()->gameplay.active);
     EXPECT_TRUE(IsOpen("Levels"));

@@ -206,7 +206,7 @@ TEST_F(StandardWindows, NamePromptTakesNamesAndRefusesTakenOnes) {
     Type(U'\u4E2D');
     EXPECT_EQ(edit->GetText(), L"Jo Ann-O'Neil.");
     EXPECT_TRUE(edit->hint->visible);
-    EXPECT_EQ(edit->hint->text, L"players_editbox_no_letter");
+    EXPECT_EQ(edit->hint->text, strings.GetTextW("players_editbox_no_letter"));
     Type(U'!');
     EXPECT_FALSE(edit->hint->visible);
     // So does a key once the box is full.
@@ -218,7 +218,7 @@ TEST_F(StandardWindows, NamePromptTakesNamesAndRefusesTakenOnes) {
     EXPECT_EQ(edit->GetText(), before);
     EXPECT_LE(before.size(), 16u);
     EXPECT_TRUE(edit->hint->visible);
-    EXPECT_EQ(edit->hint->text, L"players_editbox_full");
+    EXPECT_EQ(edit->hint->text, strings.GetTextW("players_editbox_full"));
     for (std::size_t i = 0; i < before.size(); ++i) Type(U'\b', 8);
     EXPECT_FALSE(edit->hint->visible);
     // Blanks alone are no name.
