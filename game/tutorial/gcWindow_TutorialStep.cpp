@@ -214,17 +214,39 @@ void gcWindow_TutorialStep::AdvanceOn(const std::string& action) {
     if (IsCurrent() && Expects(action)) gcTutorialManager::Instance().NextStep();
 }
 
-void gcWindow_TutorialStep::OnLevelComplete() { AdvanceOn("level_did_complete"); }
-void gcWindow_TutorialStep::OnBuy(std::string item) { AdvanceOn("buy::" + item); }
-void gcWindow_TutorialStep::OnUseReset() { AdvanceOn("use_reset"); }
-void gcWindow_TutorialStep::OnHintStarted() { hintRunning = true; }
+void gcWindow_TutorialStep::MoveOnFromMistake() {
+    if (IsCurrent()) HideErrorImage();
+}
+
+void gcWindow_TutorialStep::OnLevelComplete() {
+    MoveOnFromMistake();
+    AdvanceOn("level_did_complete");
+}
+void gcWindow_TutorialStep::OnBuy(std::string item) {
+    MoveOnFromMistake();
+    AdvanceOn("buy::" + item);
+}
+void gcWindow_TutorialStep::OnUseReset() {
+    MoveOnFromMistake();
+    AdvanceOn("use_reset");
+}
+void gcWindow_TutorialStep::OnHintStarted() {
+    MoveOnFromMistake();
+    hintRunning = true;
+}
 
 void gcWindow_TutorialStep::OnUseHint() {
     hintRunning = false;
     AdvanceOn("use_hint");
 }
-void gcWindow_TutorialStep::OnUseStore() { AdvanceOn("use_store"); }
-void gcWindow_TutorialStep::OnCloseStore() { AdvanceOn("close_store"); }
+void gcWindow_TutorialStep::OnUseStore() {
+    MoveOnFromMistake();
+    AdvanceOn("use_store");
+}
+void gcWindow_TutorialStep::OnCloseStore() {
+    MoveOnFromMistake();
+    AdvanceOn("close_store");
+}
 
 void gcWindow_TutorialStep::OnPaused() {
     if (IsCurrent()) messages.paused = 1;
@@ -236,6 +258,8 @@ void gcWindow_TutorialStep::OnResumed() {
 
 void gcWindow_TutorialStep::OnOpenDone(const gcProcess::CellList* opened) {
     if (!IsCurrent()) return;
+    // A right move: the last mistake is no longer the newest thing.
+    HideErrorImage();
     if (Expects("level_did_complete")) return;  // waits for the finish screen
     if (hintRunning) return;                    // the hint's own cell
     if (!actions.empty()) {

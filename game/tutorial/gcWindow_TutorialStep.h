@@ -5,7 +5,9 @@
 // before the next step opens: its "next" button, a set of cells opened, or a
 // named game action ("level_did_complete", "use_reset", "use_hint",
 // "use_store", "close_store", "buy::" + item). A move the step does not
-// expect is undone at once and its error image flashes.
+// expect is undone at once and its error image flashes; the image stays
+// while that mistake is the newest thing the player did, and goes with the
+// next move, hint, cancelled drag, shop visit or the solved picture.
 //
 // It listens to the game's event bus from the start of its opening until it
 // has closed, and acts only while it is the tutorial's current step. The cell
@@ -109,6 +111,8 @@ public:
 
 private:
     bool IsCurrent() const;
+    // Something newer than the last wrong move happened: its mark goes.
+    void MoveOnFromMistake();
     bool Expects(const std::string& action) const;
     // The next step when the step is current and expects the action.
     void AdvanceOn(const std::string& action);

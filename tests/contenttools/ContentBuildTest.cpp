@@ -1,11 +1,13 @@
 // The data set as built: the rendered art at its sizes, the fonts listed in the
 // font list with atlases matching their descriptions, the descriptions of
-// sprites, frames and animations naming textures that exist, and every text
-// key the data set or the game names present in the English string table.
+// sprites, frames and animations naming textures that exist, every text
+// key the data set or the game names present in the English string table,
+// and one name for each control the texts talk about.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -371,4 +373,57 @@ TEST(ContentBuildTest, EveryTextKeyIsInTheStringTable) {
     }
     EXPECT_TRUE(missing.empty()) << "text keys missing from data/en/strings.xml:" << missing;
     EXPECT_GT(checked, 200);
+}
+
+// ---------------------------------------------------------------------------
+// One name for each control and sign the texts talk about: a player told of
+// a "hint badge" in one place and a "hint button" in another looks for two
+// things. Each entry gives the one name the texts use and the other names
+// they once used or could drift to.
+
+namespace {
+
+struct ControlName {
+    const char* control;
+    const char* name;
+    std::vector<const char*> others;
+};
+
+// Lower case, line breaks read as spaces (a name may wrap).
+std::string Lower(std::string text) {
+    for (char& c : text) c = c == '\n' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+TEST(ContentBuildTest, EveryControlHasOneNameInTheTexts) {
+    const ControlName kControls[] = {
+        {"the hint control", "hint button", {"hint badge", "this badge", "hint counter"}},
+        {"the fill-or-cross switch", "\"Left button\" switch",
+         {"left button switch", "\"left button\" card", "left button card", "tool on the panel"}},
+        {"a finished clue", "struck through", {"turn pale", "turns pale", "number is crossed out"}},
+        {"the shop control in the hint's place", "shop bag", {"store button", "shop button", "hint bag"}},
+    };
+    pugi::xml_document doc;
+    const pugi::xml_node workbook = LoadResourceXml(doc, "data/en strings.xml");
+    std::vector<std::pair<std::string, std::string>> texts;  // key, text
+    for (pugi::xml_node row : workbook.child("Worksheet").child("Table").children("Row")) {
+        pugi::xml_node cell = row.child("Cell");
+        texts.emplace_back(cell.child("Data").text().as_string(), cell.next_sibling("Cell").child("Data").text().as_string());
+    }
+    ASSERT_GT(texts.size(), 100u);
+    for (const ControlName& control : kControls) {
+        int named = 0;
+        for (const auto& [key, text] : texts) {
+            const std::string lower = Lower(text);
+            if (lower.find(Lower(control.name)) != std::string::npos) ++named;
+            for (const char* other : control.others) {
+                EXPECT_EQ(lower.find(Lower(other)), std::string::npos)
+                    << key << " calls " << control.control << " \"" << other << "\", not " << control.name << ": "
+                    << text;
+            }
+        }
+        EXPECT_GT(named, 0) << "no text names " << control.control << " " << control.name;
+    }
 }

@@ -93,8 +93,25 @@ click_until() {
   fail "clicking $1,$2 never gave \"$3\""
 }
 # Lets a window that has opened finish its opening (at most 0.3 s in the
-# data set) before the pointer acts on it.
-settle() { sleep 0.5; }
+# data set) before the pointer acts on it: waits until the window's picture
+# holds still over three grabs 0.15 s apart (a loaded machine draws an
+# opening slower than its 0.3 s), at most 6 s, as a screen with a running
+# animation never holds still.
+settle() {
+  sleep 0.3
+  local end=$((SECONDS + 6)) last="" now same=0
+  while [ "$SECONDS" -le "$end" ]; do
+    now="$(import -silent -window "${wid:-root}" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1)"
+    if [ -n "$last" ] && [ "$now" = "$last" ]; then
+      same=$((same + 1))
+      [ "$same" -ge 2 ] && return 0
+    else
+      same=0
+    fi
+    last="$now"
+    sleep 0.15
+  done
+}
 
 # Board cells: `board` holds the board's columns and rows and its first and
 # last cell's logical centres ("columns rows first_x first_y last_x last_y"),

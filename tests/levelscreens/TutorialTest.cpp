@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/KelText.h"
 #include "engine/gui/KC_GUI_IMAGE.h"
@@ -143,6 +144,44 @@ TEST_F(TutorialTest, WrongMoveIsUndoneAndTheErrorImageFlashesThereAndBack) {
     // The goal is still open.
     Open({0, 0}, {0, 0}, GEElement::FILLED);
     EXPECT_EQ(CurrentName(), "b");
+}
+
+TEST_F(TutorialTest, TheErrorImageStaysOnlyWhileTheMistakeIsTheNewestThingThatHappened) {
+    Begin({{"a.xml", StepXml("a", "<finish><action value=\"level_did_complete\"/></finish>")},
+           {"b.xml", StepXml("b", "")}});
+    auto* step = dynamic_cast<gcWindow_TutorialStep*>(windows->FindWindow("a"));
+    ASSERT_NE(step->errorImage, nullptr);
+    const auto solveTheRest = [&] {
+        for (int row = 0; row < 5; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                if (kPicture[row][column] == '#' && !Opened(column, row)) {
+                    Open({column, row}, {column, row}, GEElement::FILLED);
+                }
+            }
+        }
+    };
+    const struct {
+        const char* next;
+        std::function<void()> act;
+    } cases[] = {
+        {"a right move", [&] { Open({0, 0}, {0, 0}, GEElement::FILLED); }},
+        {"a hint", [&] { gameplay->UseHint(); }},
+        {"a cancelled drag", [&] { dispatcher.Post(EV_SELECTION_CLEARED); }},
+        {"the shop", [&] { dispatcher.Post(EV_SHOP_OPENING); }},
+        {"the solved picture", solveTheRest},
+    };
+    int wrongColumn = 0;
+    for (const auto& c : cases) {
+        Open({wrongColumn, 2}, {wrongColumn, 2}, GEElement::FILLED);  // row 2 is empty: wrong
+        ++wrongColumn;
+        Frames(70, 1.0f / 60.0f);  // the flash there and back is over
+        EXPECT_TRUE(step->errorImage->visible) << c.next;
+        c.act();
+        Frames(120, 1.0f / 60.0f);
+        EXPECT_FALSE(step->errorImage->visible) << "after " << c.next;
+        EXPECT_EQ(CurrentName(), "a") << c.next;
+    }
+    EXPECT_FLOAT_EQ(gameplay->process.GetProgress(), 1.0f);
 }
 
 TEST_F(TutorialTest, AWrongMoveIsMarkedOnItsCellsOnlyWhenTheStepNamesAMarker) {

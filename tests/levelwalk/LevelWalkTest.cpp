@@ -91,6 +91,14 @@ protected:
         return RunUntil([&] { return Step() == name && Calm(name); }, seconds);
     }
     bool Opened(int column, int row) { return Level().process.GetCell(column, row)->opened; }
+    // The tutorial's arrow is shown and points at the control from its left.
+    void ExpectArrowLeftOf(int id) {
+        const gcControl_Base* control = Level().controls.Get(id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(Level().arrow.shown);
+        EXPECT_FLOAT_EQ(Level().arrow.tipY, control->transform.position.y);
+        EXPECT_LT(Level().arrow.tipX, control->transform.position.x);
+    }
     // Drags over every run of the row's filled cells not yet open.
     void SolveRows() {
         const gcBoardSettings& board = Level().board;
@@ -140,8 +148,8 @@ TEST_F(LevelWalk, TheTutorialIsOfferedPlayedThroughAndLeadsIntoTheFirstLevel) {
     ASSERT_TRUE(Ready("Tutorial"));
     const gcBoardSettings& board = Level().board;
 
-    // Lesson 1: the clue numbers, one line filled, a gap crossed, columns,
-    // the tool switch, then the square alone.
+    // Lesson 1: the clue numbers, one line filled, columns and a gap
+    // crossed, a finished clue, then the square alone.
     ASSERT_TRUE(Game()->StartLevel("tutorial01.level01"));
     CloseMenuScreens();
     ASSERT_TRUE(RunUntilStep("Tutorial_level01_1"));
@@ -179,23 +187,21 @@ TEST_F(LevelWalk, TheTutorialIsOfferedPlayedThroughAndLeadsIntoTheFirstLevel) {
     ASSERT_TRUE(Run(0.3f));
     ASSERT_TRUE(Drag(4, 1, 4, 4, 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level01_5"));
-    // The arrow moves to the tool switch, left of it.
-    const gcControl_Base* mode = Level().controls.Get(gcControls::kCheckMode);
-    EXPECT_TRUE(Level().arrow.shown);
-    EXPECT_FLOAT_EQ(Level().arrow.tipY, mode->transform.position.y);
-    EXPECT_LT(Level().arrow.tipX, mode->transform.position.x);
-    ASSERT_TRUE(Press("Tutorial_level01_5", 1));
-    ASSERT_TRUE(RunUntilStep("Tutorial_level01_6"));
     EXPECT_FALSE(Level().arrow.shown);
     SolveRows();
     ASSERT_TRUE(Ready("Tutorial_Finish"));
     ASSERT_TRUE(RunUntil([&] { return Step() == "none"; }, 2.0f));  // the last step waited for the finish
 
-    // Lesson 2: a row, then a drag dropped on the round button.
+    // Lesson 2: a row, the tool switch, then a drag dropped on the round
+    // button.
     ASSERT_TRUE(Press("Tutorial_Finish", 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level02_1"));
     ASSERT_TRUE(Drag(0, 2, 4, 2, 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level02_2"));
+    // The arrow moves to the tool switch, left of it.
+    ExpectArrowLeftOf(gcControls::kCheckMode);
+    ASSERT_TRUE(Press("Tutorial_level02_2", 1));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level02_3"));
     const gcElement* top = Level().process.GetCell(2, 0);
     const gcElement* below = Level().process.GetCell(2, 1);
     const KS_TRANSFORM3_AUTO& reset = Level().controls.Get(gcControls::kResetSelection)->transform;
@@ -205,22 +211,25 @@ TEST_F(LevelWalk, TheTutorialIsOfferedPlayedThroughAndLeadsIntoTheFirstLevel) {
     MoveTo(reset.position.x, reset.position.y);
     ASSERT_TRUE(Run(0.3f));
     Release(1);
-    ASSERT_TRUE(RunUntilStep("Tutorial_level02_3"));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level02_4"));
     EXPECT_FALSE(Opened(2, 0));
     EXPECT_FALSE(Opened(2, 1));
     SolveRows();
     ASSERT_TRUE(Ready("Tutorial_Finish"));
 
-    // Lesson 3: the middle a long run covers, the hint counter, a hint.
+    // Lesson 3: the middle a long run covers, a hint, the shop bag in the
+    // spent hint's place.
     ASSERT_TRUE(Press("Tutorial_Finish", 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level03_1"));
     ASSERT_TRUE(Drag(2, 1, 2, 1, 1));
     ASSERT_TRUE(RunUntilStep("Tutorial_level03_2"));
-    ASSERT_TRUE(Press("Tutorial_level03_2", 1));
-    ASSERT_TRUE(RunUntilStep("Tutorial_level03_3"));
     ClickAt(kHintX, kHintY);
-    ASSERT_TRUE(RunUntilStep("Tutorial_level03_4", 8.0f));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level03_3", 8.0f));
     EXPECT_EQ(Level().results.hintsUsed, 1u);
+    // The arrow stands left of the shop bag, which shows where the hint was.
+    ExpectArrowLeftOf(gcControls::kStore);
+    ASSERT_TRUE(Press("Tutorial_level03_3", 1));
+    ASSERT_TRUE(RunUntilStep("Tutorial_level03_4"));
     SolveRows();
     ASSERT_TRUE(Ready("Tutorial_Finish"));
 
