@@ -20,6 +20,7 @@ namespace gcScreens {
 namespace {
 constexpr int kNotePanel = 1;
 constexpr int kNoteLabel = 2;
+constexpr float kNoteReadSeconds = 1.5f;
 }  // namespace
 
 gcContext* Context() { return gcConfig::Instance()->context; }
@@ -73,8 +74,10 @@ void Note(const char* key) {
     KCWindow* note = windows->FindOpenWindow(kNote);
     if (note == nullptr || note->IsHiding()) note = windows->Open(kNote, false);
     if (note == nullptr || note->gui == nullptr || note->gui->root == nullptr) return;
-    // The note only shows: the next click goes to what lies under it.
+    // The note only shows: the next click goes to what lies under it. It
+    // stays whole long enough to be read before it fades.
     note->inputOff = 1;
+    note->hideDelay = kNoteReadSeconds;
     SetLabel(note, kNoteLabel, context->strings.GetTextW(key));
     // By the pointer: above it, kept whole on the screen.
     if (KC_GUI_OBJECT* panel = note->gui->root->FindById(kNotePanel); panel != nullptr && KEL::g_MousePosition != nullptr) {
