@@ -80,6 +80,9 @@ int PumpMessages() {
             case KS_PLATFORM_EVENT::RESIZED:
                 window->OnResized(e.x, e.y);
                 break;
+            case KS_PLATFORM_EVENT::CONTENTS_LOST:
+                ++window->contentsLost;
+                break;
             case KS_PLATFORM_EVENT::MODE_REFUSED:
                 window->OnFullscreenRefused();
                 if (g_AppSettings != nullptr) {
@@ -191,6 +194,8 @@ void KCSystemWindow::MapToDesktop(int* x, int* y) const {
 }
 
 void KCSystemWindow::SetTitle(const std::string& title) { backend->SetTitle(title); }
+
+void KCSystemWindow::SetIcons(const std::vector<KEL::KS_WINDOW_ICON>& icons) { backend->SetIcons(icons); }
 
 int KCSystemWindow::ShowCursor(bool show) {
     bool wasVisible = cursorCounter >= 0;

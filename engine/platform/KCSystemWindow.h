@@ -40,6 +40,8 @@ public:
     // nearest one there is).
     void MapToDesktop(int* x, int* y) const;
     void SetTitle(const std::string& title);
+    // The window's icon in every size given (see KIWindowBackend::SetIcons).
+    void SetIcons(const std::vector<KEL::KS_WINDOW_ICON>& icons);
     // Raises (show) or lowers (hide) the cursor's display counter and answers
     // the new count; the cursor is visible while the count is 0 or more.
     int ShowCursor(bool show);
@@ -55,6 +57,9 @@ public:
     float offsetX = 0.0f;
     float offsetY = 0.0f;
     bool fit = false;
+    // Times the window's pixels were lost (exposed, resized, shown); the
+    // renderer redraws in full when the count moved.
+    std::uint64_t contentsLost = 0;
     // The window's drawable size as last reported; 0 x 0 before it has one.
     int drawableWidth = 0;
     int drawableHeight = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace KEL {
 
@@ -25,12 +26,21 @@ struct KS_PLATFORM_EVENT {
         RESIZED,       // x, y: the new drawable size in pixels
         MODE_REFUSED,  // a full-screen switch the system did not grant; the
                        // window stays windowed
+        CONTENTS_LOST,  // the window's pixels are gone or stale (exposed,
+                        // resized, shown): the next frame is drawn whole
     };
     Kind kind = KEY_DOWN;
     unsigned key = 0;
     int x = 0;
     int y = 0;
     std::u32string text;
+};
+
+// One size of the window's icon: a square picture, straight-alpha RGBA8,
+// rows from the top.
+struct KS_WINDOW_ICON {
+    int size = 0;
+    std::vector<std::uint8_t> rgba;  // size * size * 4 bytes
 };
 
 class KIWindowBackend {
@@ -47,6 +57,9 @@ public:
     // window). A change arrives later as a RESIZED event as well.
     virtual void GetDrawableSize(int* width, int* height) = 0;
     virtual void SetTitle(const std::string& utf8Title) = 0;
+    // The pictures task bars and window switchers show for the window, every
+    // size given (they pick the one that fits). Nothing without a window.
+    virtual void SetIcons(const std::vector<KS_WINDOW_ICON>& icons) = 0;
     // Next pending event; false when the queue is empty.
     virtual bool PollEvent(KS_PLATFORM_EVENT* event) = 0;
     // Blocks until an event is pending (it stays queued for PollEvent) or

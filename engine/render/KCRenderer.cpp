@@ -159,6 +159,14 @@ bool KCRenderer::FollowWindowSize() {
     return changed;
 }
 
+void KCRenderer::FollowWindowContents() {
+    KCSystemWindow* window = KEL::g_SystemWindow;
+    if (window == nullptr || !window->HasWindow() || window->backend->NativeHandle() != windowHandle) return;
+    if (window->contentsLost == contentsLostSeen) return;
+    contentsLostSeen = window->contentsLost;
+    if (device && deviceCreated) device->ContentsLost();
+}
+
 void KCRenderer::UpdateLetterbox() {
     letterbox.SetIdentity();
     if ((fullscreen && !fit) || logicalWidth <= 0 || logicalHeight <= 0) return;
@@ -208,6 +216,7 @@ int KCRenderer::BeginFrame() {
     // The window was resized or changed mode: the back buffer takes its new
     // size and the letterbox fits the logical screen into it.
     if (deviceCreated && FollowWindowSize()) ResetDevice();
+    FollowWindowContents();
     if (!deviceCreated) {
         ResetDevice();
         return deviceCreated ? -110 : -1;

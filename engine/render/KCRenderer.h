@@ -124,6 +124,9 @@ private:
     };
 
     bool CreateDevice();
+    // Tells the device when the system window lost its pixels since the
+    // last frame.
+    void FollowWindowContents();
     // Makes the device object of a record now (main thread) or queues it.
     KS_TEXTURE* MakeTexture(int width, int height, std::vector<std::uint8_t> pixels);
     void LoadCurrentView();
@@ -131,6 +134,7 @@ private:
     // one, else none; the current texture follows.
     void BindFor(KS_RENDER_STATE state, KS_TEXTURE* texture);
 
+    std::uint64_t contentsLostSeen = 0;
     std::thread::id mainThread;
     std::mutex textureLock;  // guards textures, pendingUploads, pendingDeletes
     std::set<KS_TEXTURE*> textures;

@@ -89,6 +89,9 @@ public:
     // Whether the last scene ended was left undrawn because its picture was
     // already on screen (a device that always draws: false).
     virtual bool LastSceneUnchanged() const { return false; }
+    // The window's pixels are gone or stale, or its size changed (exposed,
+    // resized, shown): the next scene is drawn and shown whole.
+    virtual void ContentsLost() {}
 
     // A width x height RGBA8 texture, zero-filled; 0 on failure.
     virtual KS_DEVICE_TEXTURE CreateTexture(int width, int height) = 0;

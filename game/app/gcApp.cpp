@@ -142,7 +142,9 @@ int OnInit(void*) {
 }
 
 int OnFrame(void*) {
-    gcConfig::Instance()->TakeFullscreenRefusal();
+    if (gcConfig::Instance()->TakeFullscreenRefusal()) {
+        if (gcGame* game = Game()) game->TellFullscreenRefused();
+    }
     if (KEL::g_AppPhase == 0) {
         if (gcLoaderScreen* screen = LoaderScreen()) screen->Update();
     } else if (gcGame* game = Game()) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <mutex>
 #include <sstream>
 
 #include <pugixml.hpp>
@@ -19,11 +20,14 @@
 #include "engine/media/KelLetterbox.h"
 #include "engine/platform/KCInputState.h"
 #include "engine/platform/KCMainThreadQueue.h"
+#include "engine/platform/KCPaths.h"
 #include "engine/platform/KCSystemWindow.h"
 #include "engine/platform/KelAtomicFile.h"
 #include "engine/platform/KelFiles.h"
 #include "engine/render/KS_TRANSFORM3.h"
+#include "engine/render/KelImage.h"
 #include "engine/render/KelRenderTypes.h"
+#include "engine/resources/KCResource.h"
 #include "engine/resources/KCResourceManager.h"
 #include "game/app/gcContext.h"
 #include "game/app/gcEventLog.h"
@@ -92,6 +96,7 @@ bool gcConfig::Load() {
     KEL::LoadRepository("");
     KEL::LoadRepository("data");
     MountData();
+    SetWindowIcon();
 
     LoadGameSettings();
     if (!LoadEdition()) {
@@ -121,6 +126,29 @@ bool gcConfig::Load() {
     ApplyDisplayMode();
     context->game = new gcGame;
     return true;
+}
+
+void gcConfig::SetWindowIcon() {
+    KCSystemWindow* window = KEL::g_SystemWindow;
+    KCResourceManager* resources = KEL::g_ResourceManager;
+    if (window == nullptr || resources == nullptr) return;
+    std::vector<KEL::KS_WINDOW_ICON> icons;
+    for (const char* name : kIconNames) {
+        std::lock_guard<std::recursive_mutex> guard(resources->Lock());
+        KCResource* file = resources->Find(name);
+        if (file == nullptr || file->loaded) continue;  // none in the data set: the desktop's own
+        KEL::KS_IMAGE picture;
+        const bool read = KCPaths::Instance().LoadResource(file) == KEL::kFileLoaded && file->data != nullptr &&
+                          KEL::DecodeImage(file->data, static_cast<std::size_t>(file->size), &picture) &&
+                          picture.width == picture.height;
+        file->FreePayload(false);  // the bytes were only needed here
+        if (!read) {
+            std::fprintf(stderr, "Kelvane: the window icon \"%s\" cannot be read as a square picture\n", name);
+            continue;
+        }
+        icons.push_back(KEL::KS_WINDOW_ICON{picture.width, std::move(picture.pixels)});
+    }
+    if (!icons.empty()) window->SetIcons(icons);
 }
 
 void gcConfig::Shutdown() {
@@ -288,13 +316,14 @@ bool gcConfig::IsMobilePlatform() const {
     return code != 0 && code != 1;
 }
 
-void gcConfig::TakeFullscreenRefusal() {
+bool gcConfig::TakeFullscreenRefusal() {
     KCAppSettings* app = KEL::g_AppSettings;
-    if (app == nullptr || !app->fullscreenRefused) return;
+    if (app == nullptr || !app->fullscreenRefused) return false;
     app->fullscreenRefused = false;
     std::fprintf(stderr, "Kelvane: the system did not grant full screen; the game stays in a window\n");
     game.SetBool("fullscreen", false);
     SaveUserSettings();
+    return true;
 }
 
 void gcConfig::DrawLetterbox() {

@@ -18,6 +18,10 @@ public:
     static constexpr const char* kEditionsName = "data/share/main/other editions.xml";
     static constexpr const char* kLetterboxName = "data data.xml";
     static constexpr const char* kUserSettingsName = "game.xml";
+    // The game's icon in the sizes the desktop picks from.
+    static constexpr const char* kIconNames[] = {"data/share/main/other icon_48.png",
+                                                 "data/share/main/other icon_128.png",
+                                                 "data/share/main/other icon_256.png"};
 
     // The singleton, built on first use with an empty context.
     static gcConfig* Instance();
@@ -54,6 +58,10 @@ public:
     bool LoadEdition();
     // The two letterbox sprites from "data data.xml"; false without them.
     bool LoadLetterbox();
+    // Sets the icon pictures of kIconNames that are there on the system
+    // window; one that cannot be read as a square picture is said on stderr
+    // and left out.
+    void SetWindowIcon();
 
     // The per-user folder ending in "/", or "" when the system names no home
     // (one line on stderr then, and nothing is saved).
@@ -78,8 +86,9 @@ public:
     // is not the logical screen's from the window's.
     void DrawLetterbox();
     // When the system did not grant full screen (the engine says so once),
-    // the setting becomes windowed and is saved; every frame.
-    void TakeFullscreenRefusal();
+    // the setting becomes windowed and is saved; every frame. True when a
+    // refusal was taken now.
+    bool TakeFullscreenRefusal();
 
     // "music" and "sounds" to volume 0; back to the current player's volumes
     // (0.8 without one).

@@ -325,6 +325,7 @@ int gcGame::Update() {
         return 1;
     }
     if (!unreadableNotice_.empty() || !unsavedNotice_.empty()) ShowPlayersNotice();
+    if (fullscreenRefused_) ShowFullscreenNotice();
     gameplay.Update();
     context->windows.Update();
     if (gcPlayer* player = CurrentPlayer(); player != nullptr && player->health.increment) {
@@ -420,6 +421,12 @@ void gcGame::ShowPlayersNotice() {
         if (auto* text = dynamic_cast<gcExtraTextReceiver*>(window)) text->SetExtraText(path);
         notice.file->clear();
     }
+}
+
+void gcGame::ShowFullscreenNotice() {
+    fullscreenRefused_ = false;
+    KCWindowManager& windows = context->windows;
+    if (windows.FindOpenWindow(kFullscreenRefusedNotice) == nullptr) windows.Open(kFullscreenRefusedNotice, false);
 }
 
 int gcGame::Shutdown() {

@@ -52,6 +52,8 @@ public:
     // aside) or cannot be saved; each names the file it is about.
     static constexpr const char* kUnreadableNotice = "Players_Unreadable";
     static constexpr const char* kUnsavedNotice = "Players_Unsaved";
+    // The notice that the desktop did not grant full screen.
+    static constexpr const char* kFullscreenRefusedNotice = "Fullscreen_Refused";
 
     static constexpr const char* kSoundListName = "data/share/main/other sound.xml";
     static constexpr const char* kCursorName = "data/share/main/other gCursor.xml";
@@ -97,6 +99,10 @@ public:
     // Releases what the start-up acquired (only what it did acquire), then
     // saves. 1.
     int Shutdown();
+    // The desktop did not grant full screen (the game stays in a window): the
+    // player is told with the full-screen notice at the next update of the
+    // game phase.
+    void TellFullscreenRefused() { fullscreenRefused_ = true; }
 
     // A copy of the template with the name, appended to the profiles and
     // selected when it is the only one; null (nothing changes) when a player
@@ -344,6 +350,9 @@ private:
     void FillHearts(gcPlayer& player, bool raised);
     // Opens the pending profile notice, once each kind per run.
     void ShowPlayersNotice();
+    // Opens the full-screen notice when a refusal waits to be told and the
+    // notice is not open already.
+    void ShowFullscreenNotice();
 
     // What the start-up acquired, so the shutdown releases only that.
     bool soundsAcquired_ = false;
@@ -355,4 +364,5 @@ private:
     std::string unsavedNotice_;
     bool unreadableTold_ = false;
     bool unsavedTold_ = false;
+    bool fullscreenRefused_ = false;  // a refusal waits to be told
 };

@@ -87,6 +87,15 @@ KS_GUI_EVENT* gcWindow_Options::OnMouseMove() {
     return nullptr;
 }
 
+void gcWindow_Options::OnUpdate() {
+    KCWindow::OnUpdate();
+    if (player == nullptr || gcConfig::Instance()->IsMobilePlatform()) return;
+    auto* box = Widget<KEL::KC_GUI_CHECKBOX_INTERFACE>(kFullscreen);
+    if (box == nullptr || !box->visible) return;
+    const bool inForce = FullscreenSetting();
+    if (box->IsChecked() != inForce) box->SetChecked(inForce, true);
+}
+
 void gcWindow_Options::OnControl(int id) {
     switch (id) {
         case kOk:

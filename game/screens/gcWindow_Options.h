@@ -34,6 +34,9 @@ public:
     void OnShowBegin() override;
     // The sliders' drags change the volumes while they run.
     KS_GUI_EVENT* OnMouseMove() override;
+    // The full-screen box shows the mode in force: a switch the desktop did
+    // not grant leaves the setting windowed, and the box with it.
+    void OnUpdate() override;
     void OnControl(int id) override;
 
     // A slider's value, its runner placed for it.

@@ -91,6 +91,26 @@ TEST_F(BuiltDataSet, StartsToTheGamePhaseWithTitleAndMusicAndSavesOnClose) {
     EXPECT_TRUE(fs::exists(userFolder + "game.xml"));
 }
 
+TEST_F(BuiltDataSet, TheWindowShowsTheGamesIconInEverySizeFromTheStart) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([this] { return steps >= 1; }, 1.0f));
+    // Set while the loading screen shows, so the task bar has it at once.
+    ASSERT_EQ(KEL::g_AppPhase, 0);
+    const std::vector<KEL::KS_WINDOW_ICON>& icons = Window()->Icons();
+    std::vector<int> sizes;
+    for (const KEL::KS_WINDOW_ICON& icon : icons) {
+        sizes.push_back(icon.size);
+        ASSERT_EQ(icon.rgba.size(), static_cast<std::size_t>(icon.size) * icon.size * 4) << icon.size;
+        // A picture, not an empty square: its middle is opaque and its
+        // corners (rounded) clear.
+        const std::size_t middle = (static_cast<std::size_t>(icon.size / 2) * icon.size + icon.size / 2) * 4;
+        EXPECT_EQ(icon.rgba[middle + 3], 255) << icon.size;
+        EXPECT_EQ(icon.rgba[3], 0) << icon.size;
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{48, 128, 256}));
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}
+
 // The first filled cell of the running level (reading order).
 gcElement* FirstFilledCell(gcGame* game) {
     const gcProcess& process = game->gameplay.process;

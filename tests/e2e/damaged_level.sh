@@ -36,16 +36,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 find_game_window
 wait_event "open.Title" 180
 settle
-# shellcheck disable=SC2086
-click_until $title_play "open.Players_EditBox"
-settle
-xdotool type --delay 80 "Ann"
-# shellcheck disable=SC2086
-click_until $name_ok "open.Packs"
-settle
-# shellcheck disable=SC2086
-click_until $first_pack "open.Levels"
-settle
+first_start_to_levels
 # The first level: its file is read at once. A click that came while the
 # screen was still opening is given again.
 box=""

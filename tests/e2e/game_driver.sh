@@ -113,6 +113,21 @@ settle() {
   done
 }
 
+# From the title of a first start to the first pack's levels: Play, the
+# name "Ann" at the prompt, then the first pack.
+first_start_to_levels() {
+  # shellcheck disable=SC2086
+  click_until $title_play "open.Players_EditBox"
+  settle
+  xdotool type --delay 80 "Ann"
+  # shellcheck disable=SC2086
+  click_until $name_ok "open.Packs"
+  settle
+  # shellcheck disable=SC2086
+  click_until $first_pack "open.Levels"
+  settle
+}
+
 # Board cells: `board` holds the board's columns and rows and its first and
 # last cell's logical centres ("columns rows first_x first_y last_x last_y"),
 # as `board_of` reads them from a level file.

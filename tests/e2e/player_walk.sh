@@ -151,24 +151,29 @@ shot level-intro
 click_until $start_play "close.GP_Start"
 settle
 
-# The heart, solved: crosses with the right button on the empty corners of
-# the bottom row, then every filled run with the left button. Cells are
-# found from the level's board settings (its cell size and centre).
+# The key, solved: crosses with the right button on the empty ends of the
+# top two rows, then every filled run with the left button. Cells are found
+# from the level's board settings (its cell size and centre).
 board="$(board_of "$levels/pack01/level01.xml")"
-drag 0 4 1 4 3
-drag 3 4 4 4 3
-drag 0 0 0 0 3
+drag 4 0 9 0 3
+drag 5 1 9 1 3
 shot level-playing
-drag 1 0 1 0 1
-drag 3 0 3 0 1
-drag 0 1 4 1 1
-drag 0 2 4 2 1
-drag 1 3 3 3 1
-drag 2 4 2 4 1
+drag 1 0 3 0 1
+drag 0 1 1 1 1
+drag 3 1 4 1 1
+drag 0 2 0 2 1
+drag 4 2 9 2 1
+drag 0 3 1 3 1
+drag 3 3 4 3 1
+drag 7 3 7 3 1
+drag 9 3 9 3 1
+drag 1 4 3 4 1
+drag 7 4 7 4 1
+drag 9 4 9 4 1
 through_trophies "open.GP_Finish"
 sleep 1.5   # the stars pop in
 shot level-finished
-# Saved with the win: three stars and a time for the heart, the house open
+# Saved with the win: three stars and a time for the key, the next level open
 # (every save writes every level, so the values are what is checked).
 end=$((SECONDS + 10))
 until [ "$(saved_param level pack01.level01 stars)" = 3 ] || [ "$SECONDS" -gt "$end" ]; do sleep 0.1; done

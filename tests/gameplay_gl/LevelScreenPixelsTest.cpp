@@ -33,9 +33,9 @@ protected:
         for (const char* repository : {"gameplay", "font", "particles", "gui", "windows"}) MountDataSet(repository);
         renderer->clearColor = 0xFF000000u;
         // The first pack's folder: its level files and pictures.
-        fs::copy(std::string(KEL_RESOURCES_DIR) + "/pack03", folder.Path("pack03"), fs::copy_options::recursive);
-        ASSERT_EQ(manager.LoadRepository("pack03"), 1);
-        ASSERT_EQ(manager.LoadRepository("pack03/image"), 1);
+        fs::copy(std::string(KEL_RESOURCES_DIR) + "/pack02", folder.Path("pack02"), fs::copy_options::recursive);
+        ASSERT_EQ(manager.LoadRepository("pack02"), 1);
+        ASSERT_EQ(manager.LoadRepository("pack02/image"), 1);
         fs::create_directories(folder.Path("data/en"));
         fs::copy(std::string(KEL_RESOURCES_DIR) + "/data/en/strings.xml", folder.Path("data/en/strings.xml"));
         ASSERT_EQ(manager.LoadRepository("data/en"), 1);
@@ -56,10 +56,10 @@ protected:
         gcPlayer* player = made.get();
         players.AddPlayer(std::move(made));
         players.SelectPlayer(player);
-        pack.properties.SetString("name", "pack03");
-        pack.properties.SetString("background", "pack03/image background.png");
+        pack.properties.SetString("name", "pack02");
+        pack.properties.SetString("background", "pack02/image background.png");
         auto* level = new KCLevel;
-        level->properties.SetString("path", "pack03 level04.xml");
+        level->properties.SetString("path", "pack02 level05.xml");
         pack.levels.AddItem(level);
         pack.currentLevel = level;
         packs.current = &pack;
@@ -122,7 +122,7 @@ protected:
 };
 
 TEST_F(LevelScreenPixels, LevelStartedAndPlayedWithTheMouse) {
-    ASSERT_TRUE(gameplay->LoadLevel("pack03 level04.xml"));
+    ASSERT_TRUE(gameplay->LoadLevel("pack02 level05.xml"));
     gameplay->Show();
     Run(1.5f);  // the controls slide into place
     Frame([&] { gameplay->Draw(); });
@@ -201,7 +201,7 @@ TEST_F(LevelScreenPixels, LossQuestionsOverTheLevel) {
                          Case{0, "confirm_restart_health_is_empty", "loss_no_hearts.png"}}) {
         SCOPED_TRACE(c.window);
         static_cast<gcPlayer*>(players.current)->health.count = c.hearts;
-        ASSERT_TRUE(gameplay->LoadLevel("pack03 level04.xml"));
+        ASSERT_TRUE(gameplay->LoadLevel("pack02 level05.xml"));
         gameplay->Show();
         Drag({0, 0}, {0, 0}, 1);  // an empty cell filled: the only mistake allowed
         ASSERT_TRUE(gameplay->finished);

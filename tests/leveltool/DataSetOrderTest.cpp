@@ -91,6 +91,32 @@ TEST(DataSetOrder, EachPackIsHarderThanTheOneBefore) {
     }
 }
 
+// A player who finishes a pack meets nothing easier than the middle of it
+// when the next one opens.
+TEST(DataSetOrder, EachPackOpensAtLeastAtThePreviousPacksMedian) {
+    const std::vector<Pack> packs = MeasurePacks();
+    for (std::size_t i = 1; i < packs.size(); ++i) {
+        std::vector<int> before;
+        for (const Measured& level : packs[i - 1].levels) before.push_back(level.lineUpdates);
+        ASSERT_FALSE(packs[i].levels.empty()) << packs[i].name;
+        const Measured& first = packs[i].levels.front();
+        EXPECT_GE(first.lineUpdates, Median(before))
+            << packs[i].name << " opens with " << first.file << " (" << first.lineUpdates << " line updates) after "
+            << packs[i - 1].name;
+    }
+}
+
+// After the first pack every level asks for rows and columns to be read more
+// than once.
+TEST(DataSetOrder, NoLevelAfterTheFirstPackSolvesInOneSweep) {
+    const std::vector<Pack> packs = MeasurePacks();
+    for (std::size_t i = 1; i < packs.size(); ++i) {
+        for (const Measured& level : packs[i].levels) {
+            EXPECT_GE(level.sweeps, 2) << packs[i].name << ": " << level.file;
+        }
+    }
+}
+
 TEST(DataSetOrder, TheLastPackNeedsSixSweepsOrMore) {
     const std::vector<Pack> packs = MeasurePacks();
     ASSERT_FALSE(packs.empty());

@@ -317,6 +317,7 @@ protected:
 
     std::string Write(const std::string& name, const std::string& text) {
         const fs::path path = folder / name;
+        fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
         return path.string();
     }
@@ -426,6 +427,47 @@ TEST_F(LevelToolRun, ReportsTheSolvingWorkOfEveryPicture) {
     // A picture the tool refuses fails the report.
     EXPECT_EQ(Run({"--report", plus, Write("diagonal.txt", "#.\n.#\n")}), 1);
     EXPECT_NE(err.str().find("not solvable"), std::string::npos) << err.str();
+}
+
+// After the table, the report names every break in the climb of the regular
+// packs (folders named pack*), in the order the folders are given; other
+// folders, such as the tutorial, are not part of the climb.
+TEST_F(LevelToolRun, ReportsWhereThePacksStopClimbing) {
+    const std::string plus = ".#.\n###\n.#.\n";                                             // 1 sweep, 4 updates
+    const std::string house = "...#...\n..###..\n.#####.\n#######\n.#####.\n.##.##.\n.##.##.\n";  // 2, 17
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> pictures;  // folder/file, grid
+        std::vector<std::string> ramp;                                // the report's "ramp:" lines
+    };
+    const std::vector<Case> cases = {
+        // Rising within and across packs; the tutorial's one-sweep levels are its own.
+        {{{"tutorial01/01_plus.txt", plus}, {"pack01/01_plus.txt", plus}, {"pack01/02_house.txt", house},
+          {"pack02/01_house.txt", house}, {"pack02/02_house.txt", house}},
+         {}},
+        // A level after a harder one, a pack opening below the last one's
+        // median, and one-sweep levels after the first pack.
+        {{{"pack01/01_plus.txt", plus}, {"pack01/02_house.txt", house}, {"pack02/01_house.txt", house},
+          {"pack02/02_plus.txt", plus}, {"pack03/01_plus.txt", plus}, {"pack03/02_house.txt", house}},
+         {"pack02/02_plus.txt takes 4 line updates, less than pack02/01_house.txt before it (17)",
+          "pack02/02_plus.txt solves in one sweep",
+          "pack03 opens with pack03/01_plus.txt (4 line updates), below pack02's median 10.5",
+          "pack03/01_plus.txt solves in one sweep"}},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        std::vector<std::string> arguments = {"--report"};
+        for (const auto& [file, grid] : cases[c].pictures) {
+            arguments.push_back(Write("case" + std::to_string(c) + "/" + file, grid));
+        }
+        ASSERT_EQ(Run(arguments), 0) << err.str();
+        std::istringstream lines(out.str());
+        std::vector<std::string> ramp;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("ramp: ", 0) == 0) {
+                ramp.push_back(line.substr(6));
+            }
+        }
+        EXPECT_EQ(ramp, cases[c].ramp) << "case " << c << "\n" << out.str();
+    }
 }
 
 TEST_F(LevelToolRun, PrintsHelp) {

@@ -51,8 +51,8 @@ protected:
 // Every regular pack holds a dozen pictures; boards grow from pack to pack (the
 // longer side of every board within the pack's range, the mean board area
 // above the previous pack's) up to true 20 x 20 boards. Packs are filled by
-// solving work first, so the later packs' ranges reach down and the third
-// pack holds two of the larger boards.
+// theme and solving work first, so the ranges overlap: the second pack ends
+// with a 20 x 20 robot and the later packs reach down to 13 or 15 cells.
 TEST_F(ShippedPacks, EveryCellHasALevelTheBoardReads) {
     const struct {
         const char* pack;
@@ -61,9 +61,9 @@ TEST_F(ShippedPacks, EveryCellHasALevelTheBoardReads) {
         int condition;
         int shortest, longest;  // the range of a board's longer side
     } cases[] = {
-        {"tutorial01", KCPack::kTutorial, 6, 0, 5, 5},   {"pack01", KCPack::kRegular, 12, 0, 5, 11},
-        {"pack02", KCPack::kRegular, 12, 24, 10, 15},    {"pack03", KCPack::kRegular, 12, 48, 14, 20},
-        {"pack04", KCPack::kRegular, 12, 72, 16, 20},    {"pack05", KCPack::kRegular, 12, 96, 15, 20},
+        {"tutorial01", KCPack::kTutorial, 6, 0, 5, 5},   {"pack01", KCPack::kRegular, 12, 0, 8, 15},
+        {"pack02", KCPack::kRegular, 12, 24, 10, 20},    {"pack03", KCPack::kRegular, 12, 48, 13, 20},
+        {"pack04", KCPack::kRegular, 12, 72, 15, 20},    {"pack05", KCPack::kRegular, 12, 96, 15, 20},
     };
     EXPECT_EQ(packs.GetCategory(KCPack::kRegular).size(), 5u);
     EXPECT_EQ(packs.GetCategory(KCPack::kTutorial).size(), 1u);

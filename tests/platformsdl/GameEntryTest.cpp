@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,31 @@ TEST(GameEntry, WindowlessDriversAreRefusedInOneLine) {
         ASSERT_FALSE(got.errors.empty()) << driver;
         EXPECT_EQ(got.errors.find('\n'), got.errors.size() - 1) << driver << ": " << got.errors;
         EXPECT_NE(got.errors.find(driver), std::string::npos) << got.errors;
+    }
+}
+
+// A display number no X server serves here.
+std::string UnservedDisplay() {
+    for (int n = 90; n < 190; ++n) {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        if (access(socket.c_str(), F_OK) != 0 && access(lock.c_str(), F_OK) != 0) return ":" + std::to_string(n);
+    }
+    return ":189";
+}
+
+TEST(GameEntry, NoDisplayServerAtAllIsSaidInOneLine) {
+    // A session whose display server is gone, with no runtime folder either:
+    // every library SDL tries has something to say, the game says one line.
+    const std::string display = UnservedDisplay();
+    const std::string places[] = {"DISPLAY=" + display, "WAYLAND_DISPLAY=kelvane-none",
+                                  "DISPLAY=" + display + " WAYLAND_DISPLAY=kelvane-none"};
+    for (const std::string& where : places) {
+        Outcome got = RunGame("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " + where);
+        EXPECT_EQ(got.status, 1) << where;
+        ASSERT_FALSE(got.errors.empty()) << where;
+        EXPECT_EQ(got.errors.find('\n'), got.errors.size() - 1) << where << ": " << got.errors;
+        EXPECT_EQ(got.errors.rfind("Kelvane: ", 0), 0u) << where << ": " << got.errors;
     }
 }
 

@@ -270,16 +270,12 @@ TEST_F(GLDevice, AScenePictureAlreadyOnScreenIsNeitherDrawnNorPresentedAgain) {
         float x;
         bool drawn;
     };
-    SDL_Event exposed{};
-    exposed.type = SDL_WINDOWEVENT;
-    exposed.window.windowID = SDL_GetWindowID(window);
-    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
     const Step steps[] = {
         {"the same scene", [] {}, 100, false},
         {"a quad moved", [] {}, 120, true},
         {"the same again", [] {}, 120, false},
         {"a drawn texture's pixels changed", [&] { gl->UpdateTexture(t->texture, blue.data(), 2, 2); }, 120, true},
-        {"the window exposed", [&] { SDL_PushEvent(&exposed); }, 120, true},
+        {"the window's pixels lost", [&] { gl->ContentsLost(); }, 120, true},
         {"the clear colour changed", [&] { renderer->clearColor = 0xFF101010; }, 120, true},
         {"nothing since", [] {}, 120, false},
     };
@@ -378,13 +374,9 @@ TEST_F(GLDevice, ScenesDrawnWithinTheirDamageMatchScenesDrawnInFull) {
         Rect(s.markerX, 40, 50, 50, 0xFF00C000, kFlat);
         Rect(0, 700, 1024, 20, s.top, kFlat);
     };
-    SDL_Event exposed{};
-    exposed.type = SDL_WINDOWEVENT;
-    exposed.window.windowID = SDL_GetWindowID(window);
-    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
     const auto run = [&](bool tracking) {
         gl->SetDamageTracking(tracking);
-        SDL_PushEvent(&exposed);  // the first scene is drawn in full
+        gl->ContentsLost();  // the first scene is drawn in full
         std::vector<std::vector<std::uint8_t>> frames;
         bool blue = false;
         gl->UpdateTexture(t->texture, filled(0, 255, 0).data(), 2, 2);

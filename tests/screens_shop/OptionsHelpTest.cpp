@@ -79,6 +79,42 @@ TEST_F(Options, OnALargeDesktopTheFullScreenOptionShowsTheSetting) {
     EXPECT_EQ(Finish(), KEL::kExitNormal);
 }
 
+TEST_F(Options, AFullScreenTheDesktopRefusesLeavesTheBoxClearAndTellsThePlayer) {
+    KEL::KCHeadlessWindow::SetDefaultDesktopSize(1920, 1080);
+    StartWithPlayer(0);
+    ASSERT_TRUE(OpenAndWait("Options"));
+    auto* box = dynamic_cast<KEL::KC_GUI_CHECKBOX_INTERFACE*>(Widget(gcWindow_Options::kFullscreen));
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->IsChecked());
+    KEL::KCHeadlessWindow::Current()->SetRefuseFullscreen(true);
+    ASSERT_TRUE(Click("Options", gcWindow_Options::kFullscreen));
+    // The game stays in a window: the box says so, the setting is saved so,
+    // and the player hears why in the game.
+    ASSERT_TRUE(RunUntilOpen(gcGame::kFullscreenRefusedNotice, 5.0f));
+    Run(0.1f);
+    EXPECT_FALSE(KEL::KCHeadlessWindow::Current()->Fullscreen());
+    EXPECT_FALSE(box->IsChecked());
+    EXPECT_EQ(gcConfig::Instance()->game.Find("fullscreen")->asInt, 0);
+    std::ifstream file(userFolder + "game.xml");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string saved = text.str();
+    const std::size_t at = saved.find("key=\"fullscreen\" value=\"");
+    ASSERT_NE(at, std::string::npos) << saved;
+    const char first = saved[at + std::char_traits<char>::length("key=\"fullscreen\" value=\"")];
+    EXPECT_TRUE(first == '0' || first == 'f') << saved;
+    EXPECT_TRUE(IsOpen("Options"));
+    // Its OK closes it and leaves the options as they stand.
+    ASSERT_TRUE(RunUntil([this] { return !OpenWindow(gcGame::kFullscreenRefusedNotice)->inTransition; }, 2.0f));
+    MoveTo(512.0f, 300.0f);
+    ASSERT_TRUE(Click(gcGame::kFullscreenRefusedNotice, 3));
+    ASSERT_TRUE(RunUntil([this] { return !IsOpen(gcGame::kFullscreenRefusedNotice); }, 3.0f));
+    EXPECT_TRUE(IsOpen("Options"));
+    EXPECT_FALSE(box->IsChecked());
+    KEL::KCHeadlessWindow::Current()->SetRefuseFullscreen(false);
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}
+
 TEST_F(Options, TheMusicFollowsTheSliderWhileDraggingCancelRestoresItAndOkSavesIt) {
     StartWithPlayer(0);
     const float stored = Player()->music_volume;

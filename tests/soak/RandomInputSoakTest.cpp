@@ -32,7 +32,11 @@
 
 namespace {
 
-constexpr std::uint32_t kDefaultSeed = 20261212;
+// The default run's input, fixed so the test command always plays the same
+// run; it depends on the data set (a picture's board decides where random
+// drags land), so a seed is chosen whose run reaches a level's end on the
+// shipped packs.
+constexpr std::uint32_t kDefaultSeed = 2;
 constexpr long kDefaultSteps = 2500;
 
 long EnvNumber(const char* name, long fallback) {

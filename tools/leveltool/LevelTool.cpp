@@ -46,7 +46,9 @@ constexpr const char* kHelp =
     "  --no-texture NAME     texture of the cross selection mark\n"
     "usage: leveltool --report PICTURE...\n"
     "Checks the pictures and prints each one's size, cell size and solving\n"
-    "work (sweeps and line updates), and each folder's median line updates.\n";
+    "work (sweeps and line updates), and each folder's median line updates;\n"
+    "then, one \"ramp:\" line each, what breaks the climb of the regular packs\n"
+    "(folders named pack*, in the order given).\n";
 
 template <typename T>
 std::optional<T> ParseNumber(std::string_view text) {
@@ -236,6 +238,60 @@ std::size_t MostRuns(const std::vector<LineSolver::Runs>& lines) {
     return most;
 }
 
+struct RampLevel {
+    std::string name;
+    SolvingWork work;
+};
+
+struct RampPack {
+    std::string folder;
+    std::vector<RampLevel> levels;  // in level order
+};
+
+// What breaks the climb of the regular packs, given in the players' order:
+// within a pack the work may step back by a tenth at most; every pack after
+// the first opens with at least the work of the previous pack's median and
+// holds no level that one sweep solves.
+std::vector<std::string> RampProblems(const std::vector<RampPack>& packs) {
+    std::vector<std::string> problems;
+    auto number = [](double value) {
+        std::ostringstream text;
+        text << value;
+        return text.str();
+    };
+    for (std::size_t p = 0; p < packs.size(); ++p) {
+        const RampPack& pack = packs[p];
+        for (std::size_t i = 1; i < pack.levels.size(); ++i) {
+            const RampLevel& before = pack.levels[i - 1];
+            const RampLevel& level = pack.levels[i];
+            if (level.work.lineUpdates * 10 < before.work.lineUpdates * 9) {
+                problems.push_back(level.name + " takes " + std::to_string(level.work.lineUpdates) +
+                                   " line updates, less than " + before.name + " before it (" +
+                                   std::to_string(before.work.lineUpdates) + ")");
+            }
+        }
+        if (p == 0 || pack.levels.empty()) {
+            continue;
+        }
+        std::vector<int> previous;
+        for (const RampLevel& level : packs[p - 1].levels) {
+            previous.push_back(level.work.lineUpdates);
+        }
+        const double median = MedianOf(previous);
+        if (pack.levels.front().work.lineUpdates < median) {
+            problems.push_back(pack.folder + " opens with " + pack.levels.front().name + " (" +
+                               std::to_string(pack.levels.front().work.lineUpdates) + " line updates), below " +
+                               packs[p - 1].folder + "'s median " + number(median));
+        }
+        for (const RampLevel& level : pack.levels) {
+            if (level.work.sweeps <= 1) {
+                problems.push_back(level.name + " solves in one sweep");
+            }
+        }
+    }
+    return problems;
+}
+
 int RunReport(const Arguments& parsed, std::ostream& out) {
     struct Row {
         std::string folder;
@@ -283,6 +339,19 @@ int RunReport(const Arguments& parsed, std::ostream& out) {
             out << pad(row.folder.empty() ? "." : row.folder, nameWidth) << "  median line updates "
                 << MedianOf(updates) << '\n';
         }
+    }
+    std::vector<RampPack> packs;
+    for (const Row& row : rows) {
+        if (row.folder.rfind("pack", 0) != 0) {
+            continue;
+        }
+        if (packs.empty() || packs.back().folder != row.folder) {
+            packs.push_back({row.folder, {}});
+        }
+        packs.back().levels.push_back({row.name, row.work});
+    }
+    for (const std::string& problem : RampProblems(packs)) {
+        out << "ramp: " << problem << '\n';
     }
     return 0;
 }

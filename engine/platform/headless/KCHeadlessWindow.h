@@ -22,6 +22,7 @@ public:
     void SetMode(int width, int height, bool fullscreen) override;
     void GetDrawableSize(int* width, int* height) override;
     void SetTitle(const std::string& utf8Title) override { title_ = utf8Title; }
+    void SetIcons(const std::vector<KS_WINDOW_ICON>& icons) override { icons_ = icons; }
     bool PollEvent(KS_PLATFORM_EVENT* event) override;
     // Sleeps on the engine's clock (KEL::Sleep) until a queued or scripted
     // event is there, or for `ms`.
@@ -57,6 +58,7 @@ public:
     void SetModifiers(bool shift, bool capsLock) { shift_ = shift; capsLock_ = capsLock; }
 
     const std::string& Title() const { return title_; }
+    const std::vector<KS_WINDOW_ICON>& Icons() const { return icons_; }
     bool Fullscreen() const { return fullscreen_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -73,6 +75,7 @@ private:
     std::deque<std::pair<std::uint32_t, KS_PLATFORM_EVENT>> later_;  // by arrival time
     std::vector<Box> boxes_;
     std::string title_;
+    std::vector<KS_WINDOW_ICON> icons_;
     int desktopWidth_;
     int desktopHeight_;
     int width_ = 0;

@@ -8,12 +8,14 @@
 #include <SDL_syswm.h>
 
 #include "engine/core/KelUtf8.h"
+#include "engine/platform/KCStderrHold.h"
 #include "engine/platform/sdl/KelSdlKeys.h"
 #ifdef KEL_HAVE_X11
 #include <SDL_syswm.h>
 #include <poll.h>
 
 #include "engine/platform/sdl/KelX11Display.h"
+#include "engine/platform/sdl/KelX11Icon.h"
 #include "engine/platform/sdl/KelX11MessageBox.h"
 #endif
 
@@ -37,6 +39,13 @@ KCSdlWindow::KCSdlWindow() {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClassName, 1);
     // Closing the window is one request (the window event), not two.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The engine never moves the pointer, but SDL puts it back where it was
+    // after every full-screen switch. Wayland lets no program move the
+    // pointer, and SDL stands in for such a move of a hidden pointer by
+    // locking the pointer to the window (only relative motion from then on):
+    // with the game's own cursor drawn, the pointer would stick after the
+    // switch. Without the stand-in the move simply does not happen.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         videoReady_ = true;
         // The drivers that draw into memory have no connection to sleep on:
@@ -94,10 +103,30 @@ bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bo
         return false;
     }
     focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    WatchX11Window();
     SDL_StartTextInput();
     RealSize(&reportedWidth_, &reportedHeight_);
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    // SDL does not report a size the window manager gives a window SDL
+    // thinks full screen (taken out of full screen by the manager, say):
+    // the window's own configure events tell it.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#endif
     if (fullscreen) fullscreenDeadline_ = SDL_GetTicks64() + kFullscreenGraceMs;
     return true;
+}
+
+void KCSdlWindow::WatchX11Window() {
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    x11Window_ = static_cast<unsigned long>(info.info.x11.window);
+    SurviveWindowDestruction(x11Window_);
+    // SDL hands on the X events it does not handle itself, the window's
+    // destruction among them.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#endif
 }
 
 void KCSdlWindow::SetMode(int width, int height, bool fullscreen) {
@@ -141,6 +170,16 @@ void KCSdlWindow::RealSize(int* width, int* height) {
     SDL_GL_GetDrawableSize(window_, width, height);
 }
 
+bool KCSdlWindow::WindowGone() {
+    if (closeReported_ || window_ == nullptr) return false;
+#ifdef KEL_HAVE_X11
+    if (X11WindowGone()) destroyed_ = true;
+#endif
+    if (!destroyed_) return false;
+    closeReported_ = true;
+    return true;
+}
+
 bool KCSdlWindow::CheckSize(KS_PLATFORM_EVENT* out) {
     if (window_ == nullptr) return false;
     *out = KS_PLATFORM_EVENT{};
@@ -179,6 +218,29 @@ void KCSdlWindow::SetTitle(const std::string& utf8Title) {
     if (window_ != nullptr) SDL_SetWindowTitle(window_, utf8Title.c_str());
 }
 
+void KCSdlWindow::SetIcons(const std::vector<KS_WINDOW_ICON>& icons) {
+    if (window_ == nullptr || icons.empty()) return;
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
+        SetX11WindowIcons(info.info.x11.display, info.info.x11.window, icons)) {
+        return;
+    }
+#endif
+    const KS_WINDOW_ICON* largest = &icons.front();
+    for (const KS_WINDOW_ICON& icon : icons) {
+        if (icon.size > largest->size) largest = &icon;
+    }
+    if (largest->size <= 0 || largest->rgba.size() != static_cast<std::size_t>(largest->size) * largest->size * 4) return;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(largest->rgba.data()),
+                                                              largest->size, largest->size, 32, largest->size * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (picture == nullptr) return;
+    SDL_SetWindowIcon(window_, picture);
+    SDL_FreeSurface(picture);
+}
+
 bool KCSdlWindow::PollEvent(KS_PLATFORM_EVENT* event) {
     if (pendingButton_) {
         pendingButton_ = false;
@@ -190,12 +252,20 @@ bool KCSdlWindow::PollEvent(KS_PLATFORM_EVENT* event) {
     while (SDL_PollEvent(&e) != 0) {
         if (Translate(e, event)) return true;
     }
+    if (WindowGone()) {
+        *event = KS_PLATFORM_EVENT{};
+        event->kind = KS_PLATFORM_EVENT::CLOSE;
+        return true;
+    }
     return CheckSize(event);
 }
 
 bool KCSdlWindow::WaitEvent(std::uint32_t ms) {
     // What PollEvent still has to report is pending already.
-    if (pendingButton_ || refusePending_ || checkSize_) return true;
+    if (pendingButton_ || refusePending_ || checkSize_ || (!closeReported_ && destroyed_)) return true;
+#ifdef KEL_HAVE_X11
+    if (!closeReported_ && X11WindowGone()) return true;
+#endif
     if (!waitsOnDisplay_ || window_ == nullptr) {
         // Nothing to sleep on (SDL waits on a window's connection only).
         SDL_Delay(ms);
@@ -285,13 +355,38 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                     checkSize_ = true;  // reported once the queue is drained
-                    return false;
+                    out->kind = KS_PLATFORM_EVENT::CONTENTS_LOST;
+                    return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    out->kind = KS_PLATFORM_EVENT::CONTENTS_LOST;
+                    return true;
                 default:
                     return false;
             }
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+        case SDL_SYSWMEVENT:
+            if (e.syswm.msg != nullptr && e.syswm.msg->subsystem == SDL_SYSWM_X11) {
+                const XEvent& x = e.syswm.msg->msg.x11.event;
+                if (x.type == ConfigureNotify &&
+                    (x.xconfigure.width != reportedWidth_ || x.xconfigure.height != reportedHeight_)) {
+                    checkSize_ = true;  // reported once the queue is drained
+                }
+            }
+            return false;
+#endif
         case SDL_QUIT:  // a signal or the session asking the program to end
             out->kind = KS_PLATFORM_EVENT::CLOSE;
             return true;
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+        case SDL_SYSWMEVENT: {
+            const SDL_SysWMmsg* msg = e.syswm.msg;
+            if (msg != nullptr && msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == DestroyNotify &&
+                msg->msg.x11.event.xdestroywindow.window == x11Window_ && x11Window_ != 0) {
+                destroyed_ = true;  // reported below, once the queue is drained
+            }
+            return false;
+        }
+#endif
         default:
             return false;
     }
@@ -348,6 +443,10 @@ std::unique_ptr<KCSdlWindow> HoldSdlDisplay(std::string* reason) {
     if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     } else {
+        // SDL tries every driver it has; the libraries behind those that find
+        // no server say so on stderr in their own words. Without a display
+        // the game says it once in its own line instead.
+        KCStderrHold libraryLines;
         held = std::make_unique<KCSdlWindow>();
         if (!held->VideoReady()) {
             why = held->InitError();
@@ -355,8 +454,19 @@ std::unique_ptr<KCSdlWindow> HoldSdlDisplay(std::string* reason) {
             // SDL falls back to drivers that draw into memory: nobody would
             // see the window, and nobody could close it.
             std::string driver = SDL_GetCurrentVideoDriver();
-            if (driver == "offscreen" || driver == "dummy") why = "only SDL's " + driver + " video driver is available";
+            if (driver == "offscreen" || driver == "dummy") {
+                if (set("SDL_VIDEODRIVER")) {
+                    why = "only SDL's " + driver + " video driver is available";
+                } else {
+                    // SDL fell back to its memory driver: the display named is not there.
+                    const auto named = [&set](const char* name) {
+                        return std::string(name) + (set(name) ? "=\"" + std::string(std::getenv(name)) + "\"" : " unset");
+                    };
+                    why = "no X11 or Wayland display answers (" + named("DISPLAY") + ", " + named("WAYLAND_DISPLAY") + ")";
+                }
+            }
         }
+        if (!why.empty()) libraryLines.Drop();
     }
     if (why.empty()) return held;
     if (reason != nullptr) *reason = why;

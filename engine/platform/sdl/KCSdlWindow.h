@@ -31,6 +31,8 @@ public:
     void SetMode(int width, int height, bool fullscreen) override;
     void GetDrawableSize(int* width, int* height) override;
     void SetTitle(const std::string& utf8Title) override;
+    // On X11 every size at once; elsewhere SDL's one picture, the largest.
+    void SetIcons(const std::vector<KS_WINDOW_ICON>& icons) override;
     bool PollEvent(KS_PLATFORM_EVENT* event) override;
     // SDL's wait sleeps on the display connection (X11, Wayland) until it
     // has something to read.
@@ -53,6 +55,13 @@ private:
     // reported yet (RESIZED), or a full-screen switch that did not happen in
     // time (MODE_REFUSED). False when there is nothing to report.
     bool CheckSize(KS_PLATFORM_EVENT* out);
+    // On X11: keeps an X error about the window from ending the process once
+    // another client destroyed it, and has SDL pass on the X events it does
+    // not handle (the destruction is one).
+    void WatchX11Window();
+    // True once, when another client destroyed the window (it is reported as
+    // a close request: the game saves and ends as when the window is closed).
+    bool WindowGone();
     // The window's size as the display server has it. SDL's own idea can be
     // wrong: it takes a full-screen request as done before (or although) the
     // window manager acts on it.
@@ -74,6 +83,9 @@ private:
     bool checkSize_ = false;         // the size may have changed
     bool refusePending_ = false;     // a full-screen switch failed at once
     Uint64 fullscreenDeadline_ = 0;  // full screen requested: by then it must be there
+    unsigned long x11Window_ = 0;    // the X window (0 elsewhere)
+    bool destroyed_ = false;         // another client destroyed the window
+    bool closeReported_ = false;     // ... and that was reported
 };
 
 // The factory to install with SetWindowBackendFactory.

@@ -12,6 +12,19 @@ namespace KEL {
 
 namespace {
 
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+ErrorHandler g_PreviousHandler = nullptr;
+unsigned long g_Window = 0;
+bool g_WindowGone = false;
+
+int OnError(Display* display, XErrorEvent* error) {
+    if (g_Window != 0 && error->resourceid == g_Window) {
+        g_WindowGone = true;
+        return 0;
+    }
+    return g_PreviousHandler != nullptr ? g_PreviousHandler(display, error) : 0;
+}
+
 int OnDisplayLost(Display*) {
     std::fputs("Kelvane: the connection to the display was lost.\n", stderr);
     std::fflush(stderr);
@@ -21,6 +34,15 @@ int OnDisplayLost(Display*) {
 }  // namespace
 
 void EndProcessWhenTheDisplayIsLost() { XSetIOErrorHandler(&OnDisplayLost); }
+
+void SurviveWindowDestruction(unsigned long window) {
+    g_Window = window;
+    g_WindowGone = false;
+    ErrorHandler previous = XSetErrorHandler(&OnError);
+    if (previous != &OnError) g_PreviousHandler = previous;
+}
+
+bool X11WindowGone() { return g_WindowGone; }
 
 }  // namespace KEL
 

@@ -15,14 +15,6 @@ constexpr std::size_t kMaxPieces = 4096;
 // a scene pass less is worth more.
 constexpr long long kMergeSlack = 4096;
 
-KS_GL_RECT Union(const KS_GL_RECT& a, const KS_GL_RECT& b) {
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
-KS_GL_RECT Intersection(const KS_GL_RECT& a, const KS_GL_RECT& b) {
-    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
 // The pixels a primitive may touch, in back-buffer pixels.
 class Box {
 public:
@@ -93,38 +85,6 @@ int VerticesPer(const KS_GL_COMMAND& c) {
         case KE_PRIMITIVE::TRIANGLES: return 3;
     }
     return 3;
-}
-
-template <typename T>
-bool SameRange(const std::vector<T>& a, int aFirst, const std::vector<T>& b, int bFirst, int count) {
-    if (count <= 0) return true;
-    return std::memcmp(a.data() + aFirst, b.data() + bFirst, static_cast<std::size_t>(count) * sizeof(T)) == 0;
-}
-
-// Everything but the vertices: the same shape of draw.
-bool SameShape(const KCGLFrame& fa, const KS_GL_COMMAND& a, const KCGLFrame& fb, const KS_GL_COMMAND& b) {
-    if (a.kind != b.kind || a.kind == KS_GL_COMMAND::KIND::CLEAR) return false;
-    return a.primitive == b.primitive && a.states == b.states && a.texture == b.texture &&
-           a.textureVersion == b.textureVersion && a.count == b.count && a.indexCount == b.indexCount &&
-           std::memcmp(a.matrix.m, b.matrix.m, sizeof a.matrix.m) == 0 &&
-           SameRange(fa.Indices(), a.indexFirst, fb.Indices(), b.indexFirst, a.indexCount);
-}
-
-bool SameVertices(const KCGLFrame& fa, const KS_GL_COMMAND& a, const KCGLFrame& fb, const KS_GL_COMMAND& b, int first,
-                  int count) {
-    if (a.kind == KS_GL_COMMAND::KIND::SPRITES) {
-        return SameRange(fa.Sprites(), a.first + first, fb.Sprites(), b.first + first, count);
-    }
-    return SameRange(fa.Vertices(), a.first + first, fb.Vertices(), b.first + first, count);
-}
-
-// The same drawing, wherever its data lies in its scene.
-bool SameDrawing(const KCGLFrame& fa, const KS_GL_COMMAND& a, const KCGLFrame& fb, const KS_GL_COMMAND& b) {
-    if (a.kind == KS_GL_COMMAND::KIND::CLEAR || b.kind == KS_GL_COMMAND::KIND::CLEAR) {
-        return a.kind == b.kind && a.clearColor == b.clearColor &&
-               std::memcmp(&a.clearDepth, &b.clearDepth, sizeof a.clearDepth) == 0;
-    }
-    return SameShape(fa, a, fb, b) && SameVertices(fa, a, fb, b, 0, a.count);
 }
 
 void AddVertices(Box& box, const KCGLFrame& f, const KS_GL_COMMAND& c, int first, int count) {
@@ -204,11 +164,7 @@ public:
             d.full = true;
             return d;
         }
-        if (pieces_.size() > kMaxPieces) {
-            KS_GL_RECT all = pieces_.front();
-            for (const KS_GL_RECT& r : pieces_) all = Union(all, r);
-            pieces_.assign(1, all);
-        }
+        if (pieces_.size() > kMaxPieces) pieces_.assign(1, Union(pieces_));
         // Neighbours that cover about their bounding box become it.
         std::vector<KS_GL_RECT> merged;
         for (KS_GL_RECT r : pieces_) {
@@ -255,11 +211,7 @@ public:
             }
             d.rects.insert(d.rects.end(), parts.begin(), parts.end());
         }
-        if (d.rects.size() > static_cast<std::size_t>(2 * kMaxDamageRects)) {
-            KS_GL_RECT all = d.rects.front();
-            for (const KS_GL_RECT& r : d.rects) all = Union(all, r);
-            d.rects.assign(1, all);
-        }
+        if (d.rects.size() > static_cast<std::size_t>(2 * kMaxDamageRects)) d.rects.assign(1, Union(d.rects));
         return d;
     }
 

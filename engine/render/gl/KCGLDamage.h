@@ -12,16 +12,9 @@
 #include <vector>
 
 #include "engine/render/gl/KCGLFrame.h"
+#include "engine/render/gl/KS_GL_RECT.h"
 
 namespace KEL {
-
-// Pixels x0 <= x < x1, y0 <= y < y1.
-struct KS_GL_RECT {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool Empty() const { return x1 <= x0 || y1 <= y0; }
-    long long Area() const { return Empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
-    bool operator==(const KS_GL_RECT&) const = default;
-};
 
 struct KS_GL_DAMAGE {
     bool full = false;                // the whole buffer

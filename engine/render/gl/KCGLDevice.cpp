@@ -6,53 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/render/gl/KCGLWindowBuffer.h"
+
 namespace KEL {
 namespace {
-
-const char* const kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec4 a_color;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec2 a_corner;
-uniform mat4 u_matrix;
-uniform vec2 u_pixel;
-out vec4 v_color;
-out vec2 v_uv;
-void main() {
-    vec4 p = vec4(a_position, 1.0) * u_matrix;
-    p.xy += a_corner * u_pixel * p.w;
-    p.z = 2.0 * p.z - p.w;
-    gl_Position = p;
-    v_color = a_color;
-    v_uv = a_uv;
-}
-)";
-
-const char* const kFragmentShader = R"(#version 330 core
-in vec4 v_color;
-in vec2 v_uv;
-uniform sampler2D u_texture;
-out vec4 o_color;
-void main() {
-    o_color = texture(u_texture, v_uv) * v_color;
-}
-)";
-
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-        std::fprintf(stderr, "GL shader: %s\n", text);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 GLenum ModeOf(KE_PRIMITIVE kind) {
     switch (kind) {
@@ -90,16 +47,16 @@ KCGLDevice::~KCGLDevice() { Release(); }
 
 void KCGLDevice::Release() {
     if (context_ == nullptr) return;
-    SDL_DelEventWatch(&KCGLDevice::WindowEvent, this);
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     ReleaseBuffers();
-    if (program_) glDeleteProgram(program_);
+    program_.Release();
     if (sampler_) glDeleteSamplers(1, &sampler_);
-    if (white_) glDeleteTextures(1, &white_);
+    sampler_ = 0;
+    textures_.Release();
     ReleaseFramebufferObject();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = nullptr;
-    windowBuffer_.Detach();
+    presenter_.Detach();
 }
 
 int KCGLDevice::Create(void* nativeWindow, int width, int height) {
@@ -123,28 +80,10 @@ int KCGLDevice::Create(void* nativeWindow, int width, int height) {
     }
     SDL_GL_SetSwapInterval(1);
 
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (vs == 0 || fs == 0) {
+    if (!program_.Create()) {
         Release();
         return -1;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        Release();
-        return -1;
-    }
-    glUseProgram(program_);
-    uMatrix_ = glGetUniformLocation(program_, "u_matrix");
-    uPixel_ = glGetUniformLocation(program_, "u_pixel");
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
 
     // Textures have no mipmaps, and without them anisotropic filtering only
     // multiplies the texture fetches (heavily on software rasterisers) for a
@@ -158,19 +97,13 @@ int KCGLDevice::Create(void* nativeWindow, int width, int height) {
     SetState(KE_DEVICE_STATE::ADDRESS_U, 0);
     SetState(KE_DEVICE_STATE::ADDRESS_V, 0);
 
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &white_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexture_ = white_;
+    textures_.Create();
 
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glVertexAttrib2f(3, 0.0f, 0.0f);
-    glStatesKnown_ = glMatrixKnown_ = false;
+    glStatesKnown_ = false;
 
     if (!MakeTarget(width, height)) {
         Release();
@@ -183,29 +116,29 @@ int KCGLDevice::Create(void* nativeWindow, int width, int height) {
                           (std::strstr(rendererName, "llvmpipe") != nullptr ||
                            std::strstr(rendererName, "softpipe") != nullptr ||
                            std::strstr(rendererName, "swrast") != nullptr);
-    windowBuffer_.Attach(window_, software);
-    SDL_AddEventWatch(&KCGLDevice::WindowEvent, this);
+    if (givenBuffer_ != nullptr) {
+        presenter_.Attach(std::move(givenBuffer_));
+    } else {
+        presenter_.Attach(std::make_unique<KCGLWindowBuffer>(window_, software));
+    }
+    ContentsLost();
     return 1;
 }
 
-// The window's contents may be gone or stale after these: the next scene is
-// drawn whatever it holds. Runs on the thread that pumps events.
-int KCGLDevice::WindowEvent(void* device, SDL_Event* event) {
-    auto* self = static_cast<KCGLDevice*>(device);
-    if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(self->window_)) return 0;
-    switch (event->window.event) {
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESTORED:
-            self->redrawAll_ = true;
-            break;
-        default:
-            break;
+void KCGLDevice::UseWindowBuffer(std::unique_ptr<KIGLWindowBuffer> buffer) {
+    if (context_ != nullptr) {
+        presenter_.Attach(std::move(buffer));
+        ContentsLost();
+    } else {
+        givenBuffer_ = std::move(buffer);
     }
-    return 0;
+}
+
+void KCGLDevice::ContentsLost() {
+    redrawAll_ = true;
+    presenter_.ContentsLost();
+    presenter_.WindowSize(&windowWidth_, &windowHeight_);
+    if (windowWidth_ <= 0 || windowHeight_ <= 0) SDL_GL_GetDrawableSize(window_, &windowWidth_, &windowHeight_);
 }
 
 bool KCGLDevice::MakeTarget(int width, int height) {
@@ -216,9 +149,11 @@ bool KCGLDevice::MakeTarget(int width, int height) {
     width_ = width;
     height_ = height;
     depthDirty_ = true;
-    redrawAll_ = true;
+    // The window's back buffer takes the new size from the window: what it
+    // held is gone, and copies from it wait until its size is known.
+    ContentsLost();
     glViewport(0, 0, width, height);
-    glUniform2f(uPixel_, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height));
+    program_.SetTargetSize(width, height);
     return true;
 }
 
@@ -404,10 +339,7 @@ KS_GL_COMMAND KCGLDevice::DrawBase() {
     c.states = states_;
     c.matrix = matrix_;
     c.texture = texture_;
-    if (texture_ != 0) {
-        auto it = textures_.find(static_cast<GLuint>(texture_));
-        c.textureVersion = it != textures_.end() ? it->second.version : 0;
-    }
+    c.textureVersion = textures_.Version(texture_);
     return c;
 }
 
@@ -462,17 +394,8 @@ void KCGLDevice::Execute(const KS_GL_COMMAND& c) {
         return;
     }
     ApplyStates(c.states);
-    if (!glMatrixKnown_ || std::memcmp(glMatrix_.m, c.matrix.m, sizeof c.matrix.m) != 0) {
-        glUniformMatrix4fv(uMatrix_, 1, GL_TRUE, &c.matrix.m[0][0]);
-        glMatrix_ = c.matrix;
-        glMatrixKnown_ = true;
-    }
-    const GLuint texture = c.texture != 0 ? static_cast<GLuint>(c.texture) : white_;
-    if (texture != glTexture_) {
-        if (texture != white_) GiveStorage(texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexture_ = texture;
-    }
+    program_.SetMatrix(c.matrix);
+    textures_.Bind(c.texture);
     switch (c.kind) {
         case KS_GL_COMMAND::KIND::INDEXED:
             glBindVertexArray(meshVao_);
@@ -537,10 +460,8 @@ int KCGLDevice::BeginScene() {
     if (context_ == nullptr) return 0;
     // A back buffer of the window's size is the window's own: no copy at
     // present. Any other size draws into the framebuffer object.
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
     GLuint target = 0;
-    if (dw != width_ || dh != height_) {
+    if (windowWidth_ != width_ || windowHeight_ != height_) {
         if (!MakeFramebufferObject()) return 0;
         target = fbo_;
     }
@@ -549,6 +470,7 @@ int KCGLDevice::BeginScene() {
         redrawAll_ = true;
     }
     target_ = target;
+    if (target_ == 0) presenter_.BeforeDrawing();
     // A scene begun again after part of it was drawn left those draws behind.
     if (inScene_ && !resolved_ && executed_ > 0) redrawAll_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
@@ -558,7 +480,7 @@ int KCGLDevice::BeginScene() {
     inScene_ = true;
     resolved_ = false;
     // A scene drawn and never presented: the window does not show it.
-    if (presentPending_) frontStale_ = true;
+    if (presentPending_) presenter_.Unshown();
     presentPending_ = false;
     return 1;
 }
@@ -579,8 +501,11 @@ void KCGLDevice::ClearNow(KS_COLOR color, float depth) {
     if (depthDirty_ || depth != clearedDepth_) {
         glClearDepth(depth);
         mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-        depthDirty_ = false;
-        clearedDepth_ = depth;
+        // A clear within the scissor leaves the depth outside it as it was.
+        if (!scissored_) {
+            depthDirty_ = false;
+            clearedDepth_ = depth;
+        }
     }
     glClear(mask);
 }
@@ -591,10 +516,16 @@ void KCGLDevice::Resolve(bool force) {
     // Something already drawn this scene (a texture changed under it) means
     // the back buffer no longer holds the picture on screen.
     const bool started = executed_ > 0;
-    const bool redraw = redrawAll_.exchange(false);
+    const bool redraw = redrawAll_;
+    redrawAll_ = false;
     if (!force && !started && !redraw && frame_.SamePicture(shown_)) {
         ++sceneCounts_.unchanged;
         lastSceneUnchanged_ = true;
+        // Drawn before and never shown: shown now, whole.
+        if (presenter_.FrontStale()) {
+            presentDamage_ = KS_GL_DAMAGE{true, {}};
+            presentPending_ = true;
+        }
         return;
     }
     lastSceneUnchanged_ = false;
@@ -610,32 +541,29 @@ void KCGLDevice::Resolve(bool force) {
         ExecuteWithin(damage);
         ++sceneCounts_.partial;
     }
+    if (target_ == 0) presenter_.AfterDrawing(width_, height_);
     ++sceneCounts_.drawn;
     presentPending_ = true;
     std::swap(frame_, shown_);
 }
 
 bool KCGLDevice::TargetHoldsShown() const {
-    // The framebuffer object keeps whatever was drawn into it last; the
-    // window's back buffer does when it is the one presented last.
-    return target_ != 0 || backHoldsShown_ || windowBuffer_.Age() == 1;
+    // The framebuffer object keeps whatever was drawn into it last.
+    return target_ != 0 || presenter_.BackHoldsShown();
 }
 
-// Every command is drawn once per rectangle, the scissor keeping it inside:
-// the pixels outside come out the same without being drawn.
+// Every command is drawn once, the scissor keeping it inside the box around
+// the damage: the pixels outside come out the same without being drawn.
 void KCGLDevice::ExecuteWithin(const KS_GL_DAMAGE& damage) {
-    glEnable(GL_SCISSOR_TEST);
-    bool uploaded = false;
-    for (const KS_GL_RECT& r : damage.rects) {
-        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-        if (!uploaded) {
-            ExecutePending();
-            uploaded = true;
-        } else {
-            for (const KS_GL_COMMAND& c : frame_.Commands()) Execute(c);
-        }
+    const KS_GL_RECT box = Intersection(Union(damage.rects), {0, 0, width_, height_});
+    if (!box.Empty()) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        scissored_ = true;
+        ExecutePending();
+        scissored_ = false;
+        glDisable(GL_SCISSOR_TEST);
     }
-    glDisable(GL_SCISSOR_TEST);
     executed_ = frame_.Commands().size();
 }
 
@@ -651,39 +579,15 @@ void KCGLDevice::Present() {
     if (inScene_) EndScene();
     if (!presentPending_) return;
     presentPending_ = false;
-    if (target_ == 0 && windowBuffer_.CanCopy()) {
-        PresentByCopy();
+    if (target_ == 0) {
+        presenter_.Present(presentDamage_, width_, height_);
         return;
     }
-    backHoldsShown_ = false;
-    if (target_ != 0) {
-        int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(window_, &dw, &dh);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    }
-    SDL_GL_SwapWindow(window_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth_, windowHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    presenter_.Swap();
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
-}
-
-// Copies what changed onto the window, leaving the back buffer holding the
-// scene: the next scene is drawn over it within its damage.
-void KCGLDevice::PresentByCopy() {
-    KS_GL_RECT r{0, 0, width_, height_};
-    if (!presentDamage_.full && !frontStale_) {
-        if (presentDamage_.rects.empty()) {
-            backHoldsShown_ = true;
-            return;
-        }
-        r = presentDamage_.rects.front();
-        for (const KS_GL_RECT& d : presentDamage_.rects) {
-            r = {std::min(r.x0, d.x0), std::min(r.y0, d.y0), std::max(r.x1, d.x1), std::max(r.y1, d.y1)};
-        }
-    }
-    windowBuffer_.Copy(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-    frontStale_ = false;
-    backHoldsShown_ = true;
 }
 
 void KCGLDevice::TextureChanging() {
@@ -691,111 +595,21 @@ void KCGLDevice::TextureChanging() {
 }
 
 KS_DEVICE_TEXTURE KCGLDevice::CreateTexture(int width, int height) {
-    if (context_ == nullptr || width <= 0 || height <= 0) return 0;
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (width > maxSize || height > maxSize) return 0;
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    if (name == 0) return 0;
-    // Storage comes with the first image (of the format it needs); a texture
-    // drawn before any is given empty storage then.
-    textures_[name] = {++lastVersion_, width, height, 0};
-    return name;
+    if (context_ == nullptr) return 0;
+    return textures_.Add(width, height);
 }
-
-void KCGLDevice::Specify(GLuint name, KS_GL_TEXTURE& texture, int texelBytes, const void* texels) {
-    static constexpr struct {
-        GLint internalFormat;
-        GLenum format;
-        GLint swizzle[4];
-    } kFormats[] = {
-        {GL_R8, GL_RED, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}},    // 0: empty, zero in every channel
-        {GL_R8, GL_RED, {GL_ONE, GL_ONE, GL_ONE, GL_RED}},       // 1: white, alpha in red
-        {GL_RG8, GL_RG, {GL_RED, GL_RED, GL_RED, GL_GREEN}},     // 2: grey in red, alpha in green
-        {GL_RGBA8, GL_RGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}},
-    };
-    const auto& f = kFormats[texelBytes == 4 ? 3 : texelBytes];
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexture_ = name;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, f.internalFormat, texture.width, texture.height, 0, f.format, GL_UNSIGNED_BYTE,
-                 texels);
-    texture.texelBytes = texelBytes == 0 ? 1 : texelBytes;
-}
-
-void KCGLDevice::GiveStorage(GLuint name) {
-    auto it = textures_.find(name);
-    if (it == textures_.end() || it->second.texelBytes != 0) return;
-    const std::vector<std::uint8_t> zeros(
-        static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height), 0);
-    Specify(name, it->second, 0, zeros.data());
-}
-
-namespace {
-
-// The storage an image needs to sample to the same straight-alpha texels.
-enum class KE_TEXELS { RGBA, WHITE_ALPHA, GREY_ALPHA };
-
-KE_TEXELS TexelsOf(const std::uint8_t* rgba, std::size_t count) {
-    bool white = true;
-    for (std::size_t i = 0; i < count; ++i, rgba += 4) {
-        if (rgba[0] != rgba[1] || rgba[1] != rgba[2]) return KE_TEXELS::RGBA;
-        white = white && rgba[0] == 255;
-    }
-    return white ? KE_TEXELS::WHITE_ALPHA : KE_TEXELS::GREY_ALPHA;
-}
-
-}  // namespace
 
 bool KCGLDevice::UpdateTexture(KS_DEVICE_TEXTURE texture, const std::uint8_t* rgba, int width, int height) {
-    if (context_ == nullptr || texture == 0 || rgba == nullptr) return false;
-    const auto name = static_cast<GLuint>(texture);
-    auto it = textures_.find(name);
-    // The whole image is replaced: its size is the texture's.
-    if (it == textures_.end() || width != it->second.width || height != it->second.height) return false;
+    if (context_ == nullptr) return false;
     TextureChanging();
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    const KE_TEXELS texels = TexelsOf(rgba, count);
-    std::vector<std::uint8_t> packed;
-    if (texels == KE_TEXELS::WHITE_ALPHA) {
-        packed.resize(count);
-        for (std::size_t i = 0; i < count; ++i) packed[i] = rgba[i * 4 + 3];
-        Specify(name, it->second, 1, packed.data());
-    } else if (texels == KE_TEXELS::GREY_ALPHA) {
-        packed.resize(count * 2);
-        for (std::size_t i = 0; i < count; ++i) {
-            packed[i * 2] = rgba[i * 4];
-            packed[i * 2 + 1] = rgba[i * 4 + 3];
-        }
-        Specify(name, it->second, 2, packed.data());
-    } else {
-        Specify(name, it->second, 4, rgba);
-    }
-    it->second.version = ++lastVersion_;
-    return glGetError() == GL_NO_ERROR;
-}
-
-std::size_t KCGLDevice::TextureBytes(KS_DEVICE_TEXTURE texture) const {
-    auto it = textures_.find(static_cast<GLuint>(texture));
-    if (it == textures_.end()) return 0;
-    const KS_GL_TEXTURE& t = it->second;
-    return static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * static_cast<std::size_t>(t.texelBytes);
+    return textures_.Update(texture, rgba, width, height);
 }
 
 void KCGLDevice::DestroyTexture(KS_DEVICE_TEXTURE texture) {
     if (context_ == nullptr || texture == 0) return;
     TextureChanging();
-    auto name = static_cast<GLuint>(texture);
     if (texture == texture_) texture_ = 0;
-    if (name == glTexture_) {
-        glBindTexture(GL_TEXTURE_2D, white_);
-        glTexture_ = white_;
-    }
-    glDeleteTextures(1, &name);
-    textures_.erase(name);
+    textures_.Destroy(texture);
 }
 
 std::vector<std::uint8_t> KCGLDevice::ReadBackBuffer() {

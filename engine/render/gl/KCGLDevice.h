@@ -1,28 +1,23 @@
 #pragma once
-// The OpenGL 3.3 core render device, on an SDL window: one shader pair, the
-// row-major matrix chain applied as v * M, vertex colours read as BGRA bytes,
-// filtering and wrapping on a sampler object. A back buffer of the window's
-// size is the window's own; any other size (a full-screen desktop the window
-// does not cover yet, a high-density display) draws into a framebuffer object
-// that is scaled onto the window at present.
+// The OpenGL 3.3 core render device, on an SDL window: one shader pair
+// (KCGLProgram), the row-major matrix chain applied as v * M, filtering and
+// wrapping on a sampler object, textures in KCGLTextures. A back buffer of
+// the window's size is the window's own; any other size (a full-screen
+// desktop the window does not cover yet, a high-density display) draws into
+// a framebuffer object that is scaled onto the window at present.
 //
 // A scene is recorded (KCGLFrame) and drawn when it ends, in one upload of
 // its vertices. A scene whose picture is the one already on screen is not
 // drawn nor presented again: the window keeps showing it, which on a software
 // rasteriser saves the whole frame's fill. A scene that differs is drawn only
-// within its damage (KCGLDamage) when the buffer it is drawn into still holds
-// the scene before it: the framebuffer object always does; the window's back
-// buffer does when the window system says its age is 1, or when the frame
-// before was presented by copying its damage onto the window
-// (GLX_MESA_copy_sub_buffer, taken on software rasterisers only), which
-// leaves the back buffer as it was. The window being exposed, resized or
-// shown, a new back buffer, and a texture changed while a scene is open make
-// the next scene draw in full.
-#include <atomic>
+// within the box around its damage (KCGLDamage), each command once, when the
+// buffer it is drawn into still holds the scene before it: the framebuffer
+// object always does, the window's back buffer when the presenter
+// (KCGLPresenter) says so. The window's contents being lost (ContentsLost), a
+// new back buffer size, and a texture changed while a scene is open make the
+// next scene draw in full.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -30,10 +25,12 @@
 #include "engine/render/KIRenderDevice.h"
 #include "engine/render/gl/KCGLDamage.h"
 #include "engine/render/gl/KCGLFrame.h"
-#include "engine/render/gl/KCGLWindowBuffer.h"
+#include "engine/render/gl/KCGLPresenter.h"
+#include "engine/render/gl/KCGLProgram.h"
+#include "engine/render/gl/KCGLTextures.h"
+#include "engine/render/gl/KIGLWindowBuffer.h"
 
 struct SDL_Window;
-union SDL_Event;
 
 namespace KEL {
 
@@ -50,6 +47,7 @@ public:
     int Reset(int width, int height, bool fullscreen) override;
     KE_DEVICE_STATUS Status() override { return KE_DEVICE_STATUS::READY; }  // GL never loses its device
     KS_DEVICE_CAPS Caps() override { return caps_; }
+    void ContentsLost() override;
 
     bool CreateBuffers(int vertices, int indices, int points) override;
     void ReleaseBuffers() override;
@@ -75,12 +73,11 @@ public:
 
     KS_DEVICE_TEXTURE CreateTexture(int width, int height) override;
     // Stores the image in the smallest format that samples to the same
-    // texels: white with coverage in alpha (glyph atlases) as one byte a
-    // texel, greys with alpha as two, anything else as RGBA8.
+    // texels (see KCGLTextures).
     bool UpdateTexture(KS_DEVICE_TEXTURE texture, const std::uint8_t* rgba, int width, int height) override;
     void DestroyTexture(KS_DEVICE_TEXTURE texture) override;
     // The bytes a texture's pixels take in GL's storage (0 for an unknown one).
-    std::size_t TextureBytes(KS_DEVICE_TEXTURE texture) const;
+    std::size_t TextureBytes(KS_DEVICE_TEXTURE texture) const { return textures_.Bytes(texture); }
 
     // The back buffer as RGBA8, row 0 on top (before the frame is presented):
     // the open scene is drawn first, even when its picture is on screen.
@@ -104,6 +101,9 @@ public:
     // On (the default), a changed scene is drawn only within its damage
     // where the buffer allows; off, every changed scene is drawn in full.
     void SetDamageTracking(bool on) { damageTracking_ = on; }
+    // Presents through buffer instead of the window system's own; given
+    // before Create, Create keeps it.
+    void UseWindowBuffer(std::unique_ptr<KIGLWindowBuffer> buffer);
 
 private:
     bool MakeTarget(int width, int height);
@@ -119,40 +119,36 @@ private:
     void ExecutePending();
     // Whether the buffer drawn into holds the scene on screen (shown_).
     bool TargetHoldsShown() const;
-    // Draws the whole recorded scene, clipped to the damage.
+    // Draws the whole recorded scene once, clipped to the box around the
+    // damage.
     void ExecuteWithin(const KS_GL_DAMAGE& damage);
-    void PresentByCopy();
     void Execute(const KS_GL_COMMAND& command);
     void ApplyStates(const KS_GL_DRAW_STATES& states);
     void ClearNow(KS_COLOR color, float depth);
     // Before a texture changes: the recorded draws that read it must be
     // drawn with its old contents.
     void TextureChanging();
-    struct KS_GL_TEXTURE;
-    // Gives the bound-to-be texture new storage of texelBytes a texel (0:
-    // empty, transparent black) holding texels, and binds it.
-    void Specify(GLuint name, KS_GL_TEXTURE& texture, int texelBytes, const void* texels);
-    // Empty storage for a texture drawn before any image was given to it.
-    void GiveStorage(GLuint name);
     void Release();
-    static int WindowEvent(void* device, SDL_Event* event);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    // The window's size as the window system had it when its contents were
+    // last lost or the back buffer last took a size.
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
     KS_DEVICE_CAPS caps_;
 
-    GLuint program_ = 0;
-    GLint uMatrix_ = -1;
-    GLint uPixel_ = -1;
+    KCGLProgram program_;
+    KCGLTextures textures_;
+    KCGLPresenter presenter_;
+    std::unique_ptr<KIGLWindowBuffer> givenBuffer_;  // a test's, until Create takes it
     GLuint meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
     GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     GLuint sampler_ = 0;
     GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
-    GLuint white_ = 0;
     GLuint target_ = 0;  // the framebuffer of this frame: 0 the window's, or fbo_
-    GLuint glTexture_ = 0;  // the texture GL has bound
 
     // What the caller locks and fills.
     std::vector<KS_VERTEX> vertices_;
@@ -168,22 +164,10 @@ private:
     KS_GL_DRAW_STATES states_;
     bool pointSprites_ = false;
     std::uintptr_t texture_ = 0;
-    // Each texture's contents version, raised at every upload, its size and
-    // the bytes a texel takes in its storage (0: none yet).
-    struct KS_GL_TEXTURE {
-        std::uint64_t version = 0;
-        int width = 0;
-        int height = 0;
-        int texelBytes = 0;
-    };
-    std::unordered_map<GLuint, KS_GL_TEXTURE> textures_;
-    std::uint64_t lastVersion_ = 0;
 
     // The states GL has, while drawing.
     KS_GL_DRAW_STATES glStates_;
     bool glStatesKnown_ = false;
-    KS_MATRIX4 glMatrix_;
-    bool glMatrixKnown_ = false;
 
     KCGLFrame frame_;  // the scene being recorded
     KCGLFrame shown_;  // the scene on screen
@@ -191,19 +175,17 @@ private:
     bool inScene_ = false;
     bool resolved_ = false;
     bool presentPending_ = false;
-    std::atomic<bool> redrawAll_{true};
+    bool redrawAll_ = true;
     KS_SCENE_COUNTS sceneCounts_;
     bool lastSceneUnchanged_ = false;
     bool damageTracking_ = true;
-    KCGLWindowBuffer windowBuffer_;
-    KS_GL_DAMAGE presentDamage_;   // what the scene to present changed
-    bool backHoldsShown_ = false;  // the window's back buffer holds shown_
-    bool frontStale_ = false;      // the window misses a scene drawn since
+    KS_GL_DAMAGE presentDamage_;  // what the scene to present changed
 
     // The depth buffer needs clearing only after a draw with the depth test
-    // on (or a different clear depth) since the last clear.
+    // on (or a different clear depth) since the last clear of all of it.
     bool depthDirty_ = true;
     float clearedDepth_ = 1.0f;
+    bool scissored_ = false;  // drawing is clipped to part of the buffer
 };
 
 std::unique_ptr<KIRenderDevice> CreateGLDevice();

@@ -5,24 +5,37 @@
 namespace KEL {
 namespace {
 
-// Bytes compared as bytes: a vertex position that is NaN still equals itself.
 template <typename T>
-bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
-}
-
-bool SameCommand(const KS_GL_COMMAND& a, const KS_GL_COMMAND& b) {
-    if (a.kind != b.kind) return false;
-    if (a.kind == KS_GL_COMMAND::KIND::CLEAR) {
-        return a.clearColor == b.clearColor && std::memcmp(&a.clearDepth, &b.clearDepth, sizeof a.clearDepth) == 0;
-    }
-    return a.primitive == b.primitive && a.states == b.states && a.texture == b.texture &&
-           a.textureVersion == b.textureVersion && a.first == b.first && a.count == b.count &&
-           a.indexFirst == b.indexFirst && a.indexCount == b.indexCount &&
-           std::memcmp(a.matrix.m, b.matrix.m, sizeof a.matrix.m) == 0;
+bool SameRange(const std::vector<T>& a, int aFirst, const std::vector<T>& b, int bFirst, int count) {
+    if (count <= 0) return true;
+    return std::memcmp(a.data() + aFirst, b.data() + bFirst, static_cast<std::size_t>(count) * sizeof(T)) == 0;
 }
 
 }  // namespace
+
+bool SameShape(const KCGLFrame& fa, const KS_GL_COMMAND& a, const KCGLFrame& fb, const KS_GL_COMMAND& b) {
+    if (a.kind != b.kind || a.kind == KS_GL_COMMAND::KIND::CLEAR) return false;
+    return a.primitive == b.primitive && a.states == b.states && a.texture == b.texture &&
+           a.textureVersion == b.textureVersion && a.count == b.count && a.indexCount == b.indexCount &&
+           std::memcmp(a.matrix.m, b.matrix.m, sizeof a.matrix.m) == 0 &&
+           SameRange(fa.Indices(), a.indexFirst, fb.Indices(), b.indexFirst, a.indexCount);
+}
+
+bool SameVertices(const KCGLFrame& fa, const KS_GL_COMMAND& a, const KCGLFrame& fb, const KS_GL_COMMAND& b, int first,
+                  int count) {
+    if (a.kind == KS_GL_COMMAND::KIND::SPRITES) {
+        return SameRange(fa.Sprites(), a.first + first, fb.Sprites(), b.first + first, count);
+    }
+    return SameRange(fa.Vertices(), a.first + first, fb.Vertices(), b.first + first, count);
+}
+
+bool SameDrawing(const KCGLFrame& fa, const KS_GL_COMMAND& a, const KCGLFrame& fb, const KS_GL_COMMAND& b) {
+    if (a.kind == KS_GL_COMMAND::KIND::CLEAR || b.kind == KS_GL_COMMAND::KIND::CLEAR) {
+        return a.kind == b.kind && a.clearColor == b.clearColor &&
+               std::memcmp(&a.clearDepth, &b.clearDepth, sizeof a.clearDepth) == 0;
+    }
+    return SameShape(fa, a, fb, b) && SameVertices(fa, a, fb, b, 0, a.count);
+}
 
 void KCGLFrame::Reset() {
     commands_.clear();
@@ -68,10 +81,9 @@ void KCGLFrame::AddSprites(const KS_GL_COMMAND& base, const KS_GL_SPRITE_VERTEX*
 bool KCGLFrame::SamePicture(const KCGLFrame& other) const {
     if (commands_.size() != other.commands_.size()) return false;
     for (std::size_t i = 0; i < commands_.size(); ++i) {
-        if (!SameCommand(commands_[i], other.commands_[i])) return false;
+        if (!SameDrawing(*this, commands_[i], other, other.commands_[i])) return false;
     }
-    return SameBytes(vertices_, other.vertices_) && SameBytes(indices_, other.indices_) &&
-           SameBytes(sprites_, other.sprites_);
+    return true;
 }
 
 }  // namespace KEL

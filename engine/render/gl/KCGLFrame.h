@@ -64,7 +64,7 @@ public:
     void AddSprites(const KS_GL_COMMAND& base, const KS_GL_SPRITE_VERTEX* vertices, int vertexCount);
 
     // True when drawing this frame gives the same pixels as drawing other:
-    // the same commands with the same data.
+    // command by command the same drawing (SameDrawing).
     bool SamePicture(const KCGLFrame& other) const;
 
     const std::vector<KS_GL_COMMAND>& Commands() const { return commands_; }
@@ -81,5 +81,17 @@ private:
     std::vector<KS_GL_SPRITE_VERTEX> sprites_;
     int maxSprites_ = 0;
 };
+
+// Two recorded commands, each read with the frame it belongs to, wherever
+// their data lies in it.
+// The same shape of draw: kind, primitive, states, matrix, texture contents,
+// counts and indices; only vertices may differ. Clears never are.
+bool SameShape(const KCGLFrame& fa, const KS_GL_COMMAND& a, const KCGLFrame& fb, const KS_GL_COMMAND& b);
+// Of two commands of the same shape: whether the count vertices from first
+// on are the same bytes (a NaN position still equals itself).
+bool SameVertices(const KCGLFrame& fa, const KS_GL_COMMAND& a, const KCGLFrame& fb, const KS_GL_COMMAND& b, int first,
+                  int count);
+// The same drawing: the same clear, or the same shape with the same vertices.
+bool SameDrawing(const KCGLFrame& fa, const KS_GL_COMMAND& a, const KCGLFrame& fb, const KS_GL_COMMAND& b);
 
 }  // namespace KEL

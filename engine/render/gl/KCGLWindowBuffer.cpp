@@ -25,13 +25,7 @@ bool Lists(const char* list, const char* name) {
 
 }  // namespace
 
-void KCGLWindowBuffer::Detach() {
-    queryDrawable_ = nullptr;
-    copySubBuffer_ = nullptr;
-}
-
-void KCGLWindowBuffer::Attach(SDL_Window* window, bool allowCopy) {
-    Detach();
+KCGLWindowBuffer::KCGLWindowBuffer(SDL_Window* window, bool allowCopy) : window_(window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -67,8 +61,29 @@ void KCGLWindowBuffer::Attach(SDL_Window* window, bool allowCopy) {
 #endif
 }
 
-void KCGLWindowBuffer::Copy(int x, int y, int w, int h) const {
-    if (copySubBuffer_ != nullptr && w > 0 && h > 0) copySubBuffer_(display_, drawable_, x, y, w, h);
+void KCGLWindowBuffer::Copy(const KS_GL_RECT& r) {
+    if (copySubBuffer_ != nullptr && !r.Empty()) copySubBuffer_(display_, drawable_, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+}
+
+void KCGLWindowBuffer::Swap() { SDL_GL_SwapWindow(window_); }
+
+void KCGLWindowBuffer::WindowSize(int* width, int* height) const {
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    if (display_ != nullptr) {
+        // One round trip: the size the server has now, which is the size the
+        // driver takes when it next sizes the back buffer. SDL does not
+        // follow a window manager that sizes a window it thinks full screen.
+        ::Window root = 0;
+        int x = 0, y = 0;
+        unsigned w = 0, h = 0, border = 0, depth = 0;
+        if (XGetGeometry(static_cast<Display*>(display_), drawable_, &root, &x, &y, &w, &h, &border, &depth) != 0) {
+            *width = static_cast<int>(w);
+            *height = static_cast<int>(h);
+            return;
+        }
+    }
+#endif
+    SDL_GL_GetDrawableSize(window_, width, height);
 }
 
 int KCGLWindowBuffer::Age() const {

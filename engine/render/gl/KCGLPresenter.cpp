@@ -1,0 +1,62 @@
+#include "engine/render/gl/KCGLPresenter.h"
+
+namespace KEL {
+
+void KCGLPresenter::Attach(std::unique_ptr<KIGLWindowBuffer> buffer) {
+    buffer_ = std::move(buffer);
+    ContentsLost();
+}
+
+void KCGLPresenter::ContentsLost() {
+    backHoldsShown_ = false;
+    frontStale_ = true;
+    sizeKnown_ = false;
+    sizePending_ = false;
+}
+
+void KCGLPresenter::BeforeDrawing() {
+    if (buffer_ == nullptr || !buffer_->CanCopy() || sizeKnown_ || sizePending_) return;
+    Swap();
+    frontStale_ = true;  // what it showed is not the scene to come
+}
+
+void KCGLPresenter::AfterDrawing(int width, int height) {
+    if (buffer_ == nullptr || !sizePending_) return;
+    sizePending_ = false;
+    int w = 0, h = 0;
+    buffer_->WindowSize(&w, &h);
+    sizeKnown_ = w == width && h == height;
+}
+
+void KCGLPresenter::WindowSize(int* width, int* height) const {
+    *width = *height = 0;
+    if (buffer_ != nullptr) buffer_->WindowSize(width, height);
+}
+
+bool KCGLPresenter::BackHoldsShown() const {
+    return backHoldsShown_ || (buffer_ != nullptr && buffer_->Age() == 1);
+}
+
+void KCGLPresenter::Present(const KS_GL_DAMAGE& damage, int width, int height) {
+    if (buffer_ == nullptr) return;
+    if (!buffer_->CanCopy() || !sizeKnown_) {
+        Swap();
+        return;
+    }
+    const KS_GL_RECT all{0, 0, width, height};
+    const KS_GL_RECT r = damage.full || frontStale_ ? all : Intersection(Union(damage.rects), all);
+    if (!r.Empty()) buffer_->Copy(r);
+    backHoldsShown_ = true;
+    frontStale_ = false;
+}
+
+void KCGLPresenter::Swap() {
+    if (buffer_ == nullptr) return;
+    buffer_->Swap();
+    backHoldsShown_ = false;
+    frontStale_ = false;
+    sizeKnown_ = false;
+    sizePending_ = true;
+}
+
+}  // namespace KEL

@@ -1,0 +1,275 @@
+#!/usr/bin/env bash
+# The real game in a window that changes size, as window managers and
+# players change it: resized shorter, narrower, larger; maximised; full
+# screen on and off; partly covered and uncovered. (Minimised and restored,
+# or unmapped and mapped, the level pauses with the focus lost, and the
+# clicks below then land on the pause menu: not walked yet.)
+# After each change the window must show the whole picture, scaled without
+# distortion with bars on the spare sides, and:
+# - its pixels equal those of a full redraw of the same scene (forced by
+#   covering the whole window with another one and uncovering it);
+# - a right click on a drawn board cell crosses it (and the next one clears
+#   it), and a click on the drawn pause button opens the pause menu.
+# The game plays the first level throughout, the pointer resting on the
+# board between checks.
+#
+# Usage: window_sizes.sh <kelvane binary> <window manager: none|openbox>
+#                        [screen WxHxD] [shot folder]
+# With openbox the game starts with "fullscreen" 1 saved (a start under a
+# window manager then grows the window at once); without, windowed. On a
+# screen other than 1280 x 1024 only full screen on and off is walked.
+# Exit status 77 (skipped) when Xvfb, xdotool, import, compare, xmessage
+# (or openbox and wmctrl, when asked for) is missing.
+set -euo pipefail
+
+game="$(realpath "$1")"
+wm="$2"
+screen="${3:-1280x1024x24}"
+shots="${4:-}"
+# shellcheck source=tests/e2e/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+if [ "$wm" = openbox ]; then
+  e2e_begin Xvfb xdotool import compare xmessage openbox wmctrl
+else
+  e2e_begin Xvfb xdotool import compare xmessage
+fi
+[ -z "$shots" ] || { rm -rf "$shots"; mkdir -p "$shots"; }
+on_fail() {
+  if [ -n "${DISPLAY:-}" ]; then import -window root "$work/failure.png" 2>/dev/null || true; fi
+  if [ -n "$shots" ] && [ -f "$work/failure.png" ]; then cp "$work/failure.png" "$shots/"; fi
+}
+start_xvfb "$work" "$screen" || fail "Xvfb did not start"
+screen_w="${screen%%x*}"
+rest="${screen#*x}"
+screen_h="${rest%%x*}"
+
+wm_pid=""
+stop_wm() { if [ -n "$wm_pid" ]; then kill -TERM "$wm_pid" 2>/dev/null || true; fi; }
+trap 'stop_wm; e2e_cleanup' EXIT
+if [ "$wm" = openbox ]; then
+  openbox --sm-disable >"$work/wm.out" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || fail "openbox did not start"
+fi
+
+saves="$work/home/Kelvane/Picture Logic"
+mkdir -p "$saves"
+if [ "$wm" = openbox ]; then
+  printf '<?xml version="1.0"?>\n<game>\n<param key="fullscreen" value="1" />\n</game>\n' >"$saves/game.xml"
+fi
+e2e_start_game null
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=tests/e2e/game_driver.sh
+. "$here/game_driver.sh"
+menu_resume="512 231"
+
+# The window's geometry, once two reads a moment apart agree (a window
+# manager may move a window after sizing it); sets win_x, win_y, win_w, win_h.
+read_geometry() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW last="" now="" end=$((SECONDS + 20))
+  while [ "$SECONDS" -le "$end" ]; do
+    now="$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null | tr '\n' ' ')"
+    [ -n "$now" ] && [ "$now" = "$last" ] && break
+    last="$now"
+    sleep 0.2
+  done
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  # The client area as the screen has it (a frame's decorations aside).
+  local abs
+  abs="$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')"
+  win_x="${abs% *}" win_y="${abs#* }" win_w=$WIDTH win_h=$HEIGHT
+  : "$X" "$Y" "$SCREEN" "$WINDOW"
+}
+# The window's pixels into $1, once two captures in a row agree.
+capture() {
+  local end=$((SECONDS + 30))
+  import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$1.prev.png"
+  while [ "$SECONDS" -le "$end" ]; do
+    sleep 0.3
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
+    import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$1"
+    [ "$(compare -metric AE "$1" "$1.prev.png" null: 2>&1 || true)" = 0 ] && return 0
+    mv "$1" "$1.prev.png"
+  done
+  fail "the window's pixels never settled"
+}
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+# Shows a plain window of $1 x $2 at ($3, $4) over everything, taking no
+# focus (the game pauses a level when it loses the focus), until it is
+# viewable; then closes it, which exposes what it covered.
+cover_and_uncover_at() {
+  local geometry="$1x$2+$3+$4" cover id="" end=$((SECONDS + 20))
+  xmessage -xrm "*international: false" -xrm "*overrideRedirect: true" -geometry "$geometry" " " 2>/dev/null &
+  cover=$!
+  while [ "$SECONDS" -le "$end" ]; do
+    id="$(xwininfo -root -children 2>/dev/null | awk -v g=" $geometry " 'index($0, g) { print $1; exit }')"
+    [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" && break
+    id=""
+    sleep 0.1
+  done
+  [ -n "$id" ] || fail "the covering window did not show"
+  kill "$cover"
+  wait "$cover" 2>/dev/null || true
+}
+# Covers the whole window and uncovers it: the game must draw all of it
+# again.
+cover_and_uncover() { cover_and_uncover_at "$win_w" "$win_h" "$win_x" "$win_y"; }
+# Screen point of logical ($1, $2) in the window as it is now.
+point() { to_screen "$1" "$2"; }
+# The colour of logical point ($1, $2) in capture $3.
+colour_at() {
+  local p x y
+  p="$(point "$1" "$2")"
+  x=$(( ${p% *} - win_x )) y=$(( ${p#* } - win_y ))
+  convert "$3" -format "%[pixel:p{$x,$y}]" info:
+}
+
+# The first level's empty cells, "column row" each, ";" after each.
+empty_cells="0 0;2 0;4 0;0 4;1 4;3 4;4 4;"
+step=0
+check() {
+  local what="$1" expect_w="${2:-}" expect_h="${3:-}"
+  step=$((step + 1))
+  read_geometry
+  echo "$what: ${win_w}x${win_h} at $win_x,$win_y"
+  if [ -n "$expect_w" ]; then
+    [ "$win_w" = "$expect_w" ] && [ "$win_h" = "$expect_h" ] \
+      || fail "$what: the window is ${win_w}x${win_h}, not ${expect_w}x${expect_h}"
+  fi
+  # The pointer rests on the board, away from the cells clicked below.
+  local rest
+  # shellcheck disable=SC2046
+  rest="$(point $(cell 2 2))"
+  # shellcheck disable=SC2086
+  xdotool mousemove --sync $rest
+  capture "$work/now.png"
+  cover_and_uncover
+  capture "$work/redrawn.png"
+  [ -z "$shots" ] || cp "$work/now.png" "$shots/$(printf '%02d' "$step")-$what.png"
+  local n
+  n="$(differing "$work/now.png" "$work/redrawn.png")"
+  [ "$n" = 0 ] || { cp "$work/now.png" "$work/redrawn.png" "${shots:-$work}/" 2>/dev/null || true; fail "$what: $n pixels differ from a full redraw"; }
+  # A board cell: a right click crosses an empty one (the heart's empty
+  # cells, one per check while they last); after that, the pointer on a
+  # cell lights its column (its other cells change colour).
+  local before after target
+  if [ -n "$empty_cells" ]; then
+    target="${empty_cells%%;*}"
+    empty_cells="${empty_cells#*;}"
+    # shellcheck disable=SC2086
+    xdotool mousemove --sync $(point $(cell $target))
+    capture "$work/before.png"
+    before="$(colour_at $(cell $target) "$work/before.png")"
+    # shellcheck disable=SC2046
+    click $(cell $target) 3
+    capture "$work/clicked.png"
+    after="$(colour_at $(cell $target) "$work/clicked.png")"
+    [ "$before" != "$after" ] || fail "$what: a right click on the drawn cell $target did not cross it"
+  else
+    before="$(colour_at $(cell 0 3) "$work/now.png")"
+    # shellcheck disable=SC2046
+    xdotool mousemove --sync $(point $(cell 0 0))
+    capture "$work/hover.png"
+    after="$(colour_at $(cell 0 3) "$work/hover.png")"
+    [ "$before" != "$after" ] || fail "$what: the pointer on the drawn cell 0 0 did not light its column"
+  fi
+  # A button: the pause button opens the pause menu, resume closes it.
+  # shellcheck disable=SC2086
+  enter $pause_button "open.GP_Menu"
+  settle
+  # shellcheck disable=SC2086
+  enter $menu_resume "close.GP_Menu"
+  settle
+}
+
+find_game_window
+wait_event "open.Title" 180
+if [ "$wm" = openbox ]; then
+  # Started in full screen: the window covers the screen.
+  read_geometry
+  [ "$win_w" = "$screen_w" ] && [ "$win_h" = "$screen_h" ] || fail "the saved full screen did not cover the screen (${win_w}x${win_h})"
+fi
+end=$((SECONDS + 20))
+until grep -q -x -F "close.Fade_Transition" "$KELVANE_EVENT_LOG"; do
+  [ "$SECONDS" -le "$end" ] || fail "the loading screen's fade never closed"
+  sleep 0.1
+done
+settle
+read_geometry
+# Clicks ($1, $2) until event $3 shows, at most five times, each followed by
+# up to 15 s of waiting: a full screen of 2560 x 1440 is rasterised on the
+# CPU, slowly on a loaded machine with a sanitizer build.
+enter() {
+  for _ in 1 2 3 4 5; do
+    click "$1" "$2"
+    local end=$((SECONDS + 15))
+    while [ "$SECONDS" -le "$end" ]; do
+      seen_event "$3" && { wait_event "$3"; return 0; }
+      kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for \"$3\""
+      sleep 0.1
+    done
+  done
+  fail "clicking $1,$2 never gave \"$3\""
+}
+# Into the first level.
+# shellcheck disable=SC2086
+enter $title_play "open.Players_EditBox"
+settle
+xdotool type --delay 80 "Ann"
+# shellcheck disable=SC2086
+enter $name_ok "open.Packs"
+settle
+# shellcheck disable=SC2086
+enter $first_pack "open.Levels"
+settle
+# shellcheck disable=SC2086
+enter $first_level "open.GP_Tutorial_Question"
+settle
+# shellcheck disable=SC2086
+enter $question_no "open.GP_Start"
+settle
+# shellcheck disable=SC2086
+enter $start_play "close.GP_Start"
+settle
+board="$(board_of "$(dirname "$game")/Resources/pack01/level01.xml")"
+
+resize() {
+  xdotool windowmove --sync "$wid" 0 0 2>/dev/null || xdotool windowmove "$wid" 0 0
+  xdotool windowsize --sync "$wid" "$1" "$2" 2>/dev/null || xdotool windowsize "$wid" "$1" "$2"
+}
+if [ "$wm" = openbox ]; then
+  check full-screen "$screen_w" "$screen_h"
+  wmctrl -i -r "$wid" -b remove,fullscreen
+  check windowed
+  if [ "$screen" != 1280x1024x24 ]; then
+    # Another screen: its full screen on and off is what is new there.
+    wmctrl -i -r "$wid" -b add,fullscreen
+    check full-screen-again "$screen_w" "$screen_h"
+    echo "full screen of ${screen_w}x${screen_h} on and off drew the whole picture and took clicks where it is drawn"
+    exit 0
+  fi
+fi
+for size in 800x600 1024x600 1100x800 1280x1000; do
+  [ "${size%x*}" -le "$screen_w" ] && [ "${size#*x}" -le "$screen_h" ] || continue
+  resize "${size%x*}" "${size#*x}"
+  check "$size" "${size%x*}" "${size#*x}"
+done
+if [ "$wm" = openbox ]; then
+  wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
+  check maximised
+  wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
+  check restored
+  wmctrl -i -r "$wid" -b add,fullscreen
+  check full-screen-again "$screen_w" "$screen_h"
+fi
+# Part of the window covered and uncovered.
+read_geometry
+cover_and_uncover_at 300 200 "$((win_x + 40))" "$((win_y + 40))"
+check exposed
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
+if grep -q "X Error" "$work/game.out"; then fail "an X error on the way"; fi
+echo "every window size drew the whole picture and took clicks where it is drawn"
