@@ -74,6 +74,7 @@ KS_GUI_EVENT* KC_GUI_LINEBOX::OnPress() {
     if (key != 0) {
         blinkTimer = blinkTime;
         caretShown = true;
+        refused = kTaken;
     }
     switch (key) {
         case kKeyBackspace:
@@ -93,12 +94,20 @@ KS_GUI_EVENT* KC_GUI_LINEBOX::OnPress() {
             break;
         default: {
             const unsigned c = g_InputInstance->typed.empty() ? 0u : static_cast<unsigned>(g_InputInstance->typed[0]);
+            refused = kTaken;
+            if (c == 0 || IsControlKey(static_cast<unsigned>(key))) break;
             const int width = Width(text);
             const int advance = font != nullptr ? font->GlyphAdvance(c) : 0;
             const float areaWidth = inputArea != nullptr ? inputArea->a : 0.0f;
-            if (IsTypeable(c) && text.size() < maxLength && width < maxPixelWidth &&
-                !IsControlKey(static_cast<unsigned>(key)) && areaWidth > static_cast<float>(width + 2 * advance) &&
-                static_cast<std::size_t>(caret) <= text.size()) {
+            // A font without glyphs draws nothing at all: it refuses nothing.
+            const bool drawn =
+                !drawnOnly || font == nullptr || font->glyphs.empty() || font->FindGlyph(c) != nullptr;
+            if (!IsTypeable(c) || !drawn) {
+                refused = kNotALetter;
+            } else if (text.size() >= maxLength || width >= maxPixelWidth ||
+                       areaWidth <= static_cast<float>(width + 2 * advance)) {
+                refused = kFull;
+            } else if (static_cast<std::size_t>(caret) <= text.size()) {
                 text.insert(static_cast<std::size_t>(caret), 1, static_cast<wchar_t>(c));
                 ++caret;
                 event.code = GUI_EVENT_VALUE_CHANGED;

@@ -23,6 +23,7 @@ public:
     float marginLeft = 4.0f, marginTop = 4.0f, marginRight = 4.0f, marginBottom = 4.0f;
     std::wstring text;
     std::wstring forbidden;  // characters never inserted
+    bool drawnOnly = false;  // only characters the font has a glyph for
     KS_HOTSPOT* inputArea = nullptr;  // owned, made at the first restore
     KS_TRANSFORM3* inputTransform;    // owned, parent the widget transform
     KCBitmapFont* font = nullptr;
@@ -42,6 +43,10 @@ public:
     float blinkTimer = 0.5f;
     bool ownsFont = true;
     bool built = false;
+    // Why the last key typed nothing: it was taken (or was no character),
+    // the character is refused or not in the font, or the box is full.
+    enum Refusal { kTaken = 0, kNotALetter = 1, kFull = 2 };
+    Refusal refused = kTaken;
 
     KC_GUI_LINEBOX(int id, std::string texture, std::string fontTexture, std::string font);
     ~KC_GUI_LINEBOX() override;
@@ -52,7 +57,9 @@ public:
     // A left press (focus not locked) takes or gives away the focus (code 7
     // inside the input area); with the focus, a key edits the text: backspace,
     // delete, left and right arrows, or a typed character inserted at the
-    // caret (code 10) when it is allowed and fits.
+    // caret (code 10) when it is allowed, drawn by the font (with
+    // `drawnOnly`) and fits;
+    // `refused` says why one was not.
     KS_GUI_EVENT* OnPress() override;
     KS_GUI_EVENT* OnMove() override;
     // First time: the font, the background and the input area. Later: the

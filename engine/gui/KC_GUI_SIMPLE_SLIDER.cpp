@@ -35,6 +35,7 @@ KC_GUI_SIMPLE_SLIDER::~KC_GUI_SIMPLE_SLIDER() {
     delete trackQuad;
     delete runnerQuad;
     delete hotSpot;
+    delete trackSpot;
     delete runnerTransform;
     delete trackTransform;
 }
@@ -44,6 +45,12 @@ float KC_GUI_SIMPLE_SLIDER::TrackWorldX() const { return trackTransform->GetWorl
 KS_GUI_EVENT* KC_GUI_SIMPLE_SLIDER::OnPress() {
     event.code = 0;
     if (HitTest(hotSpot, pointerX, pointerY)) {
+        dragging = true;
+        event.code = GUI_EVENT_PRESS;
+    } else if (HitTest(trackSpot, pointerX, pointerY)) {
+        // A press on the track brings the runner there and holds it, as a
+        // press on the runner would.
+        SetValueAtX(Trunc(GuiPointerX()));
         dragging = true;
         event.code = GUI_EVENT_PRESS;
     }
@@ -86,6 +93,7 @@ void KC_GUI_SIMPLE_SLIDER::Build(KS_TEXTURE* track, KS_TEXTURE* runner) {
     delete trackQuad;
     delete runnerQuad;
     delete hotSpot;
+    delete trackSpot;
     trackQuad = NewWidgetQuad(track, trackTransform);
     trackHalfWidth = trackQuad->Width() / 2.0f;
     trackHeight = trackQuad->Height();
@@ -97,6 +105,7 @@ void KC_GUI_SIMPLE_SLIDER::Build(KS_TEXTURE* track, KS_TEXTURE* runner) {
     runnerHeight = runnerQuad->Height();
     travel = trackHalfWidth - runnerWidth;
     hotSpot = new KS_HOTSPOT(KS_HOTSPOT::Rectangle(runnerWidth, runnerHeight, runnerTransform));
+    trackSpot = new KS_HOTSPOT(KS_HOTSPOT::Rectangle(trackHalfWidth, std::max(trackHeight, runnerHeight), trackTransform));
     SetValueAtX(Trunc(TrackWorldX() - travel / 2.0f + travel * value));
 }
 

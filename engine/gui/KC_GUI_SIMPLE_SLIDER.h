@@ -25,6 +25,7 @@ public:
     KCQuad* trackQuad = nullptr;   // owned, made at the first restore
     KCQuad* runnerQuad = nullptr;  // owned
     KS_HOTSPOT* hotSpot = nullptr; // owned: the runner's rectangle
+    KS_HOTSPOT* trackSpot = nullptr;  // owned: the drawn track's rectangle
     KS_TRANSFORM3* trackTransform;   // owned, parent the widget transform
     KS_TRANSFORM3* runnerTransform;  // owned, parent the track's transform
     float travel = 0.0f;  // track half width - runner width
@@ -34,7 +35,8 @@ public:
     KC_GUI_SIMPLE_SLIDER(int id, std::string track, std::string runner);
     ~KC_GUI_SIMPLE_SLIDER() override;
 
-    // A press of any button or key on the runner starts a drag (code 7).
+    // A press of any button or key on the runner starts a drag (code 7); on
+    // the track beside it, the runner comes to the pointer first.
     KS_GUI_EVENT* OnPress() override;
     // While dragging the runner follows the pointer (code 9).
     KS_GUI_EVENT* OnMove() override;

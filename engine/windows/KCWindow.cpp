@@ -60,9 +60,10 @@ void KCWindow::Draw() {
 }
 
 int KCWindow::OnMouseDown(int button) {
-    if (closed) return 0;
+    // A window with input off (a note that only shows) never takes a press,
+    // not even while it opens or closes.
+    if (closed || inputOff) return 0;
     if (inTransition) return MSG_RESULT_HANDLED;
-    if (inputOff) return 0;
     KS_GUI_EVENT* event = gui->root->DispatchPress();
     lastEvent = gui->lastEvent = event;
     drawables.SendMessage(MSG_MOUSE_DOWN, 0.0f, 0.0f, 0.0f,

@@ -73,7 +73,7 @@ public:
     unsigned char active = 0;
     unsigned char inTransition = 0;      // an opening or closing runs
     unsigned char releasePending = 0;
-    unsigned char inputOff = 0;          // no operation of the engine sets it
+    unsigned char inputOff = 0;          // set by the game for windows that only show
     int layer = 0;
     float showTime = 0.5f;
     float hideTime = 0.5f;
@@ -109,8 +109,8 @@ public:
 
     // The background sprite, the widget tree, the drawables, then OnDrawOver.
     virtual void Draw();
-    // While in transition: MSG_RESULT_HANDLED (the press is taken). Closed or
-    // with input off: 0. Otherwise the press walk of the widget tree; the
+    // Closed or with input off: 0 (also in transition). While in transition:
+    // MSG_RESULT_HANDLED (the press is taken). Otherwise the press walk of the widget tree; the
     // drawables get MSG_MOUSE_DOWN; a click goes to OnControl. 1 when a
     // widget answered, else 0.
     virtual int OnMouseDown(int button);

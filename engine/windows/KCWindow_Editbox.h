@@ -1,9 +1,11 @@
 #pragma once
-// A text-entry box: a line box (id 2) that keeps the keyboard focus and
-// refuses 31 characters, an OK button (3), a cancel button (4) and a hint
-// label (5) shown when a non-empty text is refused. The text is checked by
-// an optional validator on every button release and again when OK is
-// pressed: an empty or refused text keeps the box open with the error look.
+// A text-entry box: a line box (id 2) that keeps the keyboard focus and takes
+// every character its font draws, an OK button (3), a cancel button (4) and
+// a hint label (5) shown when a non-empty text is refused, or saying why a
+// key typed nothing (a character the font lacks, a full box). The text is
+// checked by an optional validator on every button release and again when
+// OK is pressed: an empty (or blank) or refused text keeps the box open with
+// the error look. OK answers the text without the blanks at its ends.
 #include <string>
 
 #include "engine/windows/KCWindow.h"
@@ -20,18 +22,16 @@ public:
     static constexpr int kOk = 3;
     static constexpr int kCancel = 4;
     static constexpr int kHint = 5;
-    // The characters a name may not hold, in this order: blank, backslash,
-    // asterisk, slash, full stop, hyphen, plus, equals, underscore, question
-    // mark, ampersand, caret, exclamation mark, at sign, number sign,
-    // dollar, percent, round, curly and square brackets, vertical bar,
-    // greater-than, less-than, comma, grave accent, tilde, semicolon, colon.
-    static const wchar_t kRefused[];
 
     KEL::KC_GUI_LINEBOX* lineBox = nullptr;  // widget 2 when it is a line box
     KEL::KC_GUI_BUTTON5* okButton = nullptr; // widget 3 when it is a button
     KEL::KC_GUI_WLABEL* hint = nullptr;      // widget 5 when it is a label
     KS_COLOR textColor = 0xFFFFFFFFu;
     KS_COLOR errorTextColor = 0xFFFF0000u;
+    // Text keys of the hint for a key that typed nothing ("refused_letter",
+    // "refused_full"); empty: no hint for it.
+    std::string refusedLetterKey;
+    std::string refusedFullKey;
     // 1 OK, 0 cancel, with the line box's text.
     Closure<void(int, std::wstring)> answer;
     // True when the text is acceptable.
@@ -40,8 +40,12 @@ public:
 
     // The base release, then the text check; the line box keeps the focus.
     KS_GUI_EVENT* OnMouseUp(int button) override;
+    // The base press (keys edit the line box), then the reason for a key
+    // that typed nothing, in the hint.
+    int OnMouseDown(int button) override;
     void OnLoadGui(const pugi::xml_node& gui) override;
-    // "text_color" and "text_color_error", hexadecimal AARRGGBB.
+    // "text_color" and "text_color_error", hexadecimal AARRGGBB; the hint
+    // keys "refused_letter" and "refused_full".
     void OnLoadSettings(const pugi::xml_node& settings) override;
     // An empty line box in the text colour, OK in the disabled look.
     void OnShowBegin() override;
@@ -64,4 +68,10 @@ private:
     bool CheckText();
     // The line box's text colour, on screen at once.
     void SetTextColor(KS_COLOR color);
+    std::wstring Localized(const std::string& key) const;
+    void ShowHint(const std::wstring& text);
+
+    std::wstring hintText_;  // the hint label's own text (the refused name)
+    bool hintTextKept_ = false;
+    bool refusalShown_ = false;
 };

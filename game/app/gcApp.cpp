@@ -84,6 +84,13 @@ struct Registration {
     Registration() { KEL::RegisterEntryCallbacks(&Register); }
 } g_Registration;
 
+// The game's name from the text table on the system window.
+void ShowWindowTitle() {
+    gcContext* context = gcConfig::Instance()->context;
+    if (context == nullptr || KEL::g_SystemWindow == nullptr) return;
+    KEL::g_SystemWindow->SetTitle(KEL::WideToUtf8(context->strings.GetTextW("windowname_txt_premium")));
+}
+
 }  // namespace
 
 void SetLoaderStopLimit(std::chrono::milliseconds limit) { g_LoaderStopLimit = limit; }
@@ -149,6 +156,9 @@ int OnInit(void*) {
     app->updateLimit = 60;
     if (KEL::g_FrameTimer != nullptr) KEL::g_FrameTimer->maxDelta = 1.0f / 30.0f;
     if (!gcConfig::Instance()->Load()) return kLoaderFailed;
+    // The text table has just been read: the window bears the game's name
+    // before its first frame, through the splashes and the loading.
+    ShowWindowTitle();
     auto* screen = new gcLoaderScreen;
     KEL::g_LoaderScreen = screen;
     screen->AcquirePictures();
@@ -228,8 +238,7 @@ int StartGame() {
         sounds.accumulator = 0.0f;
         music->Play();
     }
-    const std::wstring title = context->strings.GetTextW("windowname_txt_premium");
-    if (KEL::g_SystemWindow != nullptr) KEL::g_SystemWindow->SetTitle(KEL::WideToUtf8(title));
+    ShowWindowTitle();
     return 1;
 }
 

@@ -6,12 +6,12 @@
 #include "engine/bots/KCBot_LerpT.h"
 #include "game/gameplay/gcElement.h"
 
-namespace {
-
-float AnimationLength(const KEL::G_ANIMATION& animation) {
+float gcAnimationLength(const KEL::G_ANIMATION& animation) {
     if (!(animation.fps > 0.0f)) return 0.0f;
     return static_cast<float>(animation.frameCount) / animation.fps;
 }
+
+namespace {
 
 void StopEffects(const std::vector<gcElement*>& cells) {
     for (gcElement* cell : cells) {
@@ -47,7 +47,7 @@ bool ProperlyCrosses(const KS_VECTOR2& a, const KS_VECTOR2& b, const gcElement& 
 gcBot_ElementsEffect_Cell::gcBot_ElementsEffect_Cell(float time, float delay, float pause,
                                                      const std::vector<gcElement*>& cells_,
                                                      const KEL::G_ANIMATION& animation_)
-    : KCBot(delay), animation(animation_), length(AnimationLength(animation_)), cells(cells_) {
+    : KCBot(delay), animation(animation_), length(gcAnimationLength(animation_)), cells(cells_) {
     name = "gcBot_ElementsEffect_Cell";
     if (time <= 0.0f) {
         repeat = true;
@@ -86,7 +86,7 @@ void gcBot_ElementsEffect_Cell::Finish() {
 
 gcBot_ElementsEffect_Line::gcBot_ElementsEffect_Line(const std::vector<gcElement*>& cells_,
                                                      const KEL::G_ANIMATION* animation_, float time, float delay)
-    : KCBot(delay), animation(animation_), duration(time > 0.0f ? time : kDefaultDuration), cells(cells_) {
+    : KCBot(delay), animation(animation_), duration(Duration(time)), cells(cells_) {
     name = "gcBot_ElementsEffect_Line";
     cells.erase(std::remove(cells.begin(), cells.end(), nullptr), cells.end());
     if (cells.empty()) return;

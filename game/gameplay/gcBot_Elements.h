@@ -14,6 +14,10 @@
 
 class gcElement;
 
+// How long one play of the animation lasts: frames / fps (0 for fps at or
+// below 0).
+float gcAnimationLength(const KEL::G_ANIMATION& animation);
+
 // Plays a copy of the animation on every cell at once. A positive time
 // plays it once; a time of 0 or less plays it for ever, starting over every
 // animation length + pause seconds.
@@ -46,6 +50,8 @@ private:
 class gcBot_ElementsEffect_Line : public KCBot {
 public:
     static constexpr float kDefaultDuration = 5.0f;
+    // The sweep's length for a time from data (0 or less: the default).
+    static float Duration(float time) { return time > 0.0f ? time : kDefaultDuration; }
 
     gcBot_ElementsEffect_Line(const std::vector<gcElement*>& cells, const KEL::G_ANIMATION* animation, float time,
                               float delay);

@@ -153,7 +153,21 @@ int gcControl_CheckMode::OnMouseDown(int /*button*/) {
     if (blocked || checkBox == nullptr) return 0;
     KS_GUI_EVENT* event = gui.root->DispatchPress();
     if (event == nullptr || event->id != 0) return 0;
+    chosen = IsOn();
+    pressed_ = true;
     NotifyDelegates(0);
+    return MSG_RESULT_HANDLED;
+}
+
+int gcControl_CheckMode::OnMouseUp(int /*button*/) {
+    if (!pressed_) return 0;
+    pressed_ = false;
+    // A switch that turns over on its release does so now; the player's
+    // choice is what it shows then.
+    const bool before = IsOn();
+    gui.root->DispatchRelease();
+    chosen = IsOn();
+    if (chosen != before) NotifyDelegates(0);
     return MSG_RESULT_HANDLED;
 }
 
@@ -178,7 +192,7 @@ void gcControl_CheckMode::OnMessage(const Tokens& tokens) {
 }
 
 void gcControl_CheckMode::Reset() {
-    if (checkBox != nullptr) checkBox->SetChecked(true, true);
+    if (checkBox != nullptr) checkBox->SetChecked(keepChoice ? chosen : true, true);
     NotifyDelegates(0);
 }
 
@@ -312,7 +326,7 @@ int gcControl_ButtonHint::Update() {
 }
 
 int gcControl_ButtonHint::OnMouseDown(int button) {
-    if (blocked || count == 0 || button != 1 || !hasCounter || !counter.IsMouseOver()) return 0;
+    if (blocked || flying || count == 0 || button != 1 || !hasCounter || !counter.IsMouseOver()) return 0;
     PlaySound("hint");
     SlideOut(true);
     return MSG_RESULT_HANDLED;
@@ -320,6 +334,7 @@ int gcControl_ButtonHint::OnMouseDown(int button) {
 
 void gcControl_ButtonHint::DropBots() {
     DeleteBots(bots);
+    flying = false;
     if (counter.mesh.transform != nullptr) {
         counter.mesh.transform->position.x = count > 0 ? shownPosition.x : hiddenPosition.x;
         counter.mesh.transform->position.y = count > 0 ? shownPosition.y : hiddenPosition.y;
@@ -414,6 +429,8 @@ bool gcControl_ButtonResetSelection::Load(const pugi::xml_node& description) {
 }
 
 void gcControl_ButtonResetSelection::FadeTo(KS_COLOR color) {
+    // One fade at a time: a newer colour replaces one still on its way.
+    DeleteBots(bots);
     bots.objects.push_back(new KEL::KC_BOT_COLOR(time, &sprite.mesh, color, 0.0f));
 }
 
@@ -461,6 +478,13 @@ int gcControl_ButtonResetSelection::OnMouseUp(int /*button*/) {
 void gcControl_ButtonResetSelection::ResetSelection() {
     if (!loaded) return;
     NotifyDelegates(4);
+    FadeTo(beginColor);
+    active = false;
+    focus = false;
+}
+
+void gcControl_ButtonResetSelection::Rest() {
+    if (!loaded || (!active && !focus)) return;
     FadeTo(beginColor);
     active = false;
     focus = false;
@@ -621,6 +645,11 @@ int gcControls::Update() {
         if (const int answer = control->Update()) return answer;
     }
     return 0;
+}
+
+void gcControls::UpdateSlides() {
+    if (gcControl_ButtonHint* hint = Hint()) hint->bots.Tick();
+    if (gcControl_ButtonStore* store = Store()) store->bots.Tick();
 }
 
 int gcControls::OnMouseDown(int button) {

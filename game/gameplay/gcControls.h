@@ -99,6 +99,7 @@ public:
     void Draw() override;
     int Update() override;
     int OnMouseDown(int button) override;
+    int OnMouseUp(int button) override;
     void Show() override;
     void Hide() override;
     void OnMessage(const Tokens& tokens) override;
@@ -109,11 +110,17 @@ public:
 
     bool loaded = false;
     bool restored = false;
+    // The player's own setting of the switch (left button fills when on),
+    // kept for the whole run; a level start returns to it, or to "on" when
+    // `keepChoice` is off (the lessons).
+    bool chosen = true;
+    bool keepChoice = true;
     KCGUI_Root gui;
     KEL::KC_GUI_CHECKBOX_INTERFACE* checkBox = nullptr;
 
 private:
     const KCStringTable* strings_;
+    bool pressed_ = false;  // the player pressed the switch; its release follows
 };
 
 class gcControl_ButtonHint : public gcControl_Base {
@@ -148,6 +155,9 @@ public:
     KEL::G_ANIMATION glow;
     KCBotList bots;
     bool hasCounter = false;
+    // A hint is on its way to its cell: the button takes no press until it
+    // arrives (the level sets and clears it).
+    bool flying = false;
 
 private:
     static int OnSlidOut(void* self);
@@ -201,6 +211,9 @@ public:
     void OnSelectionBegan(gcElement* cell, GEElement::Type tool);
     void SetFocus(bool f);
     void ResetSelection();
+    // The drag ended on the board (applied, or dropped by the level): back
+    // to the rest colour, without telling the delegates.
+    void Rest();
     bool PointerInside() const;
 
     bool loaded = true;
@@ -253,6 +266,10 @@ public:
     // Every control's document; all are tried, false when one failed.
     bool Load(const KCPropertyMap& documents);
     int Update();
+    // Only the hint badge's and the store button's slides, for a paused
+    // level: a count changed under a window (hints bought in the shop)
+    // shows at its place at once, not when the window closes.
+    void UpdateSlides();
     int OnMouseDown(int button);
     int OnMouseUp(int button);
     int OnMouseMove();

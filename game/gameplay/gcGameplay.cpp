@@ -165,6 +165,9 @@ bool gcGameplay::LoadLevel(const std::string& path) {
     KEL::ReleaseXml(document);
     if (KCProperty* plays = Property(CurrentLevel(), "play_count")) plays->SetInt(plays->asInt + 1);
     if (IsTutorialLevel()) OnMessageText("process::is_block::true");
+    // The lessons are written for the left button filling; every other
+    // level starts with the tools as the player last set them.
+    if (gcControl_CheckMode* mode = controls.CheckMode()) mode->keepChoice = !IsTutorialLevel();
     events_.Post(EV_LEVEL_STARTED);
     return true;
 }
@@ -187,6 +190,9 @@ void gcGameplay::ResetLevelState() {
     DropEffects();
     controls.DropBots();
     arrow.Hide();
+    paid_.clear();
+    hintFlying_ = false;
+    hintSpent_ = false;
 }
 
 bool gcGameplay::Unload() {
@@ -268,6 +274,9 @@ void gcGameplay::Resume() {
 void gcGameplay::Finish(bool win) {
     if (finished) return;
     finished = true;
+    // A drag under way when the level ends is dropped: its marks never stay
+    // on the board under the finish window or the loss dialogs.
+    EndDrag();
     events_.Post(EV_LEVEL_FINISHED);
     if (win) {
         Win();
@@ -290,6 +299,7 @@ void gcGameplay::SecondChance() {
 
 int gcGameplay::Update() {
     bots.Tick();
+    if (active && paused) controls.UpdateSlides();
     if (!active || paused) return -1;
     results.time += KEL::g_FrameDelta.load();
     view.Update();
@@ -322,6 +332,7 @@ int gcGameplay::OnMouseDown(int button) {
     const int left = KeyState(1);
     const int right = KeyState(2);
     if (left >= 1 && left <= 125 && right >= 1 && right <= 125 && process.CancelSelection(false)) {
+        EndDrag();
         return MSG_RESULT_HANDLED;
     }
     controls.OnMouseDown(button);
@@ -341,15 +352,21 @@ int gcGameplay::OnMouseMove() {
              y <= board.originY + static_cast<float>(board.boardHeight);
     }
     SetPointerOnBoard(on);
-    process.MoveSelection(ToolForHeldButtons());
+    // A finished level shows no selection under the pointer.
+    if (!finished) process.MoveSelection(ToolForHeldButtons());
     return -1;
 }
 
 int gcGameplay::OnMouseUp(int button) {
     if (!TakesInput()) return 0;
     const int answer = controls.OnMouseUp(button);
-    if (TakesInput()) process.ApplySelection(ToolForButton(button), false);
+    if (TakesInput() && process.ApplySelection(ToolForButton(button), false)) EndDrag();
     return answer;
+}
+
+void gcGameplay::EndDrag() {
+    process.CancelSelection(true);
+    if (gcControl_ButtonResetSelection* drop = controls.ResetSelection()) drop->Rest();
 }
 
 void gcGameplay::SetPointerOnBoard(bool on) {

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/bots/G_EFFECT.h"
@@ -55,7 +56,6 @@ public:
     using Tokens = std::deque<std::string>;
 
     static constexpr float kDialogDelay = 2.0f;
-    static constexpr float kFinishWindowExtra = 3.0f;
     static constexpr float kMusicDipVolume = 0.1f;
     static constexpr int kRefillHints = 4;
 
@@ -216,7 +216,22 @@ private:
     static void GoToLevelsFromFade(void* self);
     static void GoToLevelsAndShopFromFade(void* self);
 
+    // Ends the player's drag on the board: the selection goes without its
+    // events and the round drop-drag button returns to its rest colour.
+    void EndDrag();
+    // What each revealed cell paid (money, and whether it earned a hint), so
+    // that a reveal taken back gives back what it paid.
+    struct CellPay {
+        std::int64_t money = 0;
+        bool hint = false;
+    };
+    void TakeBackPay(const gcProcess::CellList* cells);
+
     KCEventDispatcher& events_;
+    std::unordered_map<const gcElement*, CellPay> paid_;
+    // A hint is flying: the hint button waits for its arrival.
+    bool hintFlying_ = false;
+    bool hintSpent_ = false;  // the flying hint was taken from the count
     KCLevel* playedLevel_ = nullptr;  // the level whose play counts were raised
     std::wstring heartsLeftFormat_;    // label 2 of "Confirm_Restart_Finish" as loaded
 };

@@ -32,7 +32,7 @@ namespace {
 
 // Money amounts come from data: a sum holds at the int range's ends instead
 // of overflowing.
-void AddMoney(std::int32_t& total, std::int32_t amount) {
+void AddMoney(std::int32_t& total, std::int64_t amount) {
     const std::int64_t sum = static_cast<std::int64_t>(total) + amount;
     total = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
                                                                std::numeric_limits<std::int32_t>::max()));
@@ -57,15 +57,21 @@ void gcGameplay::OnCellRight(gcElement* cell) {
         return;
     }
     PlaySound("fulltileclick");
+    CellPay& pay = paid_[cell];
     AddMoney(results.money, moneyPerCell);
     AddMoney(view.money.money, moneyPerCell);
-    if (cell->bonus) StartBonusReward(cell);
+    pay.money += moneyPerCell;
+    if (cell->bonus) {
+        StartBonusReward(cell);
+        pay.money += moneyPerBonus;
+    }
     if (results.hintsAvailable < maxHints) {
         const float threshold = (1.0f / (static_cast<float>(maxHints) + 1.0f)) * static_cast<float>(results.hintsEarned + 1);
         if (process.GetProgress() > threshold) {
             if (!results.inapp) {
                 ++results.hintsEarned;
                 ++results.hintsAvailable;
+                pay.hint = true;
             }
             controls.SetHintCount(static_cast<int>(results.hintsAvailable));
         }
@@ -77,6 +83,7 @@ void gcGameplay::OnCellWrong(gcElement* cell) {
     if (!IsTutorialLevel() && cell->type == GEElement::FILLED) {
         AddMoney(results.money, moneyPerCell);
         AddMoney(view.money.money, moneyPerCell);
+        paid_[cell].money += moneyPerCell;
     }
 }
 
@@ -96,8 +103,32 @@ void gcGameplay::OnOpenDoneWithErrors(const gcProcess::CellList* cells) {
 }
 
 void gcGameplay::OnOpenUndone(const gcProcess::CellList* cells) {
+    TakeBackPay(cells);
     if (IsTutorialLevel()) return;
     results.mistakes = std::max(0, results.mistakes - CountWrong(cells));
+}
+
+// Coins and hints come only from cells that stay revealed: a reveal taken
+// back (the tutorial's undo of a wrong move) gives back its coins, and the
+// hint it earned while that hint is still unused. The earned count falls
+// with it, so the same progress earns it again.
+void gcGameplay::TakeBackPay(const gcProcess::CellList* cells) {
+    if (cells == nullptr) return;
+    bool hintTaken = false;
+    for (const gcElement* cell : *cells) {
+        const auto found = paid_.find(cell);
+        if (found == paid_.end()) continue;
+        const CellPay pay = found->second;
+        paid_.erase(found);
+        AddMoney(results.money, -pay.money);
+        AddMoney(view.money.money, -pay.money);
+        if (pay.hint && results.hintsAvailable > 0) {
+            --results.hintsAvailable;
+            if (results.hintsEarned > 0) --results.hintsEarned;
+            hintTaken = true;
+        }
+    }
+    if (hintTaken) controls.SetHintCount(static_cast<int>(results.hintsAvailable));
 }
 
 // --- the bonus reward -----------------------------------------------------------
@@ -132,24 +163,30 @@ void gcGameplay::OnBonusDone(void* self, GG_EFFECT_BONUS* reward) {
 void gcGameplay::HintCallback(void* self) { static_cast<gcGameplay*>(self)->UseHint(); }
 
 void gcGameplay::UseHint() {
-    gcElement* cell = process.PickHintCell();
+    gcElement* cell = hintFlying_ ? nullptr : process.PickHintCell();
     if (cell == nullptr || !active || finished) {
         controls.SetHintCount(static_cast<int>(results.hintsAvailable));
         return;
     }
     events_.Post(EV_HINT_STARTED);
-    inputBlocked = true;
+    // The board keeps taking the player's drags while the hint flies: a drag
+    // made meanwhile is applied as at any other time. Only the hint button
+    // waits for the arrival.
+    hintFlying_ = true;
+    if (gcControl_ButtonHint* button = controls.Hint()) button->flying = true;
+    const bool spent = !results.inapp && results.hintsAvailable > 0;
+    if (spent) {
+        ++results.hintsUsed;
+        --results.hintsAvailable;
+    }
+    controls.SetHintCount(static_cast<int>(results.hintsAvailable));
+    hintSpent_ = spent;
     const auto found = board.animations.find("hint");
     if (found != board.animations.end()) {
         effects.push_back(hintFlight.Start(found->second, cell, this, &gcGameplay::OnHintFlightEnd));
     } else {
         OnHintArrived(cell);  // nothing to fly: the cell opens at once
     }
-    if (!results.inapp && results.hintsAvailable > 0) {
-        ++results.hintsUsed;
-        --results.hintsAvailable;
-    }
-    controls.SetHintCount(static_cast<int>(results.hintsAvailable));
 }
 
 void gcGameplay::OnHintFlightEnd(void* self, gcElement* cell) { static_cast<gcGameplay*>(self)->OnHintArrived(cell); }
@@ -157,10 +194,26 @@ void gcGameplay::OnHintFlightEnd(void* self, gcElement* cell) { static_cast<gcGa
 void gcGameplay::OnHintArrived(gcElement* cell) {
     const auto found = board.animations.find("hint");
     if (found != board.animations.end()) hintFlight.Arrive(found->second);
-    // A level that ended meanwhile takes no hint and stays blocked.
+    hintFlying_ = false;
+    if (gcControl_ButtonHint* button = controls.Hint()) button->flying = false;
+    // A level that ended meanwhile takes no hint.
     if (!active || finished) return;
-    inputBlocked = false;
-    process.OpenCell(gcCellPoint{cell->column, cell->row});
+    // The player's own drag may have revealed the hint's cell (or be
+    // revealing it) during the flight: the hint opens another one, and gives
+    // itself back when none is left.
+    gcElement* target = cell;
+    if (target == nullptr || target->opened || target->IsBusy()) target = process.PickHintCell();
+    if (target == nullptr) {
+        if (hintSpent_) {
+            --results.hintsUsed;
+            ++results.hintsAvailable;
+        }
+        hintSpent_ = false;
+        controls.SetHintCount(static_cast<int>(results.hintsAvailable));
+        return;
+    }
+    hintSpent_ = false;
+    process.OpenCell(gcCellPoint{target->column, target->row});
     if (gcPlayer* player = CurrentPlayer()) {
         player->AddStatistic("hint_use", 1);
         events_.Post(EV_HINT_USED, true);
@@ -170,7 +223,6 @@ void gcGameplay::OnHintArrived(gcElement* cell) {
     } else {
         events_.Post(EV_HINT_USED, true);
     }
-    if (!process.List(gcProcess::kSelection).empty()) process.CancelSelection(true);
 }
 
 bool gcGameplay::CanRefillHints() const {
@@ -223,11 +275,15 @@ void gcGameplay::Win() {
     inputBlocked = true;
     const KCProperty* endTime = board.settings.Find("end_level_time");
     const float t = endTime != nullptr ? endTime->asFloat : 0.0f;
+    // The result comes as soon as the sweep has crossed the board and its
+    // last sparkle has played: the player never waits on a still board.
+    float sweepEnd = gcBot_ElementsEffect_Line::Duration(t);
     const auto sweep = board.animations.find("end_level");
     if (sweep != board.animations.end()) {
         process.AddEffectBot(new gcBot_ElementsEffect_Line(process.List(gcProcess::kFilledCells), &sweep->second, t, 0.0f));
+        sweepEnd += gcAnimationLength(sweep->second);
     }
-    auto* finishTimer = new KEL::KCBot_Tick(t + kFinishWindowExtra, 0.0f);
+    auto* finishTimer = new KEL::KCBot_Tick(sweepEnd, 0.0f);
     finishTimer->completionUser = this;
     finishTimer->completionFn = &gcGameplay::OnFinishTimer;
     finishTimer->owner = &bots;

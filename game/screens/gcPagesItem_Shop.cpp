@@ -58,7 +58,16 @@ int gcPagesItem_Shop::OnMouseUp(int /*button*/) {
     if (gui == nullptr) return 0;
     KS_GUI_EVENT* event = gui->root->DispatchRelease();
     gui->lastEvent = event;
-    return event != nullptr && event->id == kBuy ? MSG_RESULT_HANDLED : 0;
+    if (event != nullptr && event->id == kBuy) return MSG_RESULT_HANDLED;
+    // A release on the greyed buy button is a click too: the shop says why
+    // the offer cannot be bought now.
+    auto* buy = Widget<KEL::KC_GUI_BUTTON5>(kBuy);
+    return BuyGreyed() && buy->IsPointerOver() ? MSG_RESULT_HANDLED : 0;
+}
+
+bool gcPagesItem_Shop::BuyGreyed() {
+    auto* buy = Widget<KEL::KC_GUI_BUTTON5>(kBuy);
+    return buy != nullptr && buy->visible && buy->state == KEL::KC_GUI_BUTTON5::kDisabled;
 }
 
 void gcPagesItem_Shop::Refresh() {
@@ -118,6 +127,17 @@ void gcPagesItem_Shop::ShowState(State value) {
     SetGuiVisible(kImage, true);
     SetGuiVisible(kBuy, value != State::kUnavailable);
     UpdateButtons(value == State::kNormal);
+}
+
+const char* gcPagesItem_Shop::RefusalNote(int coins) const {
+    gcScreenHost* host = gcScreens::Host();
+    gcPlayer* player = gcScreens::CurrentPlayer();
+    if (host == nullptr || player == nullptr || !hasStoreItem || state != State::kNormal) return nullptr;
+    if (gameplayOnly && !host->IsLevelActive()) return "note_shop_in_level";
+    if (type == "refill_hint" && !host->CanRefillHints()) return "note_shop_hints_left";
+    if (type == "life_refill" && !player->health.Update()) return "note_shop_hearts_full";
+    if (coins < price) return "note_shop_coins";
+    return nullptr;
 }
 
 void gcPagesItem_Shop::UpdateButtons(bool allowed) {

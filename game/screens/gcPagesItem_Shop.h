@@ -47,6 +47,13 @@ public:
     // context allows it and the kind's own test passes; needs a current
     // player.
     void UpdateButtons(bool allowed);
+    // Why the offer cannot be bought for coins now, as the text key of the
+    // note the shop shows on a click ("note_shop_in_level", "..._hints_left",
+    // "..._hearts_full", "..._coins"); null when it can be, or when there is
+    // nothing to sell or no player.
+    const char* RefusalNote(int coins) const;
+    // Whether the buy button shows its disabled look.
+    bool BuyGreyed();
 
     std::wstring defaultAnnotation;
     std::string defaultImage;

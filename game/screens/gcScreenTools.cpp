@@ -1,9 +1,11 @@
 #include "game/screens/gcScreenTools.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
 #include "engine/core/KelFormat.h"
+#include "engine/platform/KCInputState.h"
 #include "engine/gui/KC_GUI_BUTTON5.h"
 #include "engine/gui/KC_GUI_WLABEL.h"
 #include "engine/windows/KCWindowManager.h"
@@ -14,6 +16,12 @@
 #include "game/screens/gcWindow_Players.h"
 
 namespace gcScreens {
+
+namespace {
+constexpr int kNotePanel = 1;
+constexpr int kNoteLabel = 2;
+constexpr float kNoteReadSeconds = 1.5f;
+}  // namespace
 
 gcContext* Context() { return gcConfig::Instance()->context; }
 
@@ -57,6 +65,33 @@ KCWindow_Confirm* AskYesNo(KCWindowManager* windows, const std::string& name, Cl
     confirm->answer = {};
     windows->Open(name, false);
     return confirm;
+}
+
+void Note(const char* key) {
+    gcContext* context = Context();
+    KCWindowManager* windows = Windows();
+    if (context == nullptr || windows == nullptr) return;
+    KCWindow* note = windows->FindOpenWindow(kNote);
+    if (note == nullptr || note->IsHiding()) note = windows->Open(kNote, false);
+    if (note == nullptr || note->gui == nullptr || note->gui->root == nullptr) return;
+    // The note only shows: the next click goes to what lies under it. It
+    // stays whole long enough to be read before it fades.
+    note->inputOff = 1;
+    note->hideDelay = kNoteReadSeconds;
+    SetLabel(note, kNoteLabel, context->strings.GetTextW(key));
+    // By the pointer: above it, kept whole on the screen.
+    if (KC_GUI_OBJECT* panel = note->gui->root->FindById(kNotePanel); panel != nullptr && KEL::g_MousePosition != nullptr) {
+        constexpr float kScreenW = 1024.0f, kHalfW = 230.0f, kAbove = 56.0f, kTop = 40.0f;
+        const float x = std::clamp(static_cast<float>(KEL::g_MousePosition[0]), kHalfW, kScreenW - kHalfW);
+        const float y = std::max(static_cast<float>(KEL::g_MousePosition[1]) - kAbove, kTop);
+        panel->transform->position.x = x;
+        panel->transform->position.y = y;
+    }
+    note->onShown = Closure<void()>{note, [](void* object) {
+                                        auto* shown = static_cast<KCWindow*>(object);
+                                        shown->onShown = {};
+                                        shown->Hide(false);
+                                    }};
 }
 
 KCWindow* Open(const std::string& name, bool instant) {

@@ -70,6 +70,12 @@ void FadeThen(Closure<void()> covered);
 // Clears the fade's on-shown closure and hides it when it is open.
 void EndFade();
 
+// Shows the note bubble ("FeedBack_Note") with the text of `key` by the
+// pointer, above it where there is room; it fades away by itself. Nothing
+// when the data set has no such window.
+inline constexpr const char* kNote = "FeedBack_Note";
+void Note(const char* key);
+
 // Opens the name prompt with the answer and the free-name validator; null
 // when there is no edit-box window of that name.
 KCWindow_Editbox* AskName(Closure<void(int, std::wstring)> answer);

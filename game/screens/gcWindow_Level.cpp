@@ -137,7 +137,11 @@ void gcWindow_Level::OnItemClick(KEL::KCPagesItem* item) {
                             KEL::MakeClosure<&gcWindow_Level::OnNoHeartsAnswer>(this));
         return;
     }
-    if (IntOf(item, "is_open") == 0) return;
+    if (IntOf(item, "is_open") == 0) {
+        // A locked level says how it opens.
+        gcScreens::Note("note_level_locked");
+        return;
+    }
     const KCProperty* name = Property(item, "name");
     chosenLevel = name != nullptr ? name->text : std::string();
     gcScreens::FadeThen(KEL::MakeClosure<&gcWindow_Level::CloseMenus>(this));

@@ -93,6 +93,15 @@ void gcWindow_Shop::OnItemClick(KEL::KCPagesItem* item) {
     auto* cell = dynamic_cast<gcPagesItem_Shop*>(item);
     gcScreenHost* host = gcScreens::Host();
     if (cell == nullptr || host == nullptr) return;
+    // A greyed offer says why it cannot be bought now.
+    if (gcPlayer* player = gcScreens::CurrentPlayer(); player != nullptr && !InAppMode()) {
+        if (const char* note = cell->RefusalNote(player->GetStatistic("money"))) {
+            gcScreens::Note(note);
+            return;
+        }
+    }
+    // A greyed offer buys nothing, whatever the reason.
+    if (cell->BuyGreyed()) return;
     if (KCStoreItem* next = host->FindNextStoreItem(cell->type)) Buy(next);
 }
 

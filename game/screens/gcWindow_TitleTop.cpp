@@ -46,8 +46,12 @@ void gcWindow_TitleTop::OnLoadGui(const pugi::xml_node& /*gui*/) {
     anchor = widget != nullptr ? widget->transform : nullptr;
 }
 
-void gcWindow_TitleTop::OnResourcesLoaded() {
-    changeText = Localized("title_txt_profile_change");
+void gcWindow_TitleTop::OnResourcesLoaded() { SetLinkText(); }
+
+void gcWindow_TitleTop::SetLinkText() {
+    // "Not you?" needs someone: before the first profile the link offers to
+    // make one.
+    changeText = Localized(gcScreens::CurrentPlayer() != nullptr ? "title_txt_profile_change" : "title_txt_profile_create");
     if (fontMed.font != nullptr) {
         halfWidth = static_cast<float>(fontMed.font->GetLineWidth(changeText.c_str()) / 2);
         halfLineHeight = static_cast<float>(static_cast<int>(fontMed.font->lineHeight) / 2);
@@ -62,6 +66,7 @@ void gcWindow_TitleTop::OnRefresh() {
         greeting = Localized("title_txt_hello");
         playerName.clear();
     }
+    SetLinkText();
 }
 
 void gcWindow_TitleTop::TextOrigin(float* x, float* y) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The greeting bar over the title: greets the current player by name and
-// shows a line under the greeting that changes the profile. The line lights
+// shows a line under the greeting that changes the profile (or, before the
+// first profile, makes one). The line lights
 // up while the pointer is over it; a left click on it opens the profiles
 // (or asks a name first when there is no player).
 #include <string>
@@ -21,8 +22,10 @@ public:
     void OnLoadGui(const pugi::xml_node& gui) override;
     // The link's text and its half sizes.
     void OnResourcesLoaded() override;
-    // The greeting for the current player (or the one without a player).
+    // The greeting and the link for the current player (or the ones without
+    // a player: a plain hello, and a link that makes the first profile).
     void OnRefresh() override;
+    void SetLinkText();
     void Draw() override;
     KS_GUI_EVENT* OnMouseMove() override;
     KS_GUI_EVENT* OnMouseUp(int button) override;

@@ -51,6 +51,9 @@ TEST_F(BuiltDataSet, StartsToTheGamePhaseWithTitleAndMusicAndSavesOnClose) {
     // Focus changes while loading neither save nor mute.
     ASSERT_TRUE(RunUntil([this] { return steps >= 5; }, 1.0f));
     ASSERT_EQ(KEL::g_AppPhase, 0);
+    // The window bears the game's name from its first frames, splashes and
+    // loading included.
+    EXPECT_EQ(Window()->Title(), "Picture Logic");
     gcApp::OnFocusLost(nullptr);
     EXPECT_FALSE(fs::exists(userFolder + "game.xml"));
 

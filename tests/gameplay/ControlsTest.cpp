@@ -147,3 +147,65 @@ TEST_F(Controls, ResetSelectionDropsTheDrag) {
     Frames(3, 0.0f);
     EXPECT_FALSE(gameplay->process.GetCell(0, 0)->opened);
 }
+
+// After every finished drag (applied, or dropped with both buttons) the
+// round drop button fades back to its rest colour; it shows the drag colour
+// only while a drag is under way.
+TEST_F(Controls, DropButtonRestsAfterEveryFinishedDrag) {
+    KCPack& pack = MakePack("pack", 0, 1);
+    ASSERT_TRUE(Start({"###", "..."}, pack));
+    gcControl_ButtonResetSelection* drop = controls().ResetSelection();
+    auto colour = [&] { return drop->sprite.mesh.vertices[0].color; };
+    ASSERT_NE(drop->beginColor, drop->midColor);
+    Frames(5, 0.05f);
+    ASSERT_EQ(colour(), drop->beginColor);
+    for (const bool bothButtons : {false, true}) {
+        SCOPED_TRACE(bothButtons ? "dropped with both buttons" : "applied");
+        PointAt(bothButtons ? 2 : 0, 0);
+        Button(1, 1);
+        gameplay->OnMouseDown(1);
+        Frames(5, 0.05f);
+        EXPECT_EQ(colour(), drop->midColor);
+        Button(1, 2);
+        if (bothButtons) {
+            Button(2, 1);
+            EXPECT_EQ(gameplay->OnMouseDown(2), MSG_RESULT_HANDLED);
+            Button(2, 0);
+        }
+        Button(1, 255);
+        gameplay->OnMouseUp(1);
+        Button(1, 0);
+        Frames(5, 0.05f);
+        EXPECT_FALSE(drop->active);
+        EXPECT_EQ(colour(), drop->beginColor);
+    }
+    EXPECT_TRUE(gameplay->process.GetCell(0, 0)->opened);
+    EXPECT_FALSE(gameplay->process.GetCell(2, 0)->opened);
+}
+
+// The "Left button" switch keeps the player's choice from level to level
+// for the whole run; a lesson starts with the left button filling (its texts
+// say so) and the next level returns to the player's choice.
+TEST_F(Controls, LeftButtonChoiceIsKeptAcrossLevels) {
+    KCPack& pack = MakePack("pack", 0, 3);
+    KCPack& lessons = MakePack("tutorial01", KCPack::kTutorial, 1);
+    ASSERT_TRUE(Start({"#.", ".."}, pack, 0));
+    gcControl_CheckMode* check = controls().CheckMode();
+    Pointer(930, 150);
+    check->gui.root->DispatchMove();
+    Button(1, 1);
+    gameplay->OnMouseDown(1);
+    Button(1, 255);
+    gameplay->OnMouseUp(1);
+    Button(1, 0);
+    ASSERT_FALSE(controls().IsCheckModeOn());
+    ASSERT_TRUE(Start({"#.", ".."}, pack, 1));
+    EXPECT_FALSE(controls().IsCheckModeOn());
+    EXPECT_EQ(gameplay->ToolForButton(1), GEElement::EMPTY);
+    gameplay->OnMessageText("restart");
+    EXPECT_FALSE(controls().IsCheckModeOn());
+    ASSERT_TRUE(Start({"#.", ".."}, lessons, 0));
+    EXPECT_TRUE(controls().IsCheckModeOn());
+    ASSERT_TRUE(Start({"#.", ".."}, pack, 2));
+    EXPECT_FALSE(controls().IsCheckModeOn());
+}

@@ -3,6 +3,7 @@
 // sounds per cell, hints earned and chosen, stars, best times and unlocking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/KelRandom.h"
@@ -242,5 +243,70 @@ TEST_F(GameplayRules, UnlockingTheNextLevelAndPack) {
         EXPECT_FALSE(Level(second, 1)->IsOpen());
         EXPECT_FALSE(third.IsOpen());
         gameplay->Unload();
+    }
+}
+
+// Coins and hints come only from cells that stay revealed. A fill drag over
+// a row with two empty cells reveals three right cells (coins, and a hint at
+// 3/8 of the picture) and two wrong ones; the drag is then taken back, by the
+// lesson's own undo inside the done event or by an undo later in a regular
+// level: its coins and its unused hint go with it, on the counter too. The
+// coins a win pays (and the profile keeps) are those of the kept cells.
+TEST_F(GameplayRules, RevealsTakenBackGiveBackTheirCoinsAndHint) {
+    struct Tutor : KEL::gListener {
+        gcProcess* process = nullptr;
+        void OnWrong(const std::vector<gcElement*>*) { process->ExecuteScript({"undo"}); }
+    };
+    struct Case {
+        const char* what;
+        int category;
+        bool undoInsideTheDoneEvent;
+        unsigned hintsAtStart;
+    };
+    for (const Case c : {Case{"lesson", KCPack::kTutorial, true, 1}, Case{"regular level", KCPack::kRegular, false, 0}}) {
+        SCOPED_TRACE(c.what);
+        Tutor tutor;
+        tutor.process = &gameplay->process;
+        if (c.undoInsideTheDoneEvent) {
+            tutor.Slot(EV_OPEN_DONE_WITH_ERRORS) = KEL::MakeClosure<&Tutor::OnWrong>(&tutor);
+            dispatcher.AddListener(&tutor);
+        }
+        player->items["error"] = 9;
+        player->statistic.SetInt("money", 0);
+        KCPack& pack = MakePack(c.category == 0 ? "pack01" : "tutorial01", c.category, 1);
+        ASSERT_TRUE(Start({"##.#.", "#####"}, pack));
+        ASSERT_EQ(gameplay->results.hintsAvailable, c.hintsAtStart);
+        gameplay->OnMessageText("process::is_block::false");
+        ASSERT_TRUE(gameplay->process.BeginSelectionAt(kFill, {0, 0}, false));
+        ASSERT_TRUE(gameplay->process.ExtendSelection(kFill, {4, 0}, false));
+        ASSERT_TRUE(gameplay->process.ApplySelection(kFill, false));
+        Sounds();
+        Frames(3, 0.0f);
+        // The three right cells were revealed (and paid) before the take-back.
+        const std::vector<std::string> sounds = Sounds();
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "fulltileclick"), 3);
+        if (!c.undoInsideTheDoneEvent) {
+            EXPECT_EQ(gameplay->results.money, 6);
+            EXPECT_EQ(gameplay->results.hintsAvailable, c.hintsAtStart + 1);
+            ASSERT_TRUE(gameplay->process.Undo());
+        }
+        EXPECT_FALSE(gameplay->process.GetCell(0, 0)->opened);
+        EXPECT_EQ(gameplay->results.money, 0);
+        EXPECT_EQ(gameplay->view.money.money, 0);
+        EXPECT_EQ(gameplay->results.hintsAvailable, c.hintsAtStart);
+        EXPECT_EQ(gameplay->results.hintsEarned, 0u);
+        EXPECT_EQ(gameplay->controls.Hint()->count, static_cast<int>(c.hintsAtStart));
+        EXPECT_EQ(gameplay->results.mistakes, 0);
+        // The same progress earns the hint again; the win pays the kept
+        // cells only.
+        Open({0, 0}, {1, 0}, kFill);
+        Open({3, 0}, {3, 0}, kFill);
+        EXPECT_EQ(gameplay->results.hintsAvailable, c.hintsAtStart + 1);
+        Open({0, 1}, {4, 1}, kFill);
+        ASSERT_TRUE(gameplay->finished);
+        EXPECT_EQ(gameplay->results.money, 16);
+        EXPECT_EQ(player->GetStatistic("money"), 16);
+        gameplay->Unload();
+        if (c.undoInsideTheDoneEvent) dispatcher.RemoveListener(&tutor);
     }
 }

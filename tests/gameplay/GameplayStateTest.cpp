@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/sound/KCSoundGroup.h"
+#include "engine/core/KelRandom.h"
 #include "game/gameplay/gcGameEvents.h"
 #include "tests/gameplay/GameplayFixture.h"
 
@@ -157,8 +158,10 @@ TEST_F(GameplayState, PauseQueuesOnceAndFreezesTheLevel) {
 
 // The win on the fake clock: the sweep, "levelwin", the music lowered to 0.1
 // for the length of "levelwin" (0 here: back at the next frame), the records
-// and the save at once; the finish window t + 3 s later (t the effects'
-// "end_level_time", 1.0), after the level trophies and EV_FINISH_SHOWN.
+// and the save at once; the finish window as soon as the sweep has ended:
+// its time t (the effects' "end_level_time", 1.0) and one play of the
+// "end_level" sparkle on the last cell (0.1 s), after the level trophies
+// and EV_FINISH_SHOWN. No still board follows the sweep.
 // A second Finish changes nothing.
 TEST_F(GameplayState, WinTimingOnTheFakeClock) {
     AddConfirm("GP_Finish");  // not a finish window: no results, still opens
@@ -191,7 +194,7 @@ TEST_F(GameplayState, WinTimingOnTheFakeClock) {
         t += 0.1f;
     }
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"EV_FINISH_SHOWN"}));
-    EXPECT_NEAR(t, 4.0f, 0.15f);
+    EXPECT_NEAR(t, 1.1f, 0.15f);
     EXPECT_EQ(host.trophyChecks, 1);
     EXPECT_NE(windows->FindOpenWindow("GP_Finish"), nullptr);
     // A player music volume at or below 0.1 is left alone.
@@ -274,8 +277,8 @@ TEST_F(GameplayState, OneHeartPerLostLevel) {
     EXPECT_EQ(host.heartsLost, 2);
 }
 
-// A loss blocks input at once even without any dialog window; moves still
-// reach the selection.
+// A loss blocks input at once even without any dialog window; moves mark
+// no cell on the finished board.
 TEST_F(GameplayState, LossBlocksInputWithoutADialog) {
     KCPack& pack = MakePack("pack", 0, 1);
     player->items["error"] = 1;
@@ -289,7 +292,7 @@ TEST_F(GameplayState, LossBlocksInputWithoutADialog) {
     EXPECT_EQ(gameplay->OnMouseDown(1), 0);
     EXPECT_FALSE(gameplay->process.IsSelecting());
     EXPECT_EQ(gameplay->OnMouseMove(), -1);
-    EXPECT_EQ(gameplay->process.List(gcProcess::kSelection).size(), 1u);  // the hovered cell
+    EXPECT_TRUE(gameplay->process.List(gcProcess::kSelection).empty());
 }
 
 // A hint pressed just before the level ends: the button's slide-out is
@@ -315,9 +318,10 @@ TEST_F(GameplayState, HintPressedBeforeTheLevelEndsIsNotSpentInTheNext) {
     EXPECT_TRUE(gameplay->TakesInput());
 }
 
-// A hint used in play: the button slides out, then the flight blocks input
-// until it arrives; the cell opens through the history with money and the
-// statistic; the count falls by one.
+// A hint used in play: the button slides out, then the hint flies to its
+// cell with the board still taking input (the button waits for the arrival);
+// the cell opens through the history with money and the statistic; the
+// count falls by one.
 TEST_F(GameplayState, HintFliesOpensACellAndCounts) {
     player->items["hint_start"] = 2;
     KCPack& pack = MakePack("pack", 0, 1);
@@ -330,12 +334,13 @@ TEST_F(GameplayState, HintFliesOpensACellAndCounts) {
     Button(1, 0);
     Frames(7, 0.1f);  // the slide-out (0.5 s) ends: the hint starts
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"EV_HINT_STARTED"}));
-    EXPECT_TRUE(gameplay->inputBlocked);
+    EXPECT_TRUE(gameplay->TakesInput());
+    EXPECT_TRUE(gameplay->controls.Hint()->flying);
     EXPECT_EQ(gameplay->results.hintsAvailable, 1u);
     EXPECT_EQ(gameplay->controls.Hint()->count, 1);
     Frames(30, 0.1f);
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"EV_HINT_USED"}));
-    EXPECT_FALSE(gameplay->inputBlocked);
+    EXPECT_FALSE(gameplay->controls.Hint()->flying);
     EXPECT_EQ(gameplay->process.List(gcProcess::kOpenedFilled).size(), 1u);
     EXPECT_EQ(gameplay->results.hintsUsed, 1u);
     EXPECT_EQ(gameplay->results.money, 2);
@@ -396,7 +401,6 @@ TEST_F(GameplayState, HintArrivingAfterTheEndOrWithoutACell) {
     KCPack& pack = MakePack("pack", 0, 1);
     ASSERT_TRUE(Start({"##.", "..."}, pack));
     gameplay->UseHint();
-    EXPECT_TRUE(gameplay->inputBlocked);
     EXPECT_EQ(gameplay->effects.size(), 1u);
     Open({2, 0}, {2, 0}, kFill);  // a mistake: the level is lost meanwhile
     ASSERT_TRUE(gameplay->finished);
@@ -450,4 +454,124 @@ TEST_F(GameplayState, SecondChanceOfferAndItsAnswers) {
     Frames(10, 0.1f);
     EXPECT_EQ(host.levelLists, lists + 1);
     EXPECT_EQ(host.heartsLost, 2);  // one per lost play
+}
+
+// Drags made while a hint flies are applied, never swallowed: one pressed,
+// moved and released inside the flight opens its cells, one pressed inside
+// the flight and released after it too. A flight whose cell the player
+// revealed meanwhile opens another cell; with none left the hint is given
+// back. The hint button takes no second press during the flight.
+TEST_F(GameplayState, DragsDuringAHintFlightAreApplied) {
+    player->items["hint_start"] = 2;
+    KCPack& pack = MakePack("pack", 0, 1);
+    ASSERT_TRUE(Start({"######", "......"}, pack));
+    auto drag = [&](int from, int to, int row, int button, bool release) {
+        PointAt(from, row);
+        Button(button, 1);
+        gameplay->OnMouseDown(button);
+        Button(button, 2);
+        PointAt(to, row);
+        gameplay->OnMouseMove();
+        if (!release) return;
+        Button(button, 255);
+        gameplay->OnMouseUp(button);
+        Button(button, 0);
+    };
+    KEL::g_RandomState = 0;  // 1013904223 mod 6 = 1: the hint flies to (1, 0)
+    gameplay->UseHint();
+    ASSERT_EQ(gameplay->effects.size(), 1u);
+    ASSERT_TRUE(gameplay->TakesInput());
+    // A second press on the badge while the first hint flies is refused.
+    Sounds();
+    Pointer(944, 600);
+    Button(1, 1);
+    gameplay->OnMouseDown(1);
+    Button(1, 0);
+    EXPECT_TRUE(Sounds().empty());  // no "hint": the badge did not take it
+    // The player crosses the empty row and fills the hint's own cell.
+    drag(0, 5, 1, 2, true);
+    drag(1, 2, 0, 1, false);  // still held when the hint arrives
+    Frames(3, 0.0f);
+    EXPECT_TRUE(gameplay->process.GetCell(5, 1)->opened);
+    EXPECT_FALSE(gameplay->effects.empty());  // still flying
+    Button(1, 255);
+    gameplay->OnMouseUp(1);
+    Button(1, 0);
+    Frames(3, 0.0f);
+    EXPECT_TRUE(gameplay->process.GetCell(1, 0)->opened);
+    EXPECT_TRUE(gameplay->process.GetCell(2, 0)->opened);
+    for (int i = 0; i < 60 && !gameplay->effects.empty(); ++i) Frames(1, 0.1f);
+    ASSERT_TRUE(gameplay->effects.empty());
+    Frames(3, 0.0f);
+    // The hint opened another cell of the picture instead.
+    EXPECT_EQ(gameplay->process.List(gcProcess::kOpenedFilled).size(), 3u);
+    EXPECT_EQ(gameplay->results.hintsUsed, 1u);
+    EXPECT_EQ(player->GetStatistic("hint_use"), 1);
+    EXPECT_FALSE(gameplay->controls.Hint()->flying);
+    EXPECT_EQ(gameplay->results.mistakes, 0);
+
+    // A hint whose cell, and every other, the player opens during the
+    // flight comes back to the count.
+    ASSERT_TRUE(Start({"##.", "..."}, pack));
+    const unsigned before = gameplay->results.hintsAvailable;
+    gameplay->UseHint();
+    EXPECT_EQ(gameplay->results.hintsAvailable, before - 1);
+    Open({0, 1}, {2, 1}, kCross);
+    Open({2, 0}, {2, 0}, kCross);
+    drag(0, 1, 0, 1, true);
+    Frames(3, 0.0f);
+    ASSERT_TRUE(gameplay->finished);  // solved by the player's own drag
+    for (int i = 0; i < 60 && !gameplay->effects.empty(); ++i) Frames(1, 0.1f);
+    EXPECT_EQ(player->GetStatistic("hint_use"), 1);
+}
+
+// A drag under way when the level is won is dropped: no selection mark
+// stays on the board under the finish window, later moves mark nothing,
+// and the release opens nothing. The round drop button is at rest.
+TEST_F(GameplayState, ADragUnderWayWhenTheLevelEndsLeavesNoMark) {
+    KCPack& pack = MakePack("pack", 0, 1);
+    ASSERT_TRUE(Start({"#.", "#."}, pack));
+    ASSERT_TRUE(gameplay->process.BeginSelectionAt(kFill, {0, 0}, false));
+    ASSERT_TRUE(gameplay->process.ExtendSelection(kFill, {0, 1}, false));
+    ASSERT_TRUE(gameplay->process.ApplySelection(kFill, false));
+    // The player starts the next drag before the reveal has ended.
+    PointAt(1, 0);
+    Button(1, 1);
+    gameplay->OnMouseDown(1);
+    ASSERT_TRUE(gameplay->process.IsSelecting());
+    ASSERT_TRUE(gameplay->controls.ResetSelection()->active);
+    Frames(3, 0.0f);
+    ASSERT_TRUE(gameplay->finished);
+    EXPECT_FALSE(gameplay->process.IsSelecting());
+    EXPECT_TRUE(gameplay->process.List(gcProcess::kSelection).empty());
+    EXPECT_FALSE(gameplay->controls.ResetSelection()->active);
+    Button(1, 2);
+    PointAt(1, 1);
+    gameplay->OnMouseMove();
+    EXPECT_TRUE(gameplay->process.List(gcProcess::kSelection).empty());
+    Button(1, 255);
+    gameplay->OnMouseUp(1);
+    Frames(3, 0.0f);
+    EXPECT_FALSE(gameplay->process.GetCell(1, 1)->opened);
+}
+
+// Hints bought while the level is paused under the shop: the badge slides
+// to its place under the shop at once (and the store button away), not only
+// once the shop has closed.
+TEST_F(GameplayState, HintsBoughtUnderThePausedLevelShowAtTheirPlace) {
+    KCPack& pack = MakePack("pack", 0, 1);
+    ASSERT_TRUE(Start({"##", ".."}, pack));
+    gameplay->Show();
+    gcControl_ButtonHint* hint = gameplay->controls.Hint();
+    Frames(20, 0.1f);
+    ASSERT_EQ(hint->count, 0);
+    const float shownY = hint->shownPosition.y;
+    ASSERT_GT(hint->counter.mesh.transform->position.y, shownY + 1.0f);
+    gameplay->OnMessageText("pause");
+    gameplay->OnMessageText("buy::refill_hint");
+    Frames(20, 0.1f);
+    EXPECT_TRUE(gameplay->paused);
+    EXPECT_EQ(hint->count, 4);
+    EXPECT_FLOAT_EQ(hint->counter.mesh.transform->position.y, shownY);
+    gameplay->Hide();
 }

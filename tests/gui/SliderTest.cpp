@@ -258,12 +258,29 @@ TEST_F(Sliders, SimpleSliderSnapsToPixelsAndDrawsTheFullTrackUpToTheRunner) {
     s->SetValue(0.3337f);
     EXPECT_FLOAT_EQ(s->value, 26.0f / 80.0f) << "snapped to a whole pixel";
 
+    // A press on the track beside the runner brings it there and holds it,
+    // released with a click; a press beside the track does nothing.
+    struct TrackCase {
+        int x, y;
+        int code;
+        float value;
+    };
+    for (const TrackCase c : {TrackCase{345, 100, KEL::GUI_EVENT_PRESS, 1.0f}, TrackCase{270, 104, KEL::GUI_EVENT_PRESS, 10.0f / 80.0f},
+                              TrackCase{360, 100, 0, 0.5f}, TrackCase{300, 130, 0, 0.5f}}) {
+        s->SetValue(0.5f);
+        Pointer(static_cast<float>(c.x), static_cast<float>(c.y));
+        Button(0);
+        EXPECT_EQ(Code(s->DispatchMove()), 0);
+        Button(1);
+        EXPECT_EQ(Code(s->DispatchPress()), c.code) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(s->value, c.value) << c.x << "," << c.y;
+        Button(255);
+        EXPECT_EQ(Code(s->DispatchRelease()), c.code != 0 ? KEL::GUI_EVENT_CLICK : 0);
+        Button(0);
+    }
+
     // Press on the runner, drag, release with any key: 7, 9, 8.
     s->SetValue(0.5f);
-    Pointer(345, 100);
-    Button(0);
-    EXPECT_EQ(Code(s->DispatchMove()), 0);
-    EXPECT_EQ(Code(s->DispatchPress()), 0) << "off the runner";
     Pointer(305, 103);
     s->DispatchMove();
     EXPECT_EQ(Key(s, 'A'), KEL::GUI_EVENT_PRESS) << "any key or button";

@@ -239,13 +239,14 @@ TEST_F(LevelWindowsTest, WonLevelFillsTheFinishLabelsAndPopsThreeStarsOneAfterAn
     EXPECT_FALSE(Widget(finish, 22)->visible);
     EXPECT_FALSE(Widget(finish, 21)->visible);
     EXPECT_FALSE(Widget(finish, 11)->visible);
-    // The finish screen opens 1 + 3 s after the win; its stars start when it is shown.
+    // The finish screen opens as the win's sweep ends, 1 s and one play of
+    // its sparkle (0.1 s) after the win; its stars start when it is shown.
     int frames = 0;
     while (StarBots(finish).empty() && frames < 6 * 60) {
         Frames(1, 1.0f / 60.0f);
         ++frames;
     }
-    EXPECT_NEAR(frames / 60.0, 4.0, 0.1);
+    EXPECT_NEAR(frames / 60.0, 1.1, 0.1);
     ASSERT_NE(windows->FindOpenWindow("GP_Finish"), nullptr);
     EXPECT_TRUE(gameplay->paused);
     const std::vector<std::string> bots = {"Blob 0.00", "Show 0.00", "Blob 0.25", "Show 0.25", "Blob 0.50",

@@ -177,7 +177,9 @@ TEST_F(TutorialTest, TheErrorImageStaysOnlyWhileTheMistakeIsTheNewestThingThatHa
         Frames(70, 1.0f / 60.0f);  // the flash there and back is over
         EXPECT_TRUE(step->errorImage->visible) << c.next;
         c.act();
-        Frames(120, 1.0f / 60.0f);
+        // Half a second: the solved picture's finish screen (which the step
+        // waits for) comes once the win's sweep has ended, later than that.
+        Frames(30, 1.0f / 60.0f);
         EXPECT_FALSE(step->errorImage->visible) << "after " << c.next;
         EXPECT_EQ(CurrentName(), "a") << c.next;
     }

@@ -130,6 +130,27 @@ TEST_F(MenusWalk, ANewPlayerWalksThroughTheMenusIntoALevelAndOut) {
     EXPECT_TRUE(second->gui->root->FindById(3)->visible);
     EXPECT_EQ(dynamic_cast<KEL::KC_GUI_WLABEL*>(second->gui->root->FindById(5))->text, L"24");
     EXPECT_EQ(dynamic_cast<KEL::KC_GUI_WLABEL*>(first->gui->root->FindById(4))->text, L"0/36");
+    // Each card's title, whatever its length, keeps clear of the marker of
+    // the next pack (title 11, marker 1).
+    for (KCPack& pack : packs.GetCategory(KCPack::kRegular)) {
+        const KCProperty* packName = pack.GetProperty("name");
+        SCOPED_TRACE(packName != nullptr ? packName->text : std::string("?"));
+        auto* title = dynamic_cast<KEL::KC_GUI_WLABEL*>(pack.gui->root->FindById(11));
+        auto* marker = dynamic_cast<KEL::KC_GUI_IMAGE*>(pack.gui->root->FindById(1));
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(marker, nullptr);
+        const KS_TRANSFORM3 t = title->transform->GetWorld();
+        const KS_TRANSFORM3 m = marker->transform->GetWorld();
+        const float halfTitle = static_cast<float>(title->font.GetLineWidth(title->text.c_str())) / 2.0f;
+        const float halfTitleHeight = static_cast<float>(title->font.lineHeight) / 2.0f;
+        const float halfMarker = marker->GetWidth() / 2.0f;
+        const bool apartAcross = t.position.x + halfTitle <= m.position.x - halfMarker ||
+                                 m.position.x + halfMarker <= t.position.x - halfTitle;
+        const bool apartDown = t.position.y + halfTitleHeight <= m.position.y - halfMarker ||
+                               m.position.y + halfMarker <= t.position.y - halfTitleHeight;
+        EXPECT_TRUE(apartAcross || apartDown) << "title " << t.position.x - halfTitle << ".." << t.position.x + halfTitle
+                                              << ", marker " << m.position.x - halfMarker << ".." << m.position.x + halfMarker;
+    }
 
     // A locked pack (locked here: the shipped packs open with stars) is
     // offered for money: too little is refused, enough buys it at once.
@@ -178,6 +199,16 @@ TEST_F(MenusWalk, ANewPlayerWalksThroughTheMenusIntoALevelAndOut) {
         ASSERT_NE(star, nullptr);
         EXPECT_FLOAT_EQ(star->animation->vertexArray[0].u, k < 2 ? 0.5f : 0.0f) << k;
     }
+
+    // A click on a locked level says how it opens, by the pointer, and
+    // starts nothing.
+    KCLevel* level2 = first->LevelAt(1);
+    ASSERT_FALSE(level2->IsOpen());
+    ASSERT_TRUE(ClickCell(*level2));
+    ASSERT_TRUE(RunUntilOpen("FeedBack_Note", 2.0f));  // it fades away by itself
+    EXPECT_EQ(LabelText("FeedBack_Note", 2), Context()->strings.GetTextW("note_level_locked"));
+    EXPECT_FALSE(Game()->gameplay.active);
+    EXPECT_TRUE(IsOpen("Levels"));
 
     // The level starts behind the fade, once, with the bars gone.
     LevelStarts starts;

@@ -23,6 +23,7 @@
 #include "game/app/gcConfig.h"
 #include "game/app/gcContext.h"
 #include "game/app/gcGame.h"
+#include "game/progress/KCPlayerManager.h"
 #include "game/screens/gcWindow_ConfirmEx.h"
 #include "game/screens/gcWindow_TitleTop.h"
 #include "tests/support/GameWalk.h"
@@ -358,3 +359,32 @@ TEST_F(ProfilesWalk, SettingsThatCannotBeSavedAreToldOnce) {
 }
 
 }  // namespace
+
+// A name typed key by key keeps its blanks, hyphens, apostrophes, accented
+// letters and marks; the greeting shows it as typed (never read as a
+// format); "players.xml" holds it escaped and reads it back the same.
+TEST_F(ProfilesWalk, ATypedNameKeepsItsBlanksAndMarksThroughTheSave) {
+    ASSERT_TRUE(StartToTitle());
+    // A first start greets no one: no "Not you?" before the first profile.
+    ASSERT_NE(Top(), nullptr);
+    EXPECT_EQ(Top()->greeting, Context()->strings.GetTextW("title_txt_hello"));
+    EXPECT_EQ(Top()->changeText, Context()->strings.GetTextW("title_txt_profile_create"));
+    EXPECT_EQ(Top()->changeText.find(L"Not you"), std::wstring::npos);
+    ASSERT_TRUE(OpenProfiles());
+    ASSERT_TRUE(Shown("Players_EditBox", 2.0f));
+    const std::wstring name = L"Zoë O'N-a %s&<";
+    Type(U"Zoë O'N-a %s&<");
+    ASSERT_TRUE(Tap("Players_EditBox", 3));
+    ASSERT_TRUE(Shown("Players", 3.0f));
+    EXPECT_EQ(Current(), name);
+    ASSERT_NE(Top(), nullptr);
+    EXPECT_EQ(Top()->playerName, name);
+    EXPECT_EQ(Top()->changeText, Context()->strings.GetTextW("title_txt_profile_change"));
+    const std::string saved = SavedPlayers();
+    EXPECT_TRUE(Contains(saved, "Zoë O'N-a %s&amp;&lt;")) << saved;
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+    KCPlayerManager again;
+    ASSERT_TRUE(again.LoadDocument(saved));
+    ASSERT_NE(again.current, nullptr);
+    EXPECT_EQ(again.current->name, name);
+}

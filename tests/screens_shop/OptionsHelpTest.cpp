@@ -9,6 +9,7 @@
 #include "engine/core/KelEngine.h"
 #include "engine/gui/KCGUI_Root.h"
 #include "engine/gui/KC_GUI_CHECKBOX_INTERFACE.h"
+#include "engine/gui/KC_GUI_PANEL9.h"
 #include "engine/gui/KC_GUI_SIMPLE_SLIDER.h"
 #include "engine/platform/headless/KCHeadlessWindow.h"
 #include "engine/sound/KCSoundManager.h"
@@ -220,3 +221,47 @@ TEST_F(Options, TheOfferWallsRedeemButtonFollowsThePendingOffers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame (the first nine-part panel) of an open window; null.
+KEL::KC_GUI_PANEL9* Frame(KCWindow* window, int id) {
+    return window != nullptr && window->gui != nullptr ? dynamic_cast<KEL::KC_GUI_PANEL9*>(window->gui->root->FindById(id))
+                                                       : nullptr;
+}
+
+}  // namespace
+
+// A menu opened from another (the options from the pause menu, the credits
+// from the options) covers the one below whole and dims what lies below it:
+// no empty, undimmed frame of the lower menu peeks out around it.
+TEST_F(Options, AMenuOpenedOverAnotherCoversAndDimsIt) {
+    StartWithPlayer(0);
+    ASSERT_TRUE(StartFirstLevel());
+    ASSERT_TRUE(OpenAndWait("GP_Menu"));
+    ASSERT_TRUE(Click("GP_Menu", 4));
+    ASSERT_TRUE(RunUntil([&] { KCWindow* w = OpenWindow("Options"); return w != nullptr && !w->inTransition; }, 3.0f));
+    ASSERT_TRUE(Click("Options", 6));
+    ASSERT_TRUE(RunUntil([&] { KCWindow* w = OpenWindow("Credits"); return w != nullptr && !w->inTransition; }, 3.0f));
+    struct Pair {
+        const char* lower;
+        int lowerFrame;
+        const char* upper;
+        int upperFrame;
+    };
+    for (const Pair p : {Pair{"GP_Menu", 10, "Options", 20}, Pair{"Options", 20, "Credits", 20}}) {
+        SCOPED_TRACE(p.upper);
+        KEL::KC_GUI_PANEL9* lower = Frame(OpenWindow(p.lower), p.lowerFrame);
+        KEL::KC_GUI_PANEL9* upper = Frame(OpenWindow(p.upper), p.upperFrame);
+        ASSERT_NE(lower, nullptr);
+        ASSERT_NE(upper, nullptr);
+        const KS_TRANSFORM3 l = lower->transform->GetWorld();
+        const KS_TRANSFORM3 u = upper->transform->GetWorld();
+        EXPECT_LE(u.position.x - upper->width / 2.0f, l.position.x - lower->width / 2.0f);
+        EXPECT_GE(u.position.x + upper->width / 2.0f, l.position.x + lower->width / 2.0f);
+        EXPECT_LE(u.position.y - upper->height / 2.0f, l.position.y - lower->height / 2.0f);
+        EXPECT_GE(u.position.y + upper->height / 2.0f, l.position.y + lower->height / 2.0f);
+        EXPECT_NE(OpenWindow(p.upper)->background, nullptr) << "no dim over the menu below";
+    }
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}

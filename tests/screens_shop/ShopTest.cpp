@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KelEngine.h"
+#include "engine/gui/KCGUI_Root.h"
+#include "engine/gui/KC_GUI_WLABEL.h"
 #include "engine/windows/KCWindowManager.h"
 #include "engine/windows/KCWindow_Simple.h"
 #include "game/app/gcContext.h"
@@ -145,3 +147,34 @@ TEST_F(Shop, OverALevelItPausesAndResumesUnlessThePauseMenuHoldsTheLevel) {
 }
 
 }  // namespace
+
+// A click on an offer that cannot be bought now says why, by the pointer,
+// and takes nothing: too few coins, a refill with every heart there, hints
+// outside a level, hints while some are left. The note fades away by itself.
+TEST_F(Shop, AClickOnAGreyedOfferSaysWhyItCannotBeBought) {
+    StartWithPlayer(120);
+    ASSERT_TRUE(OpenAndWait("Shop"));
+    auto noteFor = [&](const std::string& type) -> std::wstring {
+        TakeEvents();
+        if (!ClickCell(ShopCell(type), gcPagesItem_Shop::kBuy)) return L"<no click>";
+        if (!RunUntilOpen("FeedBack_Note", 2.0f)) return L"<no note>";
+        KCWindow* note = OpenWindow("FeedBack_Note");
+        auto* label = dynamic_cast<KEL::KC_GUI_WLABEL*>(note->gui->root->FindById(2));
+        return label != nullptr ? label->text : L"<no label>";
+    };
+    auto text = [&](const char* key) { return Context()->strings.GetTextW(key); };
+    EXPECT_EQ(noteFor("life"), text("note_shop_coins"));
+    EXPECT_EQ(noteFor("life_refill"), text("note_shop_hearts_full"));
+    EXPECT_EQ(noteFor("refill_hint"), text("note_shop_in_level"));
+    EXPECT_EQ(Player()->GetStatistic("money"), 120);
+    EXPECT_EQ(Player()->GetItemCount("life"), 3);
+    // It goes by itself.
+    EXPECT_TRUE(RunUntil([&] { return Windows().FindOpenWindow("FeedBack_Note") == nullptr; }, 5.0f));
+    Game()->SendCommand("windows::close::Shop");
+    ASSERT_TRUE(RunUntil([&] { return Windows().FindOpenWindow("Shop") == nullptr; }, 3.0f));
+    ASSERT_TRUE(StartFirstLevel());
+    Game()->gameplay.results.hintsAvailable = 2;
+    ASSERT_TRUE(OpenAndWait("Shop"));
+    EXPECT_EQ(noteFor("refill_hint"), text("note_shop_hints_left"));
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}

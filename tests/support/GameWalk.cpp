@@ -43,10 +43,16 @@ KCWindowManager* Windows() {
     return context != nullptr ? &context->windows : nullptr;
 }
 
-// The virtual-key code of a typed character (letters as capitals).
+// The virtual-key code of a typed character, as the window layer reports
+// it: letters as capitals, digits and the blank as themselves, any other
+// mark on a key of its own (VK_OEM_1), never on an arrow or editing key whose
+// code its character shares ('%' is 37, the left arrow).
 unsigned KeyOf(char32_t c) {
+    constexpr unsigned kMarkKey = 0xBA;
     if (c >= U'a' && c <= U'z') return static_cast<unsigned>(c - U'a' + U'A');
-    return c < 0x80 ? static_cast<unsigned>(c) : 0u;
+    if ((c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U' ') return static_cast<unsigned>(c);
+    if (c == U'\b') return 8u;
+    return c < 0x80 ? kMarkKey : 0u;
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ struct Prompt {
     }
 };
 
-TEST_F(StandardWindows, NamePromptRefusesCharactersAndTakenNames) {
+TEST_F(StandardWindows, NamePromptTakesNamesAndRefusesTakenOnes) {
     auto* edit = dynamic_cast<KCWindow_Editbox*>(manager.Open("Players_EditBox", false));
     ASSERT_NE(edit, nullptr);
     Prompt prompt;
@@ -194,13 +194,41 @@ TEST_F(StandardWindows, NamePromptRefusesCharactersAndTakenNames) {
     Settle(edit);
     EXPECT_TRUE(edit->lineBox->captured) << "the line box has the keyboard focus";
 
-    // Each of the 31 refused characters, the blank included.
-    const std::u32string refused = U" \\*/.-+=_?&^!@#$%(){}[]|><,`~;:";
-    ASSERT_EQ(refused.size(), 31u);
-    for (char32_t c : refused) Type(c);
-    EXPECT_EQ(edit->GetText(), L"");
+    // A name holds blanks, hyphens, apostrophes, full stops and the other
+    // marks the font draws, typed key by key.
+    Type(U"Jo Ann-O'Neil.");
+    EXPECT_EQ(edit->GetText(), L"Jo Ann-O'Neil.");
+    EXPECT_NE(edit->okButton->state, KEL::KC_GUI_BUTTON5::kDisabled);
+    EXPECT_FALSE(edit->hint->visible);
+    // A character the font has no letter for types nothing and says why,
+    // until the next key.
+    const std::wstring takenHint = edit->hint->text;
+    Type(U'\u4E2D');
+    EXPECT_EQ(edit->GetText(), L"Jo Ann-O'Neil.");
+    EXPECT_TRUE(edit->hint->visible);
+    EXPECT_EQ(edit->hint->text, strings.GetTextW("players_editbox_no_letter"));
+    Type(U'!');
+    EXPECT_FALSE(edit->hint->visible);
+    // So does a key once the box is full.
+    std::wstring before;
+    for (int i = 0; i < 20 && before != edit->GetText(); ++i) {
+        before = edit->GetText();
+        Type(U'+');
+    }
+    EXPECT_EQ(edit->GetText(), before);
+    EXPECT_LE(before.size(), 16u);
+    EXPECT_TRUE(edit->hint->visible);
+    EXPECT_EQ(edit->hint->text, strings.GetTextW("players_editbox_full"));
+    for (std::size_t i = 0; i < before.size(); ++i) Type(U'\b', 8);
+    EXPECT_FALSE(edit->hint->visible);
+    // Blanks alone are no name.
+    Type(U"   ");
     EXPECT_EQ(edit->okButton->state, KEL::KC_GUI_BUTTON5::kDisabled);
-    EXPECT_FALSE(edit->hint->visible) << "an empty text shows no hint";
+    EXPECT_FALSE(edit->hint->visible) << "a blank text shows no hint";
+    edit->OnControl(KCWindow_Editbox::kOk);
+    EXPECT_TRUE(prompt.answers.empty());
+    for (int i = 0; i < 3; ++i) Type(U'\b', 8);
+    EXPECT_EQ(edit->GetText(), L"");
 
     // A taken name turns red, keeps OK disabled and shows the hint.
     Type(U"Anna");
@@ -208,6 +236,7 @@ TEST_F(StandardWindows, NamePromptRefusesCharactersAndTakenNames) {
     EXPECT_EQ(edit->lineBox->fontColor, 0xFFD0574Fu);
     EXPECT_EQ(edit->okButton->state, KEL::KC_GUI_BUTTON5::kDisabled);
     EXPECT_TRUE(edit->hint->visible);
+    EXPECT_EQ(edit->hint->text, takenHint);
 
     // Another letter makes it free: ink colour, OK enabled, no hint.
     Type(U'b');
@@ -234,8 +263,9 @@ TEST_F(StandardWindows, NamePromptRefusesCharactersAndTakenNames) {
     EXPECT_TRUE(prompt.answers.empty());
     EXPECT_FALSE(edit->IsHiding());
 
-    // A free name: OK answers 1 with it and the box closes.
-    Type(U"Bo");
+    // A free name: OK answers 1 with it, without the blanks at its ends,
+    // and the box closes.
+    Type(U" Bo ");
     Click(manager, 512 - 115, 384 + 88, 1, kRest);
     ASSERT_EQ(prompt.answers.size(), 1u);
     EXPECT_EQ(prompt.answers[0], std::make_pair(1, std::wstring(L"Bo")));

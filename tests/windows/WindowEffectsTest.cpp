@@ -205,6 +205,10 @@ TEST_F(WindowEffects, InputDuringATransitionIsTakenWithoutAnswer) {
     w->Hide(false);
     EXPECT_EQ(w->OnMouseDown(1), MSG_RESULT_HANDLED);
     EXPECT_EQ(w->OnMouseUp(1), nullptr);
+    // A window that only shows (input off) takes no press while it closes
+    // either: the press goes to the windows below.
+    w->inputOff = 1;
+    EXPECT_EQ(w->OnMouseDown(1), 0);
 }
 
 TEST_F(WindowEffects, ClickPlaysItsSoundThenOnControlThenTheClickClosure) {
