@@ -1,11 +1,13 @@
 // Fuzzes pack folders: the input is one control byte, then the pack item
 // document and the grid document of its levels separated by a zero byte.
-// The control byte chooses how many level files sit in the folder and
+// The control byte chooses how many level files sit in the folder (never
+// fewer than the cells the grid document can make) and
 // whether one level has a tutorial folder. The manager loads the pack,
 // restores and saves progress, looks up keys named in the documents, selects
 // levels, unlocks, copies the pack and unloads everything again.
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "engine/core/KelEngine.h"
 #include "engine/resources/KCResourceManager.h"
 #include "fuzz/FuzzResourcesFolder.h"
+#include "game/progress/KCLevel.h"
 #include "game/progress/KCPackManager.h"
 #include "game/progress/gcPlayer.h"
 
@@ -38,6 +41,18 @@ void TryKeys(KCPack& pack, const pugi::xml_node& node, int depth = 0) {
         }
         TryKeys(pack, child, depth + 1);
     }
+}
+
+constexpr std::size_t kMostElements = 300;
+
+// The element nodes of a document, at any depth (counting stops past the
+// limit).
+std::size_t CountElements(const pugi::xml_node& node, std::size_t count = 0) {
+    for (pugi::xml_node child = node.first_child(); child && count <= kMostElements; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        count = CountElements(child, count + 1);
+    }
+    return count;
 }
 
 }  // namespace
@@ -73,10 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     const std::string folder = (control & 0x80) != 0 ? "tutorial01" : "pack01";
     Write(folder + "/main/pack.xml", rest, itemSize);
     Write(folder + "/main/pages.xml", pages, pagesSize);
-    const int files = control % 6;
+    // A level file missing among a pack's cells is the fatal load error too,
+    // so the folder holds at least one file for every element of the grid
+    // document (an upper bound of its cells), or the input goes no further.
+    const std::size_t elements = CountElements(pagesDoc);
+    if (elements > kMostElements) return 0;
+    const int files = std::max(control % 6, static_cast<int>(elements));
     for (int i = 1; i <= files; ++i) {
         const unsigned char level[] = "<level/>";
-        Write(folder + "/level0" + std::to_string(i) + ".xml", level, sizeof level - 1);
+        Write(folder + "/" + NumberedFileName("level", static_cast<unsigned>(i)), level, sizeof level - 1);
     }
     if ((control & 0x40) != 0) {
         const unsigned char step[] = "<step/>";
