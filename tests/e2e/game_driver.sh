@@ -79,11 +79,13 @@ click() {
   xdotool click "${3:-1}"
 }
 # Clicks ($1, $2) until event $3 shows (a window still opening ignores the
-# pointer), at most three times.
+# pointer), at most $4 times (default 3), waiting up to $5 s (default 4)
+# after each click.
 click_until() {
-  for _ in 1 2 3; do
+  local try
+  for ((try = 0; try < ${4:-3}; try++)); do
     click "$1" "$2"
-    local end=$((SECONDS + 4))
+    local end=$((SECONDS + ${5:-4}))
     while [ "$SECONDS" -le "$end" ]; do
       seen_event "$3" && { wait_event "$3"; return 0; }
       kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for \"$3\""

@@ -199,18 +199,7 @@ read_geometry
 # Clicks ($1, $2) until event $3 shows, at most five times, each followed by
 # up to 15 s of waiting: a full screen of 2560 x 1440 is rasterised on the
 # CPU, slowly on a loaded machine with a sanitizer build.
-enter() {
-  for _ in 1 2 3 4 5; do
-    click "$1" "$2"
-    local end=$((SECONDS + 15))
-    while [ "$SECONDS" -le "$end" ]; do
-      seen_event "$3" && { wait_event "$3"; return 0; }
-      kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for \"$3\""
-      sleep 0.1
-    done
-  done
-  fail "clicking $1,$2 never gave \"$3\""
-}
+enter() { click_until "$1" "$2" "$3" 5 15; }
 # Into the first level.
 # shellcheck disable=SC2086
 enter $title_play "open.Players_EditBox"
