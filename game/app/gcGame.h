@@ -122,7 +122,7 @@ public:
     void LoseHeart() override;
     // The level controller's saving.
     void SaveGame() override { Save(); }
-    // The in-level windows' heart: at most one per level (P8).
+    // The in-level windows' heart: at most one per level.
     void LoseLevelHeart() override { gameplay.LoseHeartOnce(); }
     // The tutorial of the current level, for the level controller.
     void ShowTutorialStep(int step) override;

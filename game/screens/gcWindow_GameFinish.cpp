@@ -146,7 +146,7 @@ void gcWindow_GameFinish::NextLevel() {
     const gcScreenLinks& links = gcScreens::Links();
     KCPack* pack = links.CurrentPack();
     const KCProperty* number = LevelProperty("number");
-    // At or past the pack's last level: the pack list (S15).
+    // At or past the pack's last level: the pack list.
     if (pack == nullptr || number == nullptr || number->asUnsigned >= pack->LevelCount()) {
         gcScreens::FadeThen(Closure<void()>{this, &AfterLastLevelBehindFade});
         return;

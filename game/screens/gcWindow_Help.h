@@ -37,7 +37,7 @@ public:
     // The first tab setting ("gui_solving", "gui_gameplay", "gui_tips",
     // "gui_close", "gui_back") equal to the id: this window hides and the
     // tab's window opens. A missing setting never matches; a tab naming
-    // this window itself is ignored (S6).
+    // this window itself is ignored.
     void OnControl(int id) override;
     // In "Help_Solving" a page click leads into the tutorial behind the fade.
     void OnItemClick(KEL::KCPagesItem* item) override;

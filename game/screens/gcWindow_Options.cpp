@@ -151,7 +151,7 @@ void gcWindow_Options::RestoreSaved() {
     }
     player->music_volume = saved->music_volume;
     player->sound_volume = saved->sound_volume;
-    // The restored values take effect at once (S4).
+    // The restored values take effect at once.
     PostNow(EV_SOUND_VOLUME);
     PostNow(EV_MUSIC_VOLUME);
     if (desktop) {

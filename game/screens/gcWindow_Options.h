@@ -42,7 +42,7 @@ public:
     // A slider's value, its runner placed for it.
     void SetSliderValue(int id, float value);
     // Cancel: the copy's volumes and cursor and the saved full-screen
-    // setting back, then applied (S4).
+    // setting back, then applied.
     void RestoreSaved();
     // The credits' controls: 1 hides "Credits".
     void OnCreditsClick(int id);

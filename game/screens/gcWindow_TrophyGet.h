@@ -58,7 +58,7 @@ public:
     KEL::KC_GUI_WLABEL* bonusLabel = nullptr;  // not owned
     KEL::KC_GUI_IMAGE* image = nullptr;        // not owned
     std::vector<KEL::G_TROPHY*> pending;       // not owned, oldest first
-    // Whether this window's opening paused the level it resumes (S12).
+    // Whether this window's opening paused the level it resumes.
     bool pausedLevel = false;
     KEL::G_TROPHY* shown = nullptr;  // not owned
     bool firstUpdate = false;

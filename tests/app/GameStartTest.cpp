@@ -155,7 +155,7 @@ TEST_F(BuiltDataSet, TheTitleOpensWithItsOwnFadeAndOnlyMouseButtonsReachTheLevel
     const int column = cell->column;
     const int row = cell->row;
 
-    // A key over the cell reaches the windows only (G7).
+    // A key over the cell reaches the windows only.
     MoveTo(cell->transform.position.x, cell->transform.position.y);
     Key('A');
     Key(' ');

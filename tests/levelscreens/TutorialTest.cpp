@@ -34,7 +34,7 @@ TEST(TutorialPostfix, KeepsFilesWithoutMarkAndThoseOfTheEdition) {
         {"tutorial01/tutorial/level01 intro_hdx.xml", "_hd", false},
         {"tutorial01/tutorial/level01 intro_hd.xml", "", false},
         {"tutorial01/tutorial/level01 intro.xml", "", true},
-        // The folder part plays no part (S1).
+        // The folder part plays no part.
         {"tutorial_pc/tutorial/level01 intro.xml", "_hd", true},
         {"tutorial_pc/tutorial/level01 intro_hd.xml", "_hd", true},
         // Without a "." after the "_" the rest of the name is compared.

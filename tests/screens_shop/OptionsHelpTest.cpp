@@ -66,12 +66,12 @@ TEST_F(Options, OnALargeDesktopTheFullScreenOptionShowsTheSetting) {
     EXPECT_TRUE(box->visible);
     EXPECT_TRUE(box->IsChecked());
     EXPECT_TRUE(Widget(gcWindow_Options::kFullscreenLabel)->visible);
-    // Unchecking it switches the setting and the display mode at once (S14).
+    // Unchecking it switches the setting and the display mode at once.
     ASSERT_TRUE(Click("Options", gcWindow_Options::kFullscreen));
     EXPECT_FALSE(box->IsChecked());
     Run(0.1f);
     EXPECT_EQ(gcConfig::Instance()->game.Find("fullscreen")->asInt, 0);
-    // Cancel puts the setting back (S4). (The check box that was left takes
+    // Cancel puts the setting back. (The check box that was left takes
     // the first move after its click; the pointer moves on as a hand does.)
     MoveTo(512.0f, 500.0f);
     ASSERT_TRUE(Click("Options", gcWindow_Options::kCancel));
@@ -129,7 +129,7 @@ TEST_F(Options, TheMusicFollowsTheSliderWhileDraggingCancelRestoresItAndOkSavesI
     Release();
     ASSERT_TRUE(Click("Options", gcWindow_Options::kCancel));
     EXPECT_FLOAT_EQ(Player()->music_volume, stored);
-    EXPECT_FLOAT_EQ(MusicGroup(), stored);  // applied again (S4)
+    EXPECT_FLOAT_EQ(MusicGroup(), stored);  // applied again
     ASSERT_TRUE(RunUntil([this] { return Windows().FindOpenWindow("Options") == nullptr; }, 2.0f));
 
     ASSERT_TRUE(OpenAndWait("Options"));
@@ -170,7 +170,7 @@ TEST_F(Options, HelpTabsSwitchWindowsAndASolvingPageLeadsToTheTutorial) {
             << from << " -> " << to;
         from = to;
     }
-    // A tab naming its own window is ignored (S6).
+    // A tab naming its own window is ignored.
     ASSERT_TRUE(OpenAndWait("Help_Gameplay"));
     auto* gameplayHelp = dynamic_cast<gcWindow_HelpEx*>(OpenWindow("Help_Gameplay"));
     ASSERT_NE(gameplayHelp, nullptr);

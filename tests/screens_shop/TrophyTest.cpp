@@ -92,7 +92,7 @@ TEST_F(Trophies, ThePopupResumesOnlyALevelItsOwnOpeningPaused) {
     ASSERT_TRUE(RunUntil([this] { return Windows().FindOpenWindow("Trophy_Get") == nullptr; }, 2.0f));
     EXPECT_FALSE(Game()->gameplay.paused);
 
-    // A level the shop holds paused stays paused when the popup closes (S12).
+    // A level the shop holds paused stays paused when the popup closes.
     ASSERT_TRUE(OpenAndWait("Shop"));
     ASSERT_TRUE(Game()->gameplay.paused);
     Grant(Trophy("achievements_txt_intime01_name"));
