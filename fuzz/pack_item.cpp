@@ -1,7 +1,7 @@
 // Fuzzes pack folders: the input is one control byte, then the pack item
 // document and the grid document of its levels separated by a zero byte.
 // The control byte chooses how many level files sit in the folder (never
-// fewer than the cells the grid document can make) and
+// fewer than the cells the documents can make) and
 // whether one level has a tutorial folder. The manager loads the pack,
 // restores and saves progress, looks up keys named in the documents, selects
 // levels, unlocks, copies the pack and unloads everything again.
@@ -89,9 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     Write(folder + "/main/pack.xml", rest, itemSize);
     Write(folder + "/main/pages.xml", pages, pagesSize);
     // A level file missing among a pack's cells is the fatal load error too,
-    // so the folder holds at least one file for every element of the grid
-    // document (an upper bound of its cells), or the input goes no further.
-    const std::size_t elements = CountElements(pagesDoc);
+    // so the folder holds at least one file for every element of either
+    // document (the item may name itself as its grid): an upper bound of the
+    // cells. Larger inputs go no further.
+    const std::size_t elements = std::max(CountElements(itemDoc), CountElements(pagesDoc));
     if (elements > kMostElements) return 0;
     const int files = std::max(control % 6, static_cast<int>(elements));
     for (int i = 1; i <= files; ++i) {
