@@ -1,7 +1,7 @@
 // Fuzzes pack folders: the input is one control byte, then the pack item
 // document and the grid document of its levels separated by a zero byte.
-// The control byte chooses how many level files sit in the folder (never
-// fewer than the cells the documents can make) and
+// The folder holds a level file for every cell the documents can make; the
+// control byte chooses
 // whether one level has a tutorial folder. The manager loads the pack,
 // restores and saves progress, looks up keys named in the documents, selects
 // levels, unlocks, copies the pack and unloads everything again.
@@ -43,7 +43,9 @@ void TryKeys(KCPack& pack, const pugi::xml_node& node, int depth = 0) {
     }
 }
 
-constexpr std::size_t kMostElements = 300;
+// Two-digit level numbers: a folder listing sorts "level100.xml" before
+// "level11.xml", so the files stay below 100.
+constexpr std::size_t kMostElements = 45;
 
 // The element nodes of a document, at any depth (counting stops past the
 // limit).
@@ -89,12 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     Write(folder + "/main/pack.xml", rest, itemSize);
     Write(folder + "/main/pages.xml", pages, pagesSize);
     // A level file missing among a pack's cells is the fatal load error too,
-    // so the folder holds at least one file for every element of either
-    // document (the item may name itself as its grid): an upper bound of the
-    // cells. Larger inputs go no further.
-    const std::size_t elements = std::max(CountElements(itemDoc), CountElements(pagesDoc));
-    if (elements > kMostElements) return 0;
-    const int files = std::max(control % 6, static_cast<int>(elements));
+    // so the folder holds a file for every cell the grids can make: two
+    // documents of at most kMostElements elements each. Larger inputs go no
+    // further.
+    if (CountElements(itemDoc) > kMostElements || CountElements(pagesDoc) > kMostElements) return 0;
+    const int files = static_cast<int>(2 * kMostElements) + control % 6;
     for (int i = 1; i <= files; ++i) {
         const unsigned char level[] = "<level/>";
         Write(folder + "/" + NumberedFileName("level", static_cast<unsigned>(i)), level, sizeof level - 1);
