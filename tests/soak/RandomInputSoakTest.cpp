@@ -36,7 +36,7 @@ namespace {
 // run; it depends on the data set (a picture's board decides where random
 // drags land), so a seed is chosen whose run reaches a level's end on the
 // shipped packs.
-constexpr std::uint32_t kDefaultSeed = 9;
+constexpr std::uint32_t kDefaultSeed = 6;
 constexpr long kDefaultSteps = 2500;
 
 long EnvNumber(const char* name, long fallback) {
