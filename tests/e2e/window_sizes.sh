@@ -128,8 +128,9 @@ colour_at() {
   convert "$3" -format "%[pixel:p{$x,$y}]" info:
 }
 
-# The first level's empty cells, "column row" each, ";" after each.
-empty_cells="0 0;2 0;4 0;0 4;1 4;3 4;4 4;"
+# Seven of the first level's empty cells, "column row" each, ";" after each
+# (read from its level file once it is known; the pointer rests on 2 2).
+empty_cells=""
 step=0
 check() {
   local what="$1" expect_w="${2:-}" expect_h="${3:-}"
@@ -153,9 +154,10 @@ check() {
   local n
   n="$(differing "$work/now.png" "$work/redrawn.png")"
   [ "$n" = 0 ] || { cp "$work/now.png" "$work/redrawn.png" "${shots:-$work}/" 2>/dev/null || true; fail "$what: $n pixels differ from a full redraw"; }
-  # A board cell: a right click crosses an empty one (the heart's empty
-  # cells, one per check while they last); after that, the pointer on a
-  # cell lights its column (its other cells change colour).
+  # A board cell: a right click crosses an empty one (one per check while
+  # they last; a cross on a filled cell would be a mistake, and the third
+  # loses the level); after that, the pointer on a cell lights its column
+  # (its other cells change colour).
   local before after target
   if [ -n "$empty_cells" ]; then
     target="${empty_cells%%;*}"
@@ -220,7 +222,10 @@ settle
 # shellcheck disable=SC2086
 enter $start_play "close.GP_Start"
 settle
-board="$(board_of "$(dirname "$game")/Resources/pack01/level01.xml")"
+level_file="$(dirname "$game")/Resources/pack01/level01.xml"
+board="$(board_of "$level_file")"
+empty_cells="$(empty_cells_of "$level_file" | grep -v -x "2 2" | head -n 7 | tr '\n' ';')"
+[ "$(echo "$empty_cells" | tr -cd ';' | wc -c)" = 7 ] || fail "the first level has fewer than seven empty cells to cross"
 
 resize() {
   xdotool windowmove --sync "$wid" 0 0 2>/dev/null || xdotool windowmove "$wid" 0 0
@@ -257,4 +262,7 @@ cover_and_uncover_at 300 200 "$((win_x + 40))" "$((win_y + 40))"
 check exposed
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
 if grep -q "X Error" "$work/game.out"; then fail "an X error on the way"; fi
+# Every click above was meant to land where it is drawn: none was a mistake
+# enough to lose the level.
+if grep -q -x "open.Confirm_Restart_Finish" "$KELVANE_EVENT_LOG"; then fail "the level was lost on the way"; fi
 echo "every window size drew the whole picture and took clicks where it is drawn"
