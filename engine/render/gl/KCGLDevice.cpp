@@ -96,6 +96,16 @@ int KCGLDevice::Create(void* nativeWindow, int width, int height) {
     glVertexAttrib2f(3, 0.0f, 0.0f);
     glStatesKnown_ = false;
 
+    // The window is made without a depth buffer when it can be (the
+    // engine's scenes are flat; a window-sized one costs 4 bytes a pixel,
+    // all of it touched on a software rasteriser). A scene that tests depth
+    // is then drawn into the framebuffer object, which has one.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depthKind = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthKind);
+    windowHasDepth_ = depthKind != GL_NONE;
+    depthWanted_ = false;
+
     if (!MakeTarget(width, height)) {
         Release();
         return -1;
@@ -285,15 +295,33 @@ void KCGLDevice::SetTransform(KE_TRANSFORM which, const KS_MATRIX4& matrix) {
 void KCGLDevice::BindTexture(KS_DEVICE_TEXTURE texture) { recorder_.BindTexture(texture); }
 
 void KCGLDevice::DrawIndexed(KE_PRIMITIVE kind, int vertexCount, int primitiveCount) {
-    if (meshVao_ != 0 && recorder_.RecordIndexed(kind, vertexCount, primitiveCount) && !inScene_) ExecutePending();
+    if (meshVao_ != 0 && recorder_.RecordIndexed(kind, vertexCount, primitiveCount)) Recorded();
 }
 
 void KCGLDevice::Draw(KE_PRIMITIVE kind, int primitiveCount) {
-    if (meshVao_ != 0 && recorder_.RecordArrays(kind, primitiveCount) && !inScene_) ExecutePending();
+    if (meshVao_ != 0 && recorder_.RecordArrays(kind, primitiveCount)) Recorded();
 }
 
 void KCGLDevice::DrawPoints(int first, int count) {
-    if (spriteVao_ != 0 && recorder_.RecordPoints(first, count) && !inScene_) ExecutePending();
+    if (spriteVao_ != 0 && recorder_.RecordPoints(first, count)) Recorded();
+}
+
+void KCGLDevice::Recorded() {
+    // From the first draw that tests depth on, scenes that would be drawn
+    // into a window without a depth buffer are drawn into the framebuffer
+    // object instead.
+    if (!windowHasDepth_ && !depthWanted_ && recorder_.Frame().Commands().back().states.depthTest != 0) {
+        depthWanted_ = true;
+        if (inScene_ && target_ == 0 && recorder_.Executed() == 0) RetargetToFramebufferObject();
+    }
+    if (!inScene_) ExecutePending();
+}
+
+void KCGLDevice::RetargetToFramebufferObject() {
+    if (!MakeFramebufferObject()) return;
+    target_ = fbo_;
+    depthDirty_ = true;
+    redrawAll_ = true;
 }
 
 void KCGLDevice::Execute(const KS_GL_COMMAND& c) {
@@ -373,7 +401,7 @@ int KCGLDevice::BeginScene() {
     // A back buffer of the window's size is the window's own: no copy at
     // present. Any other size draws into the framebuffer object.
     GLuint target = 0;
-    if (windowWidth_ != width_ || windowHeight_ != height_) {
+    if (windowWidth_ != width_ || windowHeight_ != height_ || (depthWanted_ && !windowHasDepth_)) {
         if (!MakeFramebufferObject()) return 0;
         target = fbo_;
     }

@@ -4,7 +4,8 @@
 // wrapping on a sampler object, textures in KCGLTextures. A back buffer of
 // the window's size is the window's own; any other size (a full-screen
 // desktop the window does not cover yet, a high-density display) draws into
-// a framebuffer object that is scaled onto the window at present.
+// a framebuffer object that is scaled onto the window at present; so does a
+// scene that tests depth when the window has no depth buffer.
 //
 // A scene is recorded (KCGLRecorder) and drawn when it ends, in one upload of
 // its vertices. A scene whose picture is the one already on screen is not
@@ -120,6 +121,12 @@ private:
     // Draws the whole recorded scene once, clipped to the box around the
     // damage.
     void ExecuteWithin(const KS_GL_DAMAGE& damage);
+    // After a draw was recorded: draws it now outside a scene, and sends a
+    // scene that tests depth away from a window without a depth buffer.
+    void Recorded();
+    // The open scene, nothing of it drawn yet, is drawn into the
+    // framebuffer object.
+    void RetargetToFramebufferObject();
     void Execute(const KS_GL_COMMAND& command);
     void ApplyStates(const KS_GL_DRAW_STATES& states);
     void ClearNow(KS_COLOR color, float depth);
@@ -169,6 +176,8 @@ private:
     bool depthDirty_ = true;
     float clearedDepth_ = 1.0f;
     bool scissored_ = false;  // drawing is clipped to part of the buffer
+    bool windowHasDepth_ = true;  // the window's back buffer has a depth buffer
+    bool depthWanted_ = false;    // a draw tested depth: scenes need a depth buffer
 };
 
 std::unique_ptr<KIRenderDevice> CreateGLDevice();
