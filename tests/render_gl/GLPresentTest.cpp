@@ -60,15 +60,26 @@ protected:
         ASSERT_NE(renderer, nullptr);
         gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
         gl->UseWindowBuffer(std::make_unique<FakeBuffer>(fake));
+        IdentityTransforms();
+    }
+    void TearDown() override {
+        renderer.reset();
+        KEL::g_DesktopWidth = KEL::g_DesktopHeight = 0;
+    }
+
+    // Vertices are drawn where they are, in clip space.
+    void IdentityTransforms() {
         KS_MATRIX4 identity;
         identity.SetIdentity();
         for (auto which : {KEL::KE_TRANSFORM::WORLD, KEL::KE_TRANSFORM::VIEW, KEL::KE_TRANSFORM::PROJECTION}) {
             gl->SetTransform(which, identity);
         }
     }
-    void TearDown() override {
-        renderer.reset();
-        KEL::g_DesktopWidth = KEL::g_DesktopHeight = 0;
+    // Clip-space draws, without blending, that test and write depth.
+    void OpaqueDepthTested() {
+        IdentityTransforms();
+        gl->SetState(KEL::KE_DEVICE_STATE::ALPHA_BLEND, 0);
+        gl->SetState(KEL::KE_DEVICE_STATE::DEPTH_TEST, 1);
     }
 
     void Draw(const ClipQuad& q) {
@@ -156,13 +167,7 @@ TEST_F(GLPresent, DepthTestedScenesOnAWindowWithoutDepthBufferHideWhatLiesBehind
         GTEST_SKIP() << "the driver gave the window a depth buffer anyway";
     }
     gl->UseWindowBuffer(std::make_unique<FakeBuffer>(fake));
-    KS_MATRIX4 identity;
-    identity.SetIdentity();
-    for (auto which : {KEL::KE_TRANSFORM::WORLD, KEL::KE_TRANSFORM::VIEW, KEL::KE_TRANSFORM::PROJECTION}) {
-        gl->SetTransform(which, identity);
-    }
-    gl->SetState(KEL::KE_DEVICE_STATE::ALPHA_BLEND, 0);
-    gl->SetState(KEL::KE_DEVICE_STATE::DEPTH_TEST, 1);
+    OpaqueDepthTested();
     // The near red quad first, then a far green one across its right half.
     for (float shift : {0.0f, 0.1f, 0.1f}) {
         const ClipQuad nearer{-0.5f + shift, -0.5f, 0.0f + shift, 0.5f, 0.2f, 0xFFFF0000};
@@ -268,13 +273,7 @@ TEST_F(GLPresent, DepthOutsideAPartialFramesScissorIsClearedBeforeItIsTestedAgai
     KEL::g_DesktopHeight = 1024;
     renderer->SetDisplayMode(1024, 768, true, true);
     ASSERT_EQ(gl->Width(), 1280);
-    KS_MATRIX4 identity;
-    identity.SetIdentity();
-    for (auto which : {KEL::KE_TRANSFORM::WORLD, KEL::KE_TRANSFORM::VIEW, KEL::KE_TRANSFORM::PROJECTION}) {
-        gl->SetTransform(which, identity);
-    }
-    gl->SetState(KEL::KE_DEVICE_STATE::ALPHA_BLEND, 0);
-    gl->SetState(KEL::KE_DEVICE_STATE::DEPTH_TEST, 1);
+    OpaqueDepthTested();
     Scene({kLeft, kRight});                       // depth 0.2 under both quads
     Scene({});                                    // both gone: a partial frame around them
     EXPECT_EQ(gl->SceneCounts().partial, 1u);
