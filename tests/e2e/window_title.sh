@@ -8,9 +8,10 @@
 # manager sees the window come and takes its name from it as it maps it.
 #
 # With "damaged-strings" the game starts on a copy of its data set whose
-# string table is cut short: the load error box titled with the table's path
-# shows, a click on its OK ends the game with status 255, and no window of
-# the game's own shows meanwhile (it would have had no name).
+# string table is cut short, then on one without it: each time the load
+# error box titled with the table's path shows, a click on its OK ends the
+# game with status 255, and no window of the game's own shows meanwhile (it
+# would have had no name).
 #
 # Usage: window_title.sh <kelvane binary> <none|openbox|damaged-strings>
 # Exit status 77 (skipped) when Xvfb, xdotool, xprop (or openbox, when asked
@@ -42,8 +43,7 @@ if [ "$mode" = openbox ]; then
   done
 fi
 
-# The game's viewable windows (the load error box has no _NET_WM_PID and is
-# not among them).
+# The game's viewable windows.
 game_windows() { xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null || true; }
 
 if [ "$mode" = damaged-strings ]; then
@@ -53,27 +53,34 @@ if [ "$mode" = damaged-strings ]; then
   game="$work/game/$(basename "$game")"
   table="$work/game/Resources/data/en/strings.xml"
   [ -f "$table" ] || fail "the data set has no data/en/strings.xml"
-  head -c "$(($(stat -c %s "$table") / 2))" "$table" >"$work/cut" && mv "$work/cut" "$table"
-  e2e_start_game null
-  box=""
-  end=$((SECONDS + 120))
-  while [ -z "$box" ] && [ "$SECONDS" -le "$end" ]; do
-    [ -z "$(game_windows)" ] || fail "a window of the game showed although its texts could not be read"
-    box="$(xdotool search --onlyvisible --name '^data/en/strings\.xml$' 2>/dev/null | head -n1)"
-    [ -n "$box" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended without showing the load error box"
-    sleep 0.05
+  cp "$table" "$work/strings.xml"
+  for damage in cut missing; do
+    rm -f "$table"
+    [ "$damage" = cut ] && head -c "$(($(stat -c %s "$work/strings.xml") / 2))" "$work/strings.xml" >"$table"
+    rm -rf "${work:?}/home"
+    e2e_start_game null
+    box=""
+    end=$((SECONDS + 120))
+    while [ "$SECONDS" -le "$end" ]; do
+      box="$(xdotool search --onlyvisible --name '^data/en/strings\.xml$' 2>/dev/null | head -n1)"
+      for w in $(game_windows); do
+        [ "$w" = "$box" ] || fail "string table $damage: a window of the game showed although its texts could not be read"
+      done
+      [ -n "$box" ] && break
+      kill -0 "$game_pid" 2>/dev/null || fail "string table $damage: the game ended without showing the load error box"
+      sleep 0.05
+    done
+    [ -n "$box" ] || fail "string table $damage: no load error box titled \"data/en/strings.xml\""
+    e2e_click_ok "$box"
+    e2e_wait_exit 60 || fail "string table $damage: the game did not end after a click on the load error box's OK"
+    rc=0
+    wait "$game_pid" || rc=$?
+    game_pid=""
+    [ "$rc" -eq 255 ] || fail "string table $damage: the game ended with status $rc, expected 255"
+    [ "$(grep -c 'cannot load "data/en/strings.xml"' "$work/game.out")" -eq 1 ] \
+      || fail "string table $damage: stderr does not name the string table once"
+    echo "string table $damage: the load error box showed alone, and the game ended with status 255"
   done
-  [ -n "$box" ] || fail "no load error box titled \"data/en/strings.xml\""
-  e2e_click_ok "$box"
-  e2e_wait_exit 60 || fail "the game did not end after a click on the load error box's OK"
-  rc=0
-  wait "$game_pid" || rc=$?
-  game_pid=""
-  [ "$rc" -eq 255 ] || fail "the game ended with status $rc, expected 255"
-  [ "$(grep -c 'cannot load "data/en/strings.xml"' "$work/game.out")" -eq 1 ] \
-    || fail "stderr does not name the string table once"
-  echo "the load error box showed alone, and the game ended with status 255"
   exit 0
 fi
 
