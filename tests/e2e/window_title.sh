@@ -47,16 +47,13 @@ fi
 game_windows() { xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null || true; }
 
 if [ "$mode" = damaged-strings ]; then
-  mkdir -p "$work/game"
-  cp -r "$(dirname "$game")/Resources" "$work/game/Resources"
-  cp "$game" "$work/game/"
-  game="$work/game/$(basename "$game")"
+  e2e_copy_game
   table="$work/game/Resources/data/en/strings.xml"
   [ -f "$table" ] || fail "the data set has no data/en/strings.xml"
   cp "$table" "$work/strings.xml"
   for damage in cut missing; do
     rm -f "$table"
-    [ "$damage" = cut ] && head -c "$(($(stat -c %s "$work/strings.xml") / 2))" "$work/strings.xml" >"$table"
+    [ "$damage" = cut ] && e2e_cut_in_half "$table" "$work/strings.xml"
     rm -rf "${work:?}/home"
     e2e_start_game null
     box=""
