@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
     KEL::RegisterTextureKind();
     KCResourceManager manager;
     KEL::g_ResourceManager = &manager;
-    for (const char* repository : {"data/share/gameplay", "data/share/font", "data/share/particles", "data/share/gui",
-                                   "pack01", "pack01/image", "data/en"}) {
+    for (const char* repository : {"data/share/gameplay", "data/share/screens_level", "data/share/font",
+                                   "data/share/particles", "data/share/gui", "pack01", "pack01/image", "data/en"}) {
         if (const int loaded = manager.LoadRepository(repository); loaded != 1) {
             std::fprintf(stderr, "level window: repository %s: %d\n", repository, loaded);
             return 1;
