@@ -51,14 +51,11 @@ struct ClipQuad {
     KS_COLOR color;
 };
 
-class GLPresent : public ::testing::Test {
+class GLPresent : public KELTest::GLRendererTest {
 protected:
     void SetUp() override {
-        window = KELTest::OffscreenGLWindow();
-        ASSERT_NE(window, nullptr);
-        renderer = KELTest::MakeGLRenderer(window);
-        ASSERT_NE(renderer, nullptr);
-        gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
+        KELTest::GLRendererTest::SetUp();
+        if (HasFatalFailure()) return;
         gl->UseWindowBuffer(std::make_unique<FakeBuffer>(fake));
         KS_MATRIX4 identity;
         identity.SetIdentity();
@@ -66,11 +63,6 @@ protected:
             gl->SetTransform(which, identity);
         }
     }
-    void TearDown() override {
-        renderer.reset();
-        KEL::g_DesktopWidth = KEL::g_DesktopHeight = 0;
-    }
-
     void Draw(const ClipQuad& q) {
         KS_VERTEX* v = gl->LockVertices(0, 4, KEL::KE_LOCK::DISCARD);
         std::uint16_t* idx = gl->LockIndices(0, 6, KEL::KE_LOCK::DISCARD);
@@ -106,9 +98,6 @@ protected:
     }
 
     FakeWindow fake;
-    SDL_Window* window = nullptr;
-    std::unique_ptr<KCRenderer> renderer;
-    KEL::KCGLDevice* gl = nullptr;
 };
 
 constexpr ClipQuad kLeft{-0.9f, -0.9f, -0.5f, -0.5f, 0.2f, 0xFFFF0000};
