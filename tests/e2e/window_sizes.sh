@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real game in a window that changes size, as window managers and
-# players change it: resized shorter, narrower, larger; maximised; full
+# players change it: resized shorter, narrower, larger (with no window
+# manager: under one, the windowed game's window keeps its size); full
 # screen on and off; minimised and restored (with no window manager,
 # unmapped and mapped); partly covered and uncovered.
 # After each change the window must show the whole picture, scaled without
@@ -329,28 +330,25 @@ if [ "$wm" = openbox ]; then
     exit 0
   fi
 fi
-for size in 800x600 1024x600 1100x800 1280x1000; do
-  [ "${size%x*}" -le "$screen_w" ] && [ "${size#*x}" -le "$screen_h" ] || continue
-  resize "${size%x*}" "${size#*x}"
-  check "$size" "${size%x*}" "${size#*x}"
-done
 if [ "$wm" = openbox ]; then
+  # Out of full screen the game is the windowed game, whose window has a
+  # fixed size a window manager keeps: the sizes are walked without one.
   hide_and_show minimised-restored
-else
-  hide_and_show unmapped-mapped
-fi
-check shown-again
-if [ "$wm" = openbox ]; then
-  wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
-  check maximised
-  wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
-  check restored
+  check shown-again
   wmctrl -i -r "$wid" -b add,fullscreen
   check full-screen-again "$screen_w" "$screen_h"
   read_fullscreen_box
   [ "$box_ticked" = yes ] || fail "in full screen again, the Options box does not show full screen"
   wait_file_has 'key="fullscreen" value="1"' "$saves/game.xml" \
     || fail "in full screen again, game.xml does not save full screen"
+else
+  for size in 800x600 1024x600 1100x800 1280x1000; do
+    [ "${size%x*}" -le "$screen_w" ] && [ "${size#*x}" -le "$screen_h" ] || continue
+    resize "${size%x*}" "${size#*x}"
+    check "$size" "${size%x*}" "${size#*x}"
+  done
+  hide_and_show unmapped-mapped
+  check shown-again
 fi
 # Part of the window covered and uncovered.
 read_geometry
