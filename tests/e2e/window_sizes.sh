@@ -179,13 +179,15 @@ read_fullscreen_box() {
   settle
 }
 # Takes the window off the screen and puts it back, as minimising and
-# restoring it does (with no window manager: unmaps and maps it). A level
-# pauses when its window loses the focus, which a hidden window does: the
-# pause menu must show on the way back, drawn whole, and resuming through it
-# goes back to the level.
+# restoring it does (with no window manager: unmaps and maps it): it must
+# come back at the size it had. A level pauses when its window loses the
+# focus, which a hidden window does: the pause menu must show on the way
+# back, drawn whole, and resuming through it goes back to the level.
 hide_and_show() {
-  local what="$1"
+  local what="$1" before
   step=$((step + 1))
+  read_geometry
+  before="${win_w}x${win_h}"
   if [ "$wm" = openbox ]; then
     xdotool windowminimize --sync "$wid"
     wait_map_state IsUnMapped
@@ -198,6 +200,7 @@ hide_and_show() {
   wait_map_state IsViewable
   read_geometry
   echo "$what: ${win_w}x${win_h} at $win_x,$win_y"
+  [ "${win_w}x${win_h}" = "$before" ] || fail "$what: the window came back ${win_w}x${win_h}, not $before"
   wait_event "open.GP_Menu"
   settle
   same_as_redrawn "$what-paused"
