@@ -12,6 +12,9 @@
 #           screen's description are read;
 #   frame   the first frame is on screen (first_frame.c, from a separate run
 #           without strace, so that strace's own cost is not in it);
+# and beside them, the same way, the first frame of gl_floor.c: SDL's video
+# start, a window, a GL 3.3 context and one cleared frame, the floor under
+# any SDL and GL program's first frame on this machine;
 # then prints every run and the medians of each phase's length. strace slows
 # what it watches a little: the phases before the splash are read from the
 # traced runs, the last one (decode, upload, draw, present) is the untraced
@@ -20,7 +23,7 @@
 set -euo pipefail
 game="$(realpath "${1:?usage: first_frame_phases.sh GAME_BINARY [RUNS]}")"
 runs="${2:-5}"
-for tool in Xvfb strace cc; do
+for tool in Xvfb strace cc sdl2-config; do
   command -v "$tool" >/dev/null || { echo "first_frame_phases.sh needs $tool" >&2; exit 1; }
 done
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -28,6 +31,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../private_xvfb.sh"
 bench_begin
 cc -O2 -o "$work/first_frame" "$here/first_frame.c" -lX11
+# shellcheck disable=SC2046
+cc -O2 -o "$work/gl_floor" "$here/gl_floor.c" $(sdl2-config --cflags --libs) -lGL
 bench_display
 export MESA_SHADER_CACHE_DIR="$work/shader-cache"
 
@@ -46,6 +51,15 @@ untraced_frame() {
   line="$(XDG_DATA_HOME="$work/home-$RANDOM" "$work/first_frame" -C "$(dirname "$game")" "$game" 2>/dev/null || true)"
   game_pid="$(echo "$line" | awk '{ print $7 }')"
   frame="$(echo "$line" | awk '{ print $2 }')"
+  stop_program
+}
+
+# The first frame of the floor program (ms).
+floor_frame() {
+  local line
+  line="$("$work/first_frame" "$work/gl_floor" 2>/dev/null || true)"
+  game_pid="$(echo "$line" | awk '{ print $7 }')"
+  floor="$(echo "$line" | awk '{ print $2 }')"
   stop_program
 }
 
@@ -71,13 +85,15 @@ traced_phases() {
 }
 
 untraced_frame  # the shader cache is warm from here on
-echo "run  to_gl  gl_to_data  data_to_splash  splash_to_frame  first_frame  load"
+floor_frame
+echo "run  to_gl  gl_to_data  data_to_splash  splash_to_frame  first_frame  floor  load"
 all=()
 for run in $(seq "$runs"); do
   traced_phases
   untraced_frame
+  floor_frame
   read -r gl data splash <<<"$phases"
-  row="$gl $((data - gl)) $((splash - data)) $((frame - splash)) $frame"
+  row="$gl $((data - gl)) $((splash - data)) $((frame - splash)) $frame $floor"
   all+=("$row")
   echo "$run    $row    $(cut -d' ' -f1-3 /proc/loadavg)"
 done
