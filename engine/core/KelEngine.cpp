@@ -101,7 +101,9 @@ int InitEngine(std::string title) {
     g_SystemWindow = new KCSystemWindow;
     g_SystemWindow->width = app->width;
     g_SystemWindow->height = app->height;
-    g_SystemWindow->Create(app->title);
+    // Made off the desktop: the start-up callback gives it its name, icon
+    // and mode before anyone sees it.
+    g_SystemWindow->CreateUnshown(app->title);
 
     app->desktopWidth = g_SystemWindow->desktopWidth;
     app->desktopHeight = g_SystemWindow->desktopHeight;
@@ -130,7 +132,11 @@ int InitEngine(std::string title) {
     delete g_PumpFrame;
     g_PumpFrame = KS_CALLBACK::Create(&PumpFrame);
 
-    return KS_CALLBACK::Invoke(g_OnInit, nullptr);
+    // The window goes on the desktop unless the start-up failed (without a
+    // start-up callback the engine runs all the same).
+    const int started = KS_CALLBACK::Invoke(g_OnInit, nullptr);
+    if (started >= 0 || g_OnInit == nullptr) g_SystemWindow->Show();
+    return started;
 }
 
 int UpdateFrame() {

@@ -119,10 +119,18 @@ KCSystemWindow::KCSystemWindow() : backend(KEL::CreateWindowBackend()) {
 
 KCSystemWindow::~KCSystemWindow() = default;
 
-int KCSystemWindow::Create(const std::string& title) {
-    if (!backend->Create(title, width, height, fullscreen)) return 1;
+int KCSystemWindow::Create(const std::string& title) { return Make(title, true); }
+
+int KCSystemWindow::CreateUnshown(const std::string& title) { return Make(title, false); }
+
+int KCSystemWindow::Make(const std::string& title, bool shown) {
+    if (!backend->Create(title, width, height, fullscreen, shown)) return 1;
     SetMode(width, height, fullscreen, fit);
     return 1;
+}
+
+void KCSystemWindow::Show() {
+    if (backend->HasWindow()) backend->Show();
 }
 
 void KCSystemWindow::SetMode(int w, int h, bool fs, bool f) {

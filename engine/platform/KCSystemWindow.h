@@ -16,9 +16,16 @@ public:
     KCSystemWindow(const KCSystemWindow&) = delete;
     KCSystemWindow& operator=(const KCSystemWindow&) = delete;
 
-    // Creates the platform window with the title; always 1 (a window that
-    // cannot be made leaves the object without one).
+    // Creates the platform window with the title, on the desktop at once;
+    // always 1 (a window that cannot be made leaves the object without one).
     int Create(const std::string& title);
+    // The same, but the window stays off the desktop (unmapped: no window
+    // manager, task bar or player sees it) until Show, so that it can be
+    // given its title, icon and mode first.
+    int CreateUnshown(const std::string& title);
+    // Puts a window made by CreateUnshown on the desktop; nothing when it is
+    // there already or there is no window.
+    void Show();
     // Stores the four values and switches presentation.
     void SetMode(int width, int height, bool fullscreen, bool fit);
     // Recomputes scale and offsets from the display area, windowed or full
@@ -69,6 +76,9 @@ public:
     // and a full screen of the desktop's own size put it back.
     bool savedClip = false;
     int cursorCounter = 0;
+
+private:
+    int Make(const std::string& title, bool shown);
 };
 
 namespace KEL {

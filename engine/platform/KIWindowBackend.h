@@ -53,8 +53,12 @@ public:
     virtual void GetDesktopSize(int* width, int* height) = 0;
     // Creates the window with a client area of width x height (windowed) or
     // covering the desktop (full screen). False when no window can be made.
-    virtual bool Create(const std::string& utf8Title, int width, int height, bool fullscreen) = 0;
+    // Unless `shown`, nothing of it is on the desktop until Show.
+    virtual bool Create(const std::string& utf8Title, int width, int height, bool fullscreen, bool shown) = 0;
     virtual bool HasWindow() const = 0;
+    // Puts a window made unshown on the desktop with the title, icon and mode
+    // it has been given meanwhile; nothing when it is shown already.
+    virtual void Show() = 0;
     virtual void SetMode(int width, int height, bool fullscreen) = 0;
     // The size in pixels of what the window really shows (0 x 0 without a
     // window). A change arrives later as a RESIZED event as well.

@@ -156,8 +156,9 @@ int OnInit(void*) {
     app->updateLimit = 60;
     if (KEL::g_FrameTimer != nullptr) KEL::g_FrameTimer->maxDelta = 1.0f / 30.0f;
     if (!gcConfig::Instance()->Load()) return kLoaderFailed;
-    // The text table has just been read: the window bears the game's name
-    // before its first frame, through the splashes and the loading.
+    // The text table has just been read: the window, still off the desktop
+    // until this callback returns, bears the game's name from the moment it
+    // shows.
     ShowWindowTitle();
     auto* screen = new gcLoaderScreen;
     KEL::g_LoaderScreen = screen;

@@ -179,6 +179,46 @@ TEST_F(EngineLoop, InitWithoutInitCallback) {
     EXPECT_EQ(KEL::InitEngine(""), -108);
 }
 
+// The window reaches the desktop only once the start-up callback has named
+// it; a start-up that fails never shows it.
+struct ShowCase {
+    const char* name;
+    int initResult;  // 0: no start-up callback
+    bool shownAfter;
+};
+bool g_ShownInInit = true;
+int g_InitResult = 1;
+int NameWindowInInit(void*) {
+    auto* window = KEL::KCHeadlessWindow::Current();
+    g_ShownInInit = window->Shown();
+    KEL::g_SystemWindow->SetTitle("Named");
+    return g_InitResult;
+}
+
+TEST_F(EngineLoop, WindowShowsOnlyOnceTheStartUpNamedIt) {
+    const ShowCase cases[] = {
+        {"start-up succeeds", 1, true},
+        {"start-up fails", -112, false},
+        {"no start-up callback", 0, true},
+    };
+    for (const ShowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete KEL::g_OnInit;
+        KEL::g_OnInit = c.initResult != 0 ? KS_CALLBACK::Create(&NameWindowInInit) : nullptr;
+        g_InitResult = c.initResult;
+        g_ShownInInit = true;
+        KEL::InitEngine("");
+        auto* window = KEL::KCHeadlessWindow::Current();
+        ASSERT_NE(window, nullptr);
+        if (c.initResult != 0) {
+            EXPECT_FALSE(g_ShownInInit) << "on the desktop before its start-up named it";
+            EXPECT_EQ(window->Title(), "Named");
+        }
+        EXPECT_EQ(window->Shown(), c.shownAfter);
+        KEL::Shutdown();
+    }
+}
+
 TEST_F(EngineLoop, RunNeedsAnEngine) {
     KEL::Run();  // nothing created: returns at once
     EXPECT_EQ(log.starts, 0);

@@ -15,16 +15,11 @@ game="$(realpath "$1")"
 . "$(dirname "$0")/xvfb.sh"
 e2e_begin Xvfb xdotool
 
-# The game and its data set, with the first level cut to half its length
-# (the game takes the data set beside its own executable, so both are copied).
-mkdir -p "$work/game"
-cp -r "$(dirname "$game")/Resources" "$work/game/Resources"
-cp "$game" "$work/game/"
-game="$work/game/$(basename "$game")"
+# The game and its data set, with the first level cut to half its length.
+e2e_copy_game
 level="$work/game/Resources/pack01/level01.xml"
 [ -f "$level" ] || fail "the data set has no pack01/level01.xml"
-size="$(stat -c %s "$level")"
-head -c "$((size / 2))" "$level" >"$work/cut" && mv "$work/cut" "$level"
+e2e_cut_in_half "$level"
 
 start_xvfb "$work" || fail "Xvfb did not start"
 

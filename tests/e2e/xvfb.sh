@@ -75,6 +75,21 @@ e2e_start_game() {
   (cd "$(dirname "$game")" && exec "$game") >"$work/game.out" 2>&1 &
   game_pid=$!
 }
+# e2e_copy_game: copies "$game" with its data set into $work/game (the game
+# takes the data set beside its own executable, so both are copied) and
+# points `game` at the copy, whose data set the caller may then damage.
+e2e_copy_game() {
+  mkdir -p "$work/game"
+  cp -r "$(dirname "$game")/Resources" "$work/game/Resources"
+  cp "$game" "$work/game/"
+  game="$work/game/$(basename "$game")"
+}
+# e2e_cut_in_half FILE [SOURCE]: FILE becomes the first half of SOURCE
+# (by default of itself).
+e2e_cut_in_half() {
+  local source="${2:-$1}"
+  head -c "$(($(stat -c %s "$source") / 2))" "$source" >"$work/cut" && mv "$work/cut" "$1"
+}
 # e2e_wait_exit LIMIT: waits until the game process has ended, polling, at
 # most LIMIT seconds; answers 1 when it is still running then.
 e2e_wait_exit() {

@@ -56,7 +56,7 @@ TEST_F(SdlWaylandPointer, AFullScreenSwitchNeverLocksTheHiddenPointer) {
     KEL::KCStderrHold protocol;
     KEL::KCSdlWindow window;
     ASSERT_TRUE(window.VideoReady()) << protocol.Drop();
-    ASSERT_TRUE(window.Create("Pointer", 640, 480, false)) << protocol.Drop();
+    ASSERT_TRUE(window.Create("Pointer", 640, 480, false, true)) << protocol.Drop();
     auto* sdl = static_cast<SDL_Window*>(window.NativeHandle());
     SDL_GLContext context = SDL_GL_CreateContext(sdl);
     ASSERT_NE(context, nullptr) << SDL_GetError() << protocol.Drop();

@@ -33,9 +33,10 @@ void KCHeadlessWindow::GetDesktopSize(int* width, int* height) {
     *height = desktopHeight_;
 }
 
-bool KCHeadlessWindow::Create(const std::string& utf8Title, int width, int height, bool fullscreen) {
+bool KCHeadlessWindow::Create(const std::string& utf8Title, int width, int height, bool fullscreen, bool shown) {
     title_ = utf8Title;
     created_ = true;
+    shown_ = shown_ || shown;
     SetMode(width, height, fullscreen);
     return true;
 }

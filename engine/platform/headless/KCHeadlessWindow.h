@@ -17,8 +17,9 @@ public:
     ~KCHeadlessWindow() override;
 
     void GetDesktopSize(int* width, int* height) override;
-    bool Create(const std::string& utf8Title, int width, int height, bool fullscreen) override;
+    bool Create(const std::string& utf8Title, int width, int height, bool fullscreen, bool shown) override;
     bool HasWindow() const override { return created_; }
+    void Show() override { shown_ = created_; }
     void SetMode(int width, int height, bool fullscreen) override;
     void GetDrawableSize(int* width, int* height) override;
     void SetTitle(const std::string& utf8Title) override { title_ = utf8Title; }
@@ -61,6 +62,8 @@ public:
     void SetModifiers(bool shift, bool capsLock) { shift_ = shift; capsLock_ = capsLock; }
 
     const std::string& Title() const { return title_; }
+    // Whether the window is on the (imagined) desktop.
+    bool Shown() const { return shown_; }
     const std::vector<KS_WINDOW_ICON>& Icons() const { return icons_; }
     bool Fullscreen() const { return fullscreen_; }
     int Width() const { return width_; }
@@ -78,6 +81,7 @@ private:
     std::deque<std::pair<std::uint32_t, KS_PLATFORM_EVENT>> later_;  // by arrival time
     std::vector<Box> boxes_;
     std::string title_;
+    bool shown_ = false;
     std::vector<KS_WINDOW_ICON> icons_;
     int desktopWidth_;
     int desktopHeight_;

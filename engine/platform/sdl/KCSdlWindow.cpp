@@ -78,7 +78,7 @@ void KCSdlWindow::GetDesktopSize(int* width, int* height) {
     }
 }
 
-bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bool fullscreen) {
+bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bool fullscreen, bool shown) {
     if (!videoReady_) {
         std::fprintf(stderr, "Kelvane: no window can be opened: %s\n", initError_.c_str());
         return false;
@@ -86,6 +86,7 @@ bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bo
     if (window_ != nullptr) {
         SetTitle(utf8Title);
         SetMode(width, height, fullscreen);
+        if (shown) Show();
         return true;
     }
     // The render device creates its context on this window: ask for the
@@ -97,6 +98,9 @@ bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bo
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // An unshown window is made unmapped: no window manager or task bar
+    // knows of it until Show maps it.
+    if (!shown) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                flags);
     if (window_ == nullptr) {
@@ -110,6 +114,14 @@ bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bo
     RealSize(&reportedWidth_, &reportedHeight_);
     if (fullscreen) fullscreenDeadline_ = SDL_GetTicks64() + kFullscreenGraceMs;
     return true;
+}
+
+void KCSdlWindow::Show() {
+    if (window_ == nullptr || (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0) return;
+    SDL_ShowWindow(window_);
+    // A full screen asked for while unmapped can only come now: its time to
+    // arrive counts from here.
+    if (fullscreenDeadline_ != 0) fullscreenDeadline_ = SDL_GetTicks64() + kFullscreenGraceMs;
 }
 
 void KCSdlWindow::WatchX11Window() {
@@ -432,6 +444,9 @@ bool KCSdlWindow::IsShiftHeld() { return (keyMods_ & KMOD_SHIFT) != 0; }
 bool KCSdlWindow::IsCapsLockOn() { return (keyMods_ & KMOD_CAPS) != 0; }
 
 void KCSdlWindow::ShowMessageBox(const std::string& caption, const std::string& text) {
+    // A window not yet shown is no owner: a box standing over an unmapped
+    // window may be kept off the screen with it.
+    SDL_Window* owner = window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0 ? window_ : nullptr;
 #ifdef KEL_HAVE_X11
     // On X11 the box is drawn in this process. SDL's own X11 box forks and
     // draws in the child; with the loader and sound threads running, the
@@ -440,7 +455,7 @@ void KCSdlWindow::ShowMessageBox(const std::string& caption, const std::string& 
     unsigned long parent = 0;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window_ != nullptr && SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    if (owner != nullptr && SDL_GetWindowWMInfo(owner, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
         parent = static_cast<unsigned long>(info.info.x11.window);
     }
     // A signal that asks the game to end (SDL turns it into a quit event)
@@ -451,9 +466,9 @@ void KCSdlWindow::ShowMessageBox(const std::string& caption, const std::string& 
         SDL_PumpEvents();
         return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
     };
-    if ((parent != 0 || window_ == nullptr) && ShowX11MessageBox(caption, text, parent, quitAsked)) return;
+    if ((parent != 0 || owner == nullptr) && ShowX11MessageBox(caption, text, parent, quitAsked)) return;
 #endif
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_) == 0) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), owner) == 0) return;
     std::fprintf(stderr, "Kelvane: the message box could not be shown: %s\n", SDL_GetError());
 }
 

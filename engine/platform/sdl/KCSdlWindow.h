@@ -26,8 +26,9 @@ public:
     const std::string& InitError() const { return initError_; }
 
     void GetDesktopSize(int* width, int* height) override;
-    bool Create(const std::string& utf8Title, int width, int height, bool fullscreen) override;
+    bool Create(const std::string& utf8Title, int width, int height, bool fullscreen, bool shown) override;
     bool HasWindow() const override { return window_ != nullptr; }
+    void Show() override;
     void SetMode(int width, int height, bool fullscreen) override;
     void GetDrawableSize(int* width, int* height) override;
     void SetTitle(const std::string& utf8Title) override;
