@@ -27,6 +27,7 @@
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/platform/KCInputState.h"
 #include "engine/platform/KCPaths.h"
+#include "engine/platform/KelMemory.h"
 #include "engine/render/KCRenderer.h"
 #include "engine/render/gl/KCGLDevice.h"
 #include "engine/render/recording/KCRecordingDevice.h"
@@ -54,6 +55,7 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    KEL::ShareOneHeap();  // as the game does
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     // Frames between the player's drags; 0 leaves the level running untouched.
     const long dragEvery = argc > 2 ? std::atol(argv[2]) : 30;
@@ -64,6 +66,9 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    // The game's window has no depth or stencil buffer either.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_Window* window = SDL_CreateWindow("level", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (window == nullptr) return Fail(SDL_GetError());
     KEL::SetRenderDeviceFactory(&KEL::CreateGLDevice);

@@ -33,7 +33,11 @@
 # (the data set is found from there); sound plays to OpenAL Soft's null
 # driver. KEL_RSS_SHOT=FILE saves a screenshot of the first run's 20 x 20
 # level; KEL_RSS_SMAPS=FILE writes that level's resident memory by mapping
-# (/proc/PID/smaps, the largest 8). Needs Xvfb, xdotool and a C compiler with
+# (/proc/PID/smaps, the largest 8); KEL_RSS_SMAPS_DIR=DIR keeps the first
+# run's whole /proc/PID/smaps of the title and of the level there
+# (title.smaps, level.smaps), for bench/startup/smaps_breakdown.sh;
+# KEL_RSS_SCREENS="ours_title ours_20x20" measures only the screens named.
+# Needs Xvfb, xdotool and a C compiler with
 # the X11 headers, xprop (and import for KEL_RSS_SHOT).
 set -euo pipefail
 game="$(realpath "${1:?usage: measure_rss.sh GAME_BINARY [RUNS]}")"
@@ -115,6 +119,7 @@ ours_title() {
   start_ours "$work/home-title-$RANDOM"
   sleep "$rest"
   rss="$(memory_kib "$game_pid")"
+  if [ "$1" = 1 ] && [ -n "${KEL_RSS_SMAPS_DIR:-}" ]; then cp "/proc/$game_pid/smaps" "$KEL_RSS_SMAPS_DIR/title.smaps"; fi
   stop_game
 }
 
@@ -141,6 +146,7 @@ ours_level() {
          END { for (n in kib) printf "%8.1f MiB  %s\n", kib[n] / 1024, n }' "/proc/$game_pid/smaps" |
       sort -rn | head -n 8 >"$KEL_RSS_SMAPS"
   fi
+  if [ "$1" = 1 ] && [ -n "${KEL_RSS_SMAPS_DIR:-}" ]; then cp "/proc/$game_pid/smaps" "$KEL_RSS_SMAPS_DIR/level.smaps"; fi
   stop_game
 }
 
@@ -168,11 +174,11 @@ mib() { echo "$1 / 1024" | bc -l; }
 echo "20 x 20 level: $pack_name.$level_base (pack $pack_index, level $level_number); load $(cut -d' ' -f1-3 /proc/loadavg)"
 printf "%-4s %-18s %8s %8s\n" run screen rss_MiB own_MiB
 : >"$work/results"
-screens="ours_title ours_20x20 peer_default_cold peer_default_warm peer_20x20_cold peer_20x20_warm"
+screens="${KEL_RSS_SCREENS:-ours_title ours_20x20 peer_default_cold peer_default_warm peer_20x20_cold peer_20x20_warm}"
 for r in $(seq "$runs"); do
   for screen in $screens; do
     case "$screen" in
-      ours_title) ours_title ;;
+      ours_title) ours_title "$r" ;;
       ours_20x20) ours_level "$r" ;;
       peer_default_*) peer_run "${screen##*_}" ;;
       peer_20x20_*) peer_run "${screen##*_}" 20x20 ;;

@@ -152,7 +152,10 @@ void KCWindowManager::Insert(KCWindow* window) {
     if (window->modal) ActivationPass();
     std::stable_sort(openStack.begin(), openStack.end(),
                      [](const KCWindow* a, const KCWindow* b) { return a->layer > b->layer; });
-    if (!wasListed) Send("open." + window->name);
+    if (!wasListed) {
+        ++openings;
+        Send("open." + window->name);
+    }
 }
 
 void KCWindowManager::ActivationPass() {

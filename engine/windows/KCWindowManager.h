@@ -11,6 +11,7 @@
 // activation): openings asked for meanwhile enter when the outermost walk
 // ends, and a window is never on the stack twice. Closing a window is
 // KCWindow::Hide on it; it leaves the stack when its update answers 0.
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ public:
     Closure<void(std::string)> onEvent;      // "open.", "close.", "click." texts; may be unset
     std::vector<KCWindow*> deferred;         // openings waiting for the walk to end
     Closure<void(std::string)> playSound;    // copied into every window at load
+    std::uint64_t openings = 0;              // windows put on the stack so far (each "open.")
 
     KCWindowManager(KCStringTable* strings, Factory factory);
     // DeleteAll.

@@ -23,11 +23,13 @@
 namespace gcApp {
 namespace {
 
-// The game phase's time, up to the moment the start has settled (counted in
-// time, not frames: a still first screen draws none).
+// The game phase's time since the start or the last window opened, up to the
+// moment it has settled (counted in time, not frames: a still screen draws
+// none).
 float g_GameSeconds = 0.0f;
 bool g_Settled = false;
 constexpr float kSettledSeconds = 2.0f;
+std::uint64_t g_SeenOpenings = 0;  // the window manager's openings when last settled
 
 // Set in the frame that ends a failed loading phase.
 bool g_LoaderFailed = false;
@@ -129,6 +131,7 @@ int BeginGame() {
     KEL::g_AppPhase = 0;
     g_GameSeconds = 0.0f;
     g_Settled = false;
+    g_SeenOpenings = 0;
     if (KEL::InitEngine("") < 0) {
         OnExit(nullptr);  // undoes whatever part of the start-up ran
         return KEL::kExitFailedStart;
@@ -201,9 +204,16 @@ int OnFrame(void*) {
         }
     } else if (gcGame* game = Game()) {
         game->Draw();
-        // Loading and the first screen's first frames free much more than
-        // the game keeps (decoded pictures, parsed documents, the driver's
-        // shader builds): once they are over, the freed heap goes back.
+        // Loading and a screen's first frames free much more than the game
+        // keeps (decoded pictures, parsed documents, the driver's shader
+        // builds, the screen before): once they are over, the freed heap
+        // goes back. So after the start, and again after each window opens.
+        if (gcContext* context = gcConfig::Instance()->context;
+            context != nullptr && context->windows.openings != g_SeenOpenings) {
+            g_SeenOpenings = context->windows.openings;
+            g_GameSeconds = 0.0f;
+            g_Settled = false;
+        }
         if (!g_Settled) {
             g_GameSeconds += KEL::g_FrameDelta.load();
             if (g_GameSeconds >= kSettledSeconds) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/KelEngine.h"
 #include "engine/platform/KIWindowBackend.h"
+#include "engine/platform/KelMemory.h"
 #include "game/app/gcDataFolder.h"
 #ifdef KEL_HAVE_SDL
 #include "engine/platform/sdl/KCSdlWindow.h"
@@ -17,6 +18,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    KEL::ShareOneHeap();
     if (!gcDataFolder::EnterDataFolder()) return 1;
 #ifdef KEL_HAVE_SDL
     // The display stays held until the game has ended: its window cannot

@@ -29,7 +29,6 @@ struct Rgba {
 
 class GLDevice : public KELTest::GLRendererTest {
 protected:
-
     void Rect(float x, float y, float w, float h, KS_COLOR color, KS_RENDER_STATE state, KS_TEXTURE* t = nullptr) {
         KELTest::TestQuad q(x, y, w, h, color);
         renderer->world.SetIdentity();

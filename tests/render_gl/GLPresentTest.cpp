@@ -57,12 +57,24 @@ protected:
         KELTest::GLRendererTest::SetUp();
         if (HasFatalFailure()) return;
         gl->UseWindowBuffer(std::make_unique<FakeBuffer>(fake));
+        IdentityTransforms();
+    }
+
+    // Vertices are drawn where they are, in clip space.
+    void IdentityTransforms() {
         KS_MATRIX4 identity;
         identity.SetIdentity();
         for (auto which : {KEL::KE_TRANSFORM::WORLD, KEL::KE_TRANSFORM::VIEW, KEL::KE_TRANSFORM::PROJECTION}) {
             gl->SetTransform(which, identity);
         }
     }
+    // Clip-space draws, without blending, that test and write depth.
+    void OpaqueDepthTested() {
+        IdentityTransforms();
+        gl->SetState(KEL::KE_DEVICE_STATE::ALPHA_BLEND, 0);
+        gl->SetState(KEL::KE_DEVICE_STATE::DEPTH_TEST, 1);
+    }
+
     void Draw(const ClipQuad& q) {
         KS_VERTEX* v = gl->LockVertices(0, 4, KEL::KE_LOCK::DISCARD);
         std::uint16_t* idx = gl->LockIndices(0, 6, KEL::KE_LOCK::DISCARD);
@@ -102,6 +114,62 @@ protected:
 
 constexpr ClipQuad kLeft{-0.9f, -0.9f, -0.5f, -0.5f, 0.2f, 0xFFFF0000};
 constexpr ClipQuad kRight{0.5f, 0.5f, 0.9f, 0.9f, 0.2f, 0xFFFF0000};
+
+// A hidden window made without a depth or stencil buffer, as the game's own
+// window is. Under SDL's offscreen driver the last window made chooses the
+// configuration every new context takes, so on the way out one of the
+// default kind is made and closed again, for the windows of later tests.
+class DepthlessWindow {
+public:
+    DepthlessWindow() {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        window = SDL_CreateWindow("depthless", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);  // SDL's default
+    }
+    ~DepthlessWindow() {
+        if (window != nullptr) SDL_DestroyWindow(window);
+        if (SDL_Window* w = SDL_CreateWindow("default", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)) {
+            SDL_DestroyWindow(w);
+        }
+    }
+    DepthlessWindow(const DepthlessWindow&) = delete;
+    DepthlessWindow& operator=(const DepthlessWindow&) = delete;
+    SDL_Window* window = nullptr;
+};
+
+// On a window without a depth buffer, draws that test depth still hide what
+// lies behind the nearer draws before them: from the first scene that tests
+// depth on, in that scene and the ones after it, drawn in full or within
+// their damage.
+TEST_F(GLPresent, DepthTestedScenesOnAWindowWithoutDepthBufferHideWhatLiesBehind) {
+    renderer.reset();
+    DepthlessWindow depthless;
+    ASSERT_NE(depthless.window, nullptr) << SDL_GetError();
+    renderer = KELTest::MakeGLRenderer(depthless.window);
+    ASSERT_NE(renderer, nullptr);
+    gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
+    GLint depthKind = GL_NONE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthKind);
+    if (depthKind != GL_NONE) {
+        renderer.reset();
+        GTEST_SKIP() << "the driver gave the window a depth buffer anyway";
+    }
+    gl->UseWindowBuffer(std::make_unique<FakeBuffer>(fake));
+    OpaqueDepthTested();
+    // The near red quad first, then a far green one across its right half.
+    for (float shift : {0.0f, 0.1f, 0.1f}) {
+        const ClipQuad nearer{-0.5f + shift, -0.5f, 0.0f + shift, 0.5f, 0.2f, 0xFFFF0000};
+        const ClipQuad farther{-0.25f + shift, -0.5f, 0.25f + shift, 0.5f, 0.6f, 0xFF00FF00};
+        Scene({nearer, farther});
+        const int overlap = static_cast<int>((0.5f + (-0.125f + shift) / 2) * 1024);
+        const int beside = static_cast<int>((0.5f + (0.125f + shift) / 2) * 1024);
+        EXPECT_EQ(Pixel(overlap, 384), 0xFF0000u) << "where the near quad hides the far one, shift " << shift;
+        EXPECT_EQ(Pixel(beside, 384), 0x00FF00u) << "the far quad beside it, shift " << shift;
+    }
+    renderer.reset();
+}
 
 TEST_F(GLPresent, APartialDrawCopiesTheBoxAroundItsDamageOnly) {
     Scene({kLeft});
@@ -195,13 +263,7 @@ TEST_F(GLPresent, DepthOutsideAPartialFramesScissorIsClearedBeforeItIsTestedAgai
     KEL::g_DesktopHeight = 1024;
     renderer->SetDisplayMode(1024, 768, true, true);
     ASSERT_EQ(gl->Width(), 1280);
-    KS_MATRIX4 identity;
-    identity.SetIdentity();
-    for (auto which : {KEL::KE_TRANSFORM::WORLD, KEL::KE_TRANSFORM::VIEW, KEL::KE_TRANSFORM::PROJECTION}) {
-        gl->SetTransform(which, identity);
-    }
-    gl->SetState(KEL::KE_DEVICE_STATE::ALPHA_BLEND, 0);
-    gl->SetState(KEL::KE_DEVICE_STATE::DEPTH_TEST, 1);
+    OpaqueDepthTested();
     Scene({kLeft, kRight});                       // depth 0.2 under both quads
     Scene({});                                    // both gone: a partial frame around them
     EXPECT_EQ(gl->SceneCounts().partial, 1u);

@@ -54,8 +54,10 @@ TEST_F(WindowManagerTest, StackIsSortedByLayerWithTheNewestOnTopOfItsLayer) {
     manager.Open("C", false);
     EXPECT_EQ(Names(manager.openStack), (Texts{"C", "A", "B"}));
     EXPECT_EQ(events.Take(), (Texts{"open.A", "open.B", "open.C"}));
+    EXPECT_EQ(manager.openings, 3u) << "one opening counted for every \"open.\"";
     EXPECT_NE(manager.Open("A", false), nullptr);
     EXPECT_TRUE(events.Take().empty()) << "opening an open window changes nothing";
+    EXPECT_EQ(manager.openings, 3u);
     EXPECT_EQ(manager.Open("missing", false), nullptr);
     EXPECT_EQ(manager.FindOpenWindow("B")->name, "B");
     EXPECT_EQ(manager.FindOpenWindow("missing"), nullptr);

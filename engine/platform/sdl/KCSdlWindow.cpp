@@ -96,6 +96,12 @@ bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bo
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // No depth or stencil buffer: the game's scenes are flat, and one of the
+    // window's size costs 4 bytes a pixel (3 MiB at 1024 x 768), every byte
+    // touched on a software rasteriser. The device draws a scene that tests
+    // depth into a framebuffer object of its own instead.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // An unshown window is made unmapped: no window manager or task bar

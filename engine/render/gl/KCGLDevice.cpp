@@ -20,15 +20,6 @@ GLenum ModeOf(KE_PRIMITIVE kind) {
     return GL_TRIANGLES;
 }
 
-int VerticesPer(KE_PRIMITIVE kind) {
-    switch (kind) {
-        case KE_PRIMITIVE::POINTS: return 1;
-        case KE_PRIMITIVE::LINES: return 2;
-        case KE_PRIMITIVE::TRIANGLES: return 3;
-    }
-    return 3;
-}
-
 GLint FilterOf(unsigned filter) { return filter == FILTER_POINT ? GL_NEAREST : GL_LINEAR; }
 
 void Enable(GLenum capability, bool on) {
@@ -104,6 +95,16 @@ int KCGLDevice::Create(void* nativeWindow, int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glVertexAttrib2f(3, 0.0f, 0.0f);
     glStatesKnown_ = false;
+
+    // The window is made without a depth buffer when it can be (the
+    // engine's scenes are flat; a window-sized one costs 4 bytes a pixel,
+    // all of it touched on a software rasteriser). A scene that tests depth
+    // is then drawn into the framebuffer object, which has one.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depthKind = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthKind);
+    windowHasDepth_ = depthKind != GL_NONE;
+    depthWanted_ = false;
 
     if (!MakeTarget(width, height)) {
         Release();
@@ -194,9 +195,7 @@ int KCGLDevice::Reset(int width, int height, bool) {
 bool KCGLDevice::CreateBuffers(int vertices, int indices, int points) {
     if (context_ == nullptr) return false;
     ReleaseBuffers();
-    vertices_.assign(static_cast<std::size_t>(vertices), KS_VERTEX{});
-    indices_.assign(static_cast<std::size_t>(indices), 0);
-    points_.assign(static_cast<std::size_t>(points), KS_POINT_VERTEX{});
+    recorder_.SizeBuffers(vertices, indices, points);
 
     glGenVertexArrays(1, &meshVao_);
     glGenBuffers(1, &meshVbo_);
@@ -247,9 +246,7 @@ void KCGLDevice::ReleaseBuffers() {
     }
     meshVao_ = meshVbo_ = meshIbo_ = 0;
     spriteVao_ = spriteVbo_ = spriteIbo_ = 0;
-    vertices_.clear();
-    indices_.clear();
-    points_.clear();
+    recorder_.ReleaseBuffers();
 }
 
 // The buffers are written on the CPU and handed to GL whole at the draw that
@@ -258,43 +255,13 @@ void KCGLDevice::ReleaseBuffers() {
 // Orphaning is what keeps an earlier draw's data intact: GL gives the old
 // store to the draws already issued, so no fence or wait is needed (on a
 // software rasteriser a fence would also end its scene at every draw).
-KS_VERTEX* KCGLDevice::LockVertices(int first, int count, KE_LOCK) {
-    if (first < 0 || count < 0 || static_cast<std::size_t>(first) + static_cast<std::size_t>(count) > vertices_.size()) {
-        return nullptr;
-    }
-    return vertices_.data() + first;
-}
+KS_VERTEX* KCGLDevice::LockVertices(int first, int count, KE_LOCK) { return recorder_.Vertices(first, count); }
 
-std::uint16_t* KCGLDevice::LockIndices(int first, int count, KE_LOCK) {
-    if (first < 0 || count < 0 || static_cast<std::size_t>(first) + static_cast<std::size_t>(count) > indices_.size()) {
-        return nullptr;
-    }
-    return indices_.data() + first;
-}
+std::uint16_t* KCGLDevice::LockIndices(int first, int count, KE_LOCK) { return recorder_.Indices(first, count); }
 
-KS_POINT_VERTEX* KCGLDevice::LockPoints(int first, int count, KE_LOCK) {
-    if (first < 0 || count < 0 || static_cast<std::size_t>(first) + static_cast<std::size_t>(count) > points_.size()) {
-        return nullptr;
-    }
-    return points_.data() + first;
-}
+KS_POINT_VERTEX* KCGLDevice::LockPoints(int first, int count, KE_LOCK) { return recorder_.Points(first, count); }
 
-void KCGLDevice::SetState(KE_DEVICE_STATE state, unsigned value) {
-    const auto flag = static_cast<std::uint8_t>(value != 0 ? 1 : 0);
-    switch (state) {
-        case KE_DEVICE_STATE::ALPHA_BLEND: states_.blend = flag; break;
-        case KE_DEVICE_STATE::DEST_BLEND_ONE: states_.additive = flag; break;
-        case KE_DEVICE_STATE::DEPTH_TEST: states_.depthTest = flag; break;
-        case KE_DEVICE_STATE::LIGHTING: break;  // no lights are ever set, so the unlit colour is drawn
-        case KE_DEVICE_STATE::MAG_FILTER: states_.magFilter = value == FILTER_POINT ? FILTER_POINT : FILTER_LINEAR; break;
-        case KE_DEVICE_STATE::MIN_FILTER: states_.minFilter = value == FILTER_POINT ? FILTER_POINT : FILTER_LINEAR; break;
-        case KE_DEVICE_STATE::POINT_SPRITES: pointSprites_ = flag != 0; break;
-        case KE_DEVICE_STATE::ADDRESS_U: states_.wrapU = flag; break;
-        case KE_DEVICE_STATE::ADDRESS_V: states_.wrapV = flag; break;
-        case KE_DEVICE_STATE::ANTIALIAS: states_.antialias = flag; break;
-        case KE_DEVICE_STATE::COUNT: break;
-    }
-}
+void KCGLDevice::SetState(KE_DEVICE_STATE state, unsigned value) { recorder_.SetState(state, value); }
 
 void KCGLDevice::ApplyStates(const KS_GL_DRAW_STATES& want) {
     const KS_GL_DRAW_STATES& have = glStates_;
@@ -322,70 +289,39 @@ void KCGLDevice::ApplyStates(const KS_GL_DRAW_STATES& want) {
 }
 
 void KCGLDevice::SetTransform(KE_TRANSFORM which, const KS_MATRIX4& matrix) {
-    switch (which) {
-        case KE_TRANSFORM::WORLD: world_ = matrix; break;
-        case KE_TRANSFORM::VIEW: view_ = matrix; break;
-        case KE_TRANSFORM::PROJECTION: projection_ = matrix; break;
-    }
-    matrixDirty_ = true;
+    recorder_.SetTransform(which, matrix);
 }
 
-KS_GL_COMMAND KCGLDevice::DrawBase() {
-    if (matrixDirty_) {
-        matrix_ = world_ * view_ * projection_;
-        matrixDirty_ = false;
-    }
-    KS_GL_COMMAND c;
-    c.states = states_;
-    c.matrix = matrix_;
-    c.texture = texture_;
-    c.textureVersion = textures_.Version(texture_);
-    return c;
-}
-
-void KCGLDevice::BindTexture(KS_DEVICE_TEXTURE texture) { texture_ = texture; }
+void KCGLDevice::BindTexture(KS_DEVICE_TEXTURE texture) { recorder_.BindTexture(texture); }
 
 void KCGLDevice::DrawIndexed(KE_PRIMITIVE kind, int vertexCount, int primitiveCount) {
-    const int indexCount = primitiveCount * VerticesPer(kind);
-    if (meshVao_ == 0 || primitiveCount <= 0 || vertexCount <= 0 ||
-        static_cast<std::size_t>(vertexCount) > vertices_.size() ||
-        static_cast<std::size_t>(indexCount) > indices_.size()) {
-        return;
-    }
-    KS_GL_COMMAND c = DrawBase();
-    c.primitive = kind;
-    frame_.AddMesh(c, vertices_.data(), vertexCount, indices_.data(), indexCount);
-    if (!inScene_) ExecutePending();
+    if (meshVao_ != 0 && recorder_.RecordIndexed(kind, vertexCount, primitiveCount)) Recorded();
 }
 
 void KCGLDevice::Draw(KE_PRIMITIVE kind, int primitiveCount) {
-    const int vertexCount = primitiveCount * VerticesPer(kind);
-    if (meshVao_ == 0 || primitiveCount <= 0 || static_cast<std::size_t>(vertexCount) > vertices_.size()) return;
-    KS_GL_COMMAND c = DrawBase();
-    c.primitive = kind;
-    frame_.AddMesh(c, vertices_.data(), vertexCount, nullptr, 0);
-    if (!inScene_) ExecutePending();
+    if (meshVao_ != 0 && recorder_.RecordArrays(kind, primitiveCount)) Recorded();
 }
 
 void KCGLDevice::DrawPoints(int first, int count) {
-    if (spriteVao_ == 0 || count <= 0 || first < 0 ||
-        static_cast<std::size_t>(first) + static_cast<std::size_t>(count) > points_.size()) {
-        return;
+    if (spriteVao_ != 0 && recorder_.RecordPoints(first, count)) Recorded();
+}
+
+void KCGLDevice::Recorded() {
+    // From the first draw that tests depth on, scenes that would be drawn
+    // into a window without a depth buffer are drawn into the framebuffer
+    // object instead.
+    if (!windowHasDepth_ && !depthWanted_ && recorder_.Frame().Commands().back().states.depthTest != 0) {
+        depthWanted_ = true;
+        if (inScene_ && target_ == 0 && recorder_.Executed() == 0) RetargetToFramebufferObject();
     }
-    // Each point becomes a quad of its size in pixels around its centre
-    // (GL drivers cap the size of real points).
-    sprites_.resize(static_cast<std::size_t>(count) * 4);
-    static const float corners[4][4] = {{-0.5f, 0.5f, 0, 0}, {0.5f, 0.5f, 1, 0}, {0.5f, -0.5f, 1, 1}, {-0.5f, -0.5f, 0, 1}};
-    for (int i = 0; i < count; ++i) {
-        const KS_POINT_VERTEX& p = points_[static_cast<std::size_t>(first + i)];
-        for (int k = 0; k < 4; ++k) {
-            KS_GL_SPRITE_VERTEX& s = sprites_[static_cast<std::size_t>(i * 4 + k)];
-            s = {p.x, p.y, p.z, p.color, corners[k][2], corners[k][3], corners[k][0] * p.size, corners[k][1] * p.size};
-            if (!pointSprites_) s.u = s.v = 0.0f;
-        }
-    }
-    frame_.AddSprites(DrawBase(), sprites_.data(), count * 4);
     if (!inScene_) ExecutePending();
+}
+
+void KCGLDevice::RetargetToFramebufferObject() {
+    if (!MakeFramebufferObject()) return;
+    target_ = fbo_;
+    depthDirty_ = true;
+    redrawAll_ = true;
 }
 
 void KCGLDevice::Execute(const KS_GL_COMMAND& c) {
@@ -422,25 +358,25 @@ void KCGLDevice::Execute(const KS_GL_COMMAND& c) {
 // time: draws already issued keep the old one, so nothing waits), then draws
 // the commands not drawn yet.
 void KCGLDevice::ExecutePending() {
-    const auto& commands = frame_.Commands();
-    if (executed_ >= commands.size()) return;
+    if (recorder_.AllExecuted()) return;
+    const KCGLFrame& frame = recorder_.Frame();
     // Drawn outside a scene, the buffer no longer holds the scene on screen.
     if (!inScene_) redrawAll_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
-    if (!frame_.Vertices().empty() || !frame_.Indices().empty()) {
+    if (!frame.Vertices().empty() || !frame.Indices().empty()) {
         glBindVertexArray(meshVao_);
         glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame_.Vertices().size() * sizeof(KS_VERTEX)),
-                     frame_.Vertices().data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame_.Indices().size() * 2),
-                     frame_.Indices().data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.Vertices().size() * sizeof(KS_VERTEX)),
+                     frame.Vertices().data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.Indices().size() * 2),
+                     frame.Indices().data(), GL_STREAM_DRAW);
     }
-    if (!frame_.Sprites().empty()) {
+    if (!frame.Sprites().empty()) {
         glBindVertexArray(spriteVao_);
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame_.Sprites().size() * sizeof(KS_GL_SPRITE_VERTEX)),
-                     frame_.Sprites().data(), GL_STREAM_DRAW);
-        const int count = frame_.MaxSprites();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.Sprites().size() * sizeof(KS_GL_SPRITE_VERTEX)),
+                     frame.Sprites().data(), GL_STREAM_DRAW);
+        const int count = frame.MaxSprites();
         if (count > spriteIndexCapacity_) {
             std::vector<std::uint16_t> idx(static_cast<std::size_t>(count) * 6);
             for (int i = 0; i < count; ++i) {
@@ -453,7 +389,11 @@ void KCGLDevice::ExecutePending() {
             spriteIndexCapacity_ = count;
         }
     }
-    for (; executed_ < commands.size(); ++executed_) Execute(commands[executed_]);
+    const auto& commands = frame.Commands();
+    for (std::size_t i = recorder_.Executed(); i < commands.size(); ++i) {
+        Execute(commands[i]);
+        recorder_.MarkOneExecuted();
+    }
 }
 
 int KCGLDevice::BeginScene() {
@@ -461,7 +401,7 @@ int KCGLDevice::BeginScene() {
     // A back buffer of the window's size is the window's own: no copy at
     // present. Any other size draws into the framebuffer object.
     GLuint target = 0;
-    if (windowWidth_ != width_ || windowHeight_ != height_) {
+    if (windowWidth_ != width_ || windowHeight_ != height_ || (depthWanted_ && !windowHasDepth_)) {
         if (!MakeFramebufferObject()) return 0;
         target = fbo_;
     }
@@ -472,11 +412,10 @@ int KCGLDevice::BeginScene() {
     target_ = target;
     if (target_ == 0) presenter_.BeforeDrawing();
     // A scene begun again after part of it was drawn left those draws behind.
-    if (inScene_ && !resolved_ && executed_ > 0) redrawAll_ = true;
+    if (inScene_ && !resolved_ && recorder_.Executed() > 0) redrawAll_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, width_, height_);
-    frame_.Reset();
-    executed_ = 0;
+    recorder_.StartScene();
     inScene_ = true;
     resolved_ = false;
     // A scene drawn and never presented: the window does not show it.
@@ -487,7 +426,7 @@ int KCGLDevice::BeginScene() {
 
 int KCGLDevice::Clear(KS_COLOR color, float depth) {
     if (context_ == nullptr) return -1;
-    frame_.AddClear(color, depth);
+    recorder_.RecordClear(color, depth);
     if (!inScene_) ExecutePending();
     return 1;
 }
@@ -515,10 +454,10 @@ void KCGLDevice::Resolve(bool force) {
     resolved_ = true;
     // Something already drawn this scene (a texture changed under it) means
     // the back buffer no longer holds the picture on screen.
-    const bool started = executed_ > 0;
+    const bool started = recorder_.Executed() > 0;
     const bool redraw = redrawAll_;
     redrawAll_ = false;
-    if (!force && !started && !redraw && frame_.SamePicture(shown_)) {
+    if (!force && !started && !redraw && recorder_.SameAsShown()) {
         ++sceneCounts_.unchanged;
         lastSceneUnchanged_ = true;
         // Drawn before and never shown: shown now, whole.
@@ -532,7 +471,7 @@ void KCGLDevice::Resolve(bool force) {
     KS_GL_DAMAGE damage;
     damage.full = true;
     if (damageTracking_ && !started && !redraw && TargetHoldsShown()) {
-        damage = ComputeDamage(shown_, frame_, width_, height_);
+        damage = recorder_.Damage(width_, height_);
     }
     presentDamage_ = damage;
     if (damage.full) {
@@ -544,7 +483,7 @@ void KCGLDevice::Resolve(bool force) {
     if (target_ == 0) presenter_.AfterDrawing(width_, height_);
     ++sceneCounts_.drawn;
     presentPending_ = true;
-    std::swap(frame_, shown_);
+    recorder_.SceneShown();
 }
 
 bool KCGLDevice::TargetHoldsShown() const {
@@ -564,14 +503,13 @@ void KCGLDevice::ExecuteWithin(const KS_GL_DAMAGE& damage) {
         scissored_ = false;
         glDisable(GL_SCISSOR_TEST);
     }
-    executed_ = frame_.Commands().size();
+    recorder_.MarkExecuted();
 }
 
 void KCGLDevice::EndScene() {
     Resolve(false);
     inScene_ = false;
-    frame_.Reset();
-    executed_ = 0;
+    recorder_.StartScene();
 }
 
 void KCGLDevice::Present() {
@@ -608,7 +546,7 @@ bool KCGLDevice::UpdateTexture(KS_DEVICE_TEXTURE texture, const std::uint8_t* rg
 void KCGLDevice::DestroyTexture(KS_DEVICE_TEXTURE texture) {
     if (context_ == nullptr || texture == 0) return;
     TextureChanging();
-    if (texture == texture_) texture_ = 0;
+    recorder_.ForgetTexture(texture);
     textures_.Destroy(texture);
 }
 

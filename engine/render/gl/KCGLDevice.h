@@ -4,9 +4,10 @@
 // wrapping on a sampler object, textures in KCGLTextures. A back buffer of
 // the window's size is the window's own; any other size (a full-screen
 // desktop the window does not cover yet, a high-density display) draws into
-// a framebuffer object that is scaled onto the window at present.
+// a framebuffer object that is scaled onto the window at present; so does a
+// scene that tests depth when the window has no depth buffer.
 //
-// A scene is recorded (KCGLFrame) and drawn when it ends, in one upload of
+// A scene is recorded (KCGLRecorder) and drawn when it ends, in one upload of
 // its vertices. A scene whose picture is the one already on screen is not
 // drawn nor presented again: the window keeps showing it, which on a software
 // rasteriser saves the whole frame's fill. A scene that differs is drawn only
@@ -27,6 +28,7 @@
 #include "engine/render/gl/KCGLFrame.h"
 #include "engine/render/gl/KCGLPresenter.h"
 #include "engine/render/gl/KCGLProgram.h"
+#include "engine/render/gl/KCGLRecorder.h"
 #include "engine/render/gl/KCGLTextures.h"
 #include "engine/render/gl/KIGLWindowBuffer.h"
 
@@ -109,19 +111,22 @@ private:
     bool MakeTarget(int width, int height);
     bool MakeFramebufferObject();
     void ReleaseFramebufferObject();
-    // The command every draw starts from: the current states, matrix and
-    // texture.
-    KS_GL_COMMAND DrawBase();
     // Ends the recording of the open scene: draws what is not drawn yet
     // unless the picture is on screen (and force is false).
     void Resolve(bool force);
-    // Draws the recorded commands from executed_ on.
+    // Draws the recorded commands not drawn yet.
     void ExecutePending();
-    // Whether the buffer drawn into holds the scene on screen (shown_).
+    // Whether the buffer drawn into holds the scene on screen.
     bool TargetHoldsShown() const;
     // Draws the whole recorded scene once, clipped to the box around the
     // damage.
     void ExecuteWithin(const KS_GL_DAMAGE& damage);
+    // After a draw was recorded: draws it now outside a scene, and sends a
+    // scene that tests depth away from a window without a depth buffer.
+    void Recorded();
+    // The open scene, nothing of it drawn yet, is drawn into the
+    // framebuffer object.
+    void RetargetToFramebufferObject();
     void Execute(const KS_GL_COMMAND& command);
     void ApplyStates(const KS_GL_DRAW_STATES& states);
     void ClearNow(KS_COLOR color, float depth);
@@ -150,28 +155,13 @@ private:
     GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     GLuint target_ = 0;  // the framebuffer of this frame: 0 the window's, or fbo_
 
-    // What the caller locks and fills.
-    std::vector<KS_VERTEX> vertices_;
-    std::vector<std::uint16_t> indices_;
-    std::vector<KS_POINT_VERTEX> points_;
-    std::vector<KS_GL_SPRITE_VERTEX> sprites_;
     int spriteIndexCapacity_ = 0;  // sprites covered by the sprite index buffer
-
-    // The states the next draw records.
-    KS_MATRIX4 world_, view_, projection_;
-    KS_MATRIX4 matrix_;
-    bool matrixDirty_ = true;
-    KS_GL_DRAW_STATES states_;
-    bool pointSprites_ = false;
-    std::uintptr_t texture_ = 0;
+    KCGLRecorder recorder_{textures_};  // the scene being recorded, and the one on screen
 
     // The states GL has, while drawing.
     KS_GL_DRAW_STATES glStates_;
     bool glStatesKnown_ = false;
 
-    KCGLFrame frame_;  // the scene being recorded
-    KCGLFrame shown_;  // the scene on screen
-    std::size_t executed_ = 0;  // commands of frame_ drawn so far
     bool inScene_ = false;
     bool resolved_ = false;
     bool presentPending_ = false;
@@ -186,6 +176,8 @@ private:
     bool depthDirty_ = true;
     float clearedDepth_ = 1.0f;
     bool scissored_ = false;  // drawing is clipped to part of the buffer
+    bool windowHasDepth_ = true;  // the window's back buffer has a depth buffer
+    bool depthWanted_ = false;    // a draw tested depth: scenes need a depth buffer
 };
 
 std::unique_ptr<KIRenderDevice> CreateGLDevice();

@@ -35,6 +35,14 @@ void main() {
 }
 )";
 
+// Prints why a shader did not compile or the program did not link, as GL
+// logged it; getLog reads a shader's or a program's log (same signature).
+void PrintLog(const char* what, GLuint object, PFNGLGETSHADERINFOLOGPROC getLog) {
+    char text[1024] = {};
+    getLog(object, sizeof text, nullptr, text);
+    std::fprintf(stderr, "%s: %s\n", what, text);
+}
+
 GLuint Compile(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -42,9 +50,7 @@ GLuint Compile(GLenum kind, const char* source) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char text[1024] = {};
-        glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-        std::fprintf(stderr, "GL shader: %s\n", text);
+        PrintLog("GL shader", shader, glGetShaderInfoLog);
         glDeleteShader(shader);
         return 0;
     }
@@ -70,9 +76,7 @@ bool KCGLProgram::Create() {
     GLint linked = 0;
     glGetProgramiv(program_, GL_LINK_STATUS, &linked);
     if (!linked) {
-        char text[1024] = {};
-        glGetProgramInfoLog(program_, sizeof text, nullptr, text);
-        std::fprintf(stderr, "GL program: %s\n", text);
+        PrintLog("GL program", program_, glGetProgramInfoLog);
         Release();
         return false;
     }
