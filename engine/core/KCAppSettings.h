@@ -26,6 +26,11 @@ public:
     // stayed windowed and `fullscreen` is false again); the application
     // clears it once it has taken note.
     bool fullscreenRefused = false;
+    // Set when the desktop itself took the window into (1) or out of (0)
+    // full screen, a window manager's key, say; -1 otherwise. `fullscreen`
+    // still holds the mode last asked for: the application takes the new
+    // one as the player's choice and sets -1 again.
+    int fullscreenSwitched = -1;
     bool running = false;
     std::string title = "Kelvane Game";
     std::string name = "Kelvane";

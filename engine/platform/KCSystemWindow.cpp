@@ -90,6 +90,9 @@ int PumpMessages() {
                     g_AppSettings->fullscreenRefused = true;
                 }
                 break;
+            case KS_PLATFORM_EVENT::MODE_SWITCHED:
+                if (g_AppSettings != nullptr) g_AppSettings->fullscreenSwitched = e.x != 0 ? 1 : 0;
+                break;
         }
     }
     return 0;

@@ -28,6 +28,9 @@ struct KS_PLATFORM_EVENT {
                        // window stays windowed
         CONTENTS_LOST,  // the window's pixels are gone or stale (exposed,
                         // resized, shown): the next frame is drawn whole
+        MODE_SWITCHED,  // the desktop itself took the window into (x: 1) or
+                        // out of (x: 0) full screen, a window manager's key
+                        // or menu, say; the engine asked for the other
     };
     Kind kind = KEY_DOWN;
     unsigned key = 0;

@@ -174,6 +174,7 @@ int OnFrame(void*) {
     if (gcConfig::Instance()->TakeFullscreenRefusal()) {
         if (gcGame* game = Game()) game->TellFullscreenRefused();
     }
+    gcConfig::Instance()->TakeFullscreenSwitch();
     if (KEL::g_AppPhase == 0) {
         if (gcLoaderScreen* screen = LoaderScreen()) screen->Update();
     } else if (gcGame* game = Game()) {

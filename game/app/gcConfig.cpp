@@ -328,6 +328,17 @@ bool gcConfig::TakeFullscreenRefusal() {
     return true;
 }
 
+bool gcConfig::TakeFullscreenSwitch() {
+    KCAppSettings* app = KEL::g_AppSettings;
+    if (app == nullptr || app->fullscreenSwitched < 0) return false;
+    const bool fullscreen = app->fullscreenSwitched != 0;
+    app->fullscreenSwitched = -1;
+    game.SetBool("fullscreen", fullscreen);
+    ApplyDisplayModeNow();
+    SaveUserSettings();
+    return true;
+}
+
 void gcConfig::DrawLetterbox() {
     KCAppSettings* app = KEL::g_AppSettings;
     KEL::G_SPRITE* tile = KEL::g_LetterboxTile;

@@ -90,6 +90,11 @@ public:
     // the setting becomes windowed and is saved; every frame. True when a
     // refusal was taken now.
     bool TakeFullscreenRefusal();
+    // A full-screen switch the desktop made by itself (a window manager's
+    // key, say) counts as the player's own: the setting follows it, the
+    // display mode is applied, and the setting is saved. False when there
+    // was none.
+    bool TakeFullscreenSwitch();
 
     // "music" and "sounds" to volume 0; back to the current player's volumes
     // (0.8 without one).

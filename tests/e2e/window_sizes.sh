@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real game in a window that changes size, as window managers and
-# players change it: resized shorter, narrower, larger; maximised; full
-# screen on and off; partly covered and uncovered. (Minimised and restored,
-# or unmapped and mapped, the level pauses with the focus lost, and the
-# clicks below then land on the pause menu: not walked yet.)
+# players change it: resized shorter, narrower, larger (with no window
+# manager: under one, the windowed game's window keeps its size); full
+# screen on and off; minimised and restored (with no window manager,
+# unmapped and mapped); partly covered and uncovered.
 # After each change the window must show the whole picture, scaled without
 # distortion with bars on the spare sides, and:
 # - its pixels equal those of a full redraw of the same scene (forced by
@@ -16,7 +16,10 @@
 # Usage: window_sizes.sh <kelvane binary> <window manager: none|openbox>
 #                        [screen WxHxD] [shot folder]
 # With openbox the game starts with "fullscreen" 1 saved (a start under a
-# window manager then grows the window at once); without, windowed. On a
+# window manager then grows the window at once); without, windowed. When
+# the window manager takes the window out of full screen, the game must take
+# that as the player's choice: the Options dialog's box shows it, and it is
+# saved. On a
 # screen other than 1280 x 1024 only full screen on and off is walked.
 # Exit status 77 (skipped) when Xvfb, xdotool, import, compare, xmessage
 # (or openbox and wmctrl, when asked for) is missing.
@@ -66,6 +69,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=tests/e2e/game_driver.sh
 . "$here/game_driver.sh"
 menu_resume="512 231"
+menu_options="512 435"
+options_fullscreen_box="552 364"
 
 # The window's geometry, once two reads a moment apart agree (a window
 # manager may move a window after sizing it); sets win_x, win_y, win_w, win_h.
@@ -128,6 +133,89 @@ colour_at() {
   convert "$3" -format "%[pixel:p{$x,$y}]" info:
 }
 
+# The whole window against a full redraw of it (forced by covering it all
+# and uncovering it), once its pixels hold still; $1 names the step.
+same_as_redrawn() {
+  capture "$work/now.png"
+  cover_and_uncover
+  capture "$work/redrawn.png"
+  [ -z "$shots" ] || cp "$work/now.png" "$shots/$(printf '%02d' "$step")-$1.png"
+  local n
+  n="$(differing "$work/now.png" "$work/redrawn.png")"
+  [ "$n" = 0 ] || { cp "$work/now.png" "$work/redrawn.png" "${shots:-$work}/" 2>/dev/null || true; fail "$1: $n pixels differ from a full redraw"; }
+}
+# Opens the Options dialog from the level's pause menu and sets `box_ticked`
+# to whether its "Full screen" box shows a tick (the box's middle holds the
+# tick's blue, which the empty box has nowhere); then OK and back to the
+# level.
+read_fullscreen_box() {
+  # shellcheck disable=SC2086
+  enter $pause_button "open.GP_Menu"
+  settle
+  # shellcheck disable=SC2086
+  enter $menu_options "open.Options"
+  settle
+  read_geometry
+  # Away from the box: a pointer on it lights its frame.
+  # shellcheck disable=SC2046,SC2086
+  xdotool mousemove --sync $(point $options_ok)
+  capture "$work/options.png"
+  [ -z "$shots" ] || cp "$work/options.png" "$shots/$(printf '%02d' "$step")-options.png"
+  local box_x box_y a b
+  read -r box_x box_y <<<"$options_fullscreen_box"
+  a="$(point $((box_x - 8)) $((box_y - 8)))"
+  b="$(point $((box_x + 8)) $((box_y + 8)))"
+  local x0=$((${a% *} - win_x)) y0=$((${a#* } - win_y)) x1=$((${b% *} - win_x)) y1=$((${b#* } - win_y))
+  local blue
+  blue="$(convert "$work/options.png" -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage \
+    -fx "b - r > 0.3 ? 1 : 0" -format "%[fx:maxima]" info:)"
+  box_ticked=no
+  [ "$blue" = 1 ] && box_ticked=yes
+  # shellcheck disable=SC2086
+  enter $options_ok "close.Options"
+  settle
+  # shellcheck disable=SC2086
+  enter $menu_resume "close.GP_Menu"
+  settle
+}
+# Takes the window off the screen and puts it back, as minimising and
+# restoring it does (with no window manager: unmaps and maps it): it must
+# come back at the size it had. A level pauses when its window loses the
+# focus, which a hidden window does: the pause menu must show on the way
+# back, drawn whole, and resuming through it goes back to the level.
+hide_and_show() {
+  local what="$1" before
+  step=$((step + 1))
+  read_geometry
+  before="${win_w}x${win_h}"
+  if [ "$wm" = openbox ]; then
+    xdotool windowminimize --sync "$wid"
+    wait_map_state IsUnMapped
+    wmctrl -i -a "$wid"
+  else
+    xdotool windowunmap --sync "$wid"
+    wait_map_state IsUnMapped
+    xdotool windowmap --sync "$wid"
+  fi
+  wait_map_state IsViewable
+  read_geometry
+  echo "$what: ${win_w}x${win_h} at $win_x,$win_y"
+  [ "${win_w}x${win_h}" = "$before" ] || fail "$what: the window came back ${win_w}x${win_h}, not $before"
+  wait_event "open.GP_Menu"
+  settle
+  same_as_redrawn "$what-paused"
+  # shellcheck disable=SC2086
+  enter $menu_resume "close.GP_Menu"
+  settle
+}
+wait_map_state() {
+  local end=$((SECONDS + 20))
+  until xwininfo -id "$wid" 2>/dev/null | grep -q "Map State: $1"; do
+    [ "$SECONDS" -le "$end" ] || fail "the window never became $1"
+    sleep 0.1
+  done
+}
+
 # Seven of the first level's empty cells, "column row" each, ";" after each
 # (read from its level file once it is known; the pointer rests on 2 2).
 empty_cells=""
@@ -147,13 +235,7 @@ check() {
   rest="$(point $(cell 2 2))"
   # shellcheck disable=SC2086
   xdotool mousemove --sync $rest
-  capture "$work/now.png"
-  cover_and_uncover
-  capture "$work/redrawn.png"
-  [ -z "$shots" ] || cp "$work/now.png" "$shots/$(printf '%02d' "$step")-$what.png"
-  local n
-  n="$(differing "$work/now.png" "$work/redrawn.png")"
-  [ "$n" = 0 ] || { cp "$work/now.png" "$work/redrawn.png" "${shots:-$work}/" 2>/dev/null || true; fail "$what: $n pixels differ from a full redraw"; }
+  same_as_redrawn "$what"
   # A board cell: a right click crosses an empty one (one per check while
   # they last; a cross on a filled cell would be a mistake, and the third
   # loses the level); after that, the pointer on a cell lights its column
@@ -235,6 +317,14 @@ if [ "$wm" = openbox ]; then
   check full-screen "$screen_w" "$screen_h"
   wmctrl -i -r "$wid" -b remove,fullscreen
   check windowed
+  if [ "$screen" = 1280x1024x24 ]; then
+    # The window manager's own switch out of full screen counts as the
+    # player's: the box shows it and the setting is saved so.
+    read_fullscreen_box
+    [ "$box_ticked" = no ] || fail "out of full screen, the Options box still shows full screen"
+    wait_file_has 'key="fullscreen" value="0"' "$saves/game.xml" \
+      || fail "out of full screen, game.xml still saves full screen"
+  fi
   if [ "$screen" != 1280x1024x24 ]; then
     # Another screen: its full screen on and off is what is new there.
     wmctrl -i -r "$wid" -b add,fullscreen
@@ -243,18 +333,25 @@ if [ "$wm" = openbox ]; then
     exit 0
   fi
 fi
-for size in 800x600 1024x600 1100x800 1280x1000; do
-  [ "${size%x*}" -le "$screen_w" ] && [ "${size#*x}" -le "$screen_h" ] || continue
-  resize "${size%x*}" "${size#*x}"
-  check "$size" "${size%x*}" "${size#*x}"
-done
 if [ "$wm" = openbox ]; then
-  wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
-  check maximised
-  wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
-  check restored
+  # Out of full screen the game is the windowed game, whose window has a
+  # fixed size a window manager keeps: the sizes are walked without one.
+  hide_and_show minimised-restored
+  check shown-again
   wmctrl -i -r "$wid" -b add,fullscreen
   check full-screen-again "$screen_w" "$screen_h"
+  read_fullscreen_box
+  [ "$box_ticked" = yes ] || fail "in full screen again, the Options box does not show full screen"
+  wait_file_has 'key="fullscreen" value="1"' "$saves/game.xml" \
+    || fail "in full screen again, game.xml does not save full screen"
+else
+  for size in 800x600 1024x600 1100x800 1280x1000; do
+    [ "${size%x*}" -le "$screen_w" ] && [ "${size#*x}" -le "$screen_h" ] || continue
+    resize "${size%x*}" "${size#*x}"
+    check "$size" "${size%x*}" "${size#*x}"
+  done
+  hide_and_show unmapped-mapped
+  check shown-again
 fi
 # Part of the window covered and uncovered.
 read_geometry

@@ -27,20 +27,8 @@ struct Rgba {
     int r, g, b, a;
 };
 
-class GLDevice : public ::testing::Test {
+class GLDevice : public KELTest::GLRendererTest {
 protected:
-    void SetUp() override {
-        window = KELTest::OffscreenGLWindow();
-        ASSERT_NE(window, nullptr);
-        renderer = KELTest::MakeGLRenderer(window);
-        ASSERT_NE(renderer, nullptr);
-        gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
-    }
-    void TearDown() override {
-        renderer.reset();
-        KEL::g_DesktopWidth = KEL::g_DesktopHeight = 0;
-    }
-
     void Rect(float x, float y, float w, float h, KS_COLOR color, KS_RENDER_STATE state, KS_TEXTURE* t = nullptr) {
         KELTest::TestQuad q(x, y, w, h, color);
         renderer->world.SetIdentity();
@@ -89,9 +77,6 @@ protected:
         return {first, last};
     }
 
-    SDL_Window* window = nullptr;
-    std::unique_ptr<KCRenderer> renderer;
-    KEL::KCGLDevice* gl = nullptr;
     std::vector<std::uint8_t> pixels;
 };
 

@@ -51,20 +51,13 @@ struct ClipQuad {
     KS_COLOR color;
 };
 
-class GLPresent : public ::testing::Test {
+class GLPresent : public KELTest::GLRendererTest {
 protected:
     void SetUp() override {
-        window = KELTest::OffscreenGLWindow();
-        ASSERT_NE(window, nullptr);
-        renderer = KELTest::MakeGLRenderer(window);
-        ASSERT_NE(renderer, nullptr);
-        gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
+        KELTest::GLRendererTest::SetUp();
+        if (HasFatalFailure()) return;
         gl->UseWindowBuffer(std::make_unique<FakeBuffer>(fake));
         IdentityTransforms();
-    }
-    void TearDown() override {
-        renderer.reset();
-        KEL::g_DesktopWidth = KEL::g_DesktopHeight = 0;
     }
 
     // Vertices are drawn where they are, in clip space.
@@ -117,9 +110,6 @@ protected:
     }
 
     FakeWindow fake;
-    SDL_Window* window = nullptr;
-    std::unique_ptr<KCRenderer> renderer;
-    KEL::KCGLDevice* gl = nullptr;
 };
 
 constexpr ClipQuad kLeft{-0.9f, -0.9f, -0.5f, -0.5f, 0.2f, 0xFFFF0000};

@@ -115,6 +115,47 @@ TEST_F(Options, AFullScreenTheDesktopRefusesLeavesTheBoxClearAndTellsThePlayer) 
     EXPECT_EQ(Finish(), KEL::kExitNormal);
 }
 
+// The saved "fullscreen" value's first character ('0' or 'f' for off).
+char SavedFullscreen(const std::string& userFolder) {
+    std::ifstream file(userFolder + "game.xml");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string saved = text.str();
+    const std::string key = "key=\"fullscreen\" value=\"";
+    const std::size_t at = saved.find(key);
+    return at == std::string::npos ? '?' : saved[at + key.size()];
+}
+
+TEST_F(Options, AWindowManagersOwnFullScreenSwitchCountsAsThePlayersChoice) {
+    KEL::KCHeadlessWindow::SetDefaultDesktopSize(1920, 1080);
+    StartWithPlayer(0);
+    gcConfig::Instance()->SetFullscreen(true);
+    gcConfig::Instance()->ApplyDisplayMode();
+    ASSERT_TRUE(OpenAndWait("Options"));
+    auto* box = dynamic_cast<KEL::KC_GUI_CHECKBOX_INTERFACE*>(Widget(gcWindow_Options::kFullscreen));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->IsChecked());
+    // Out of full screen by the window manager's key: the box, the setting,
+    // the saved file and the engine's mode all say windowed, and nothing
+    // tells the player of a refusal.
+    KEL::KCHeadlessWindow::Current()->PushModeSwitch(false, 1024, 768);
+    ASSERT_TRUE(RunUntil([&] { return !box->IsChecked(); }, 2.0f));
+    Run(0.1f);
+    EXPECT_EQ(gcConfig::Instance()->game.Find("fullscreen")->asInt, 0);
+    EXPECT_TRUE(SavedFullscreen(userFolder) == '0' || SavedFullscreen(userFolder) == 'f');
+    EXPECT_FALSE(KEL::g_AppSettings->fullscreen);
+    EXPECT_FALSE(KEL::KCHeadlessWindow::Current()->Fullscreen());
+    EXPECT_FALSE(IsOpen(gcGame::kFullscreenRefusedNotice));
+    // And back into full screen the same way.
+    KEL::KCHeadlessWindow::Current()->PushModeSwitch(true, 1024, 768);
+    ASSERT_TRUE(RunUntil([&] { return box->IsChecked(); }, 2.0f));
+    EXPECT_NE(gcConfig::Instance()->game.Find("fullscreen")->asInt, 0);
+    EXPECT_TRUE(SavedFullscreen(userFolder) == '1' || SavedFullscreen(userFolder) == 't');
+    EXPECT_TRUE(KEL::g_AppSettings->fullscreen);
+    EXPECT_TRUE(KEL::KCHeadlessWindow::Current()->Fullscreen());
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}
+
 TEST_F(Options, TheMusicFollowsTheSliderWhileDraggingCancelRestoresItAndOkSavesIt) {
     StartWithPlayer(0);
     const float stored = Player()->music_volume;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/platform/KCSystemWindow.h"
 #include "engine/render/KCRenderer.h"
 #include "engine/render/gl/KCGLDevice.h"
 
@@ -46,6 +47,28 @@ inline std::unique_ptr<KCRenderer> MakeGLRenderer(SDL_Window* window) {
     static_cast<KEL::KCGLDevice*>(renderer->Device())->SetVsync(false);
     return renderer;
 }
+
+// A test on the GL device of the offscreen window: the window, a renderer
+// on it and its device, made before each test; the renderer goes and the
+// desktop size the device recorded is forgotten after it.
+class GLRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = OffscreenGLWindow();
+        ASSERT_NE(window, nullptr);
+        renderer = MakeGLRenderer(window);
+        ASSERT_NE(renderer, nullptr);
+        gl = static_cast<KEL::KCGLDevice*>(renderer->Device());
+    }
+    void TearDown() override {
+        renderer.reset();
+        KEL::g_DesktopWidth = KEL::g_DesktopHeight = 0;
+    }
+
+    SDL_Window* window = nullptr;
+    std::unique_ptr<KCRenderer> renderer;
+    KEL::KCGLDevice* gl = nullptr;
+};
 
 // Draws one frame through the callback and reads the back buffer (RGBA8,
 // row 0 on top) before presenting; empty when no frame could begin.

@@ -68,6 +68,16 @@ void KCHeadlessWindow::PushResize(int width, int height) {
     Push(e);
 }
 
+void KCHeadlessWindow::PushModeSwitch(bool fullscreen, int width, int height) {
+    fullscreen_ = fullscreen;
+    width_ = fullscreen ? desktopWidth_ : width;
+    height_ = fullscreen ? desktopHeight_ : height;
+    KS_PLATFORM_EVENT e;
+    e.kind = KS_PLATFORM_EVENT::MODE_SWITCHED;
+    e.x = fullscreen ? 1 : 0;
+    Push(e);
+}
+
 void KCHeadlessWindow::PushAt(std::uint32_t atMs, const KS_PLATFORM_EVENT& event) {
     auto at = later_.begin();
     while (at != later_.end() && static_cast<std::int32_t>(at->first - atMs) <= 0) ++at;

@@ -53,6 +53,9 @@ public:
     // A window manager's resize: the window becomes width x height and the
     // RESIZED event is queued.
     void PushResize(int width, int height);
+    // A window manager's own full-screen switch: the window covers the
+    // desktop (or is width x height again) and MODE_SWITCHED is queued.
+    void PushModeSwitch(bool fullscreen, int width, int height);
     // While set, full-screen requests are not granted: the window keeps its
     // size and MODE_REFUSED is queued.
     void SetRefuseFullscreen(bool refuse) { refuseFullscreen_ = refuse; }

@@ -114,6 +114,7 @@ bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bo
         return false;
     }
     focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    wantFullscreen_ = fullscreen;
     WatchX11Window();
     SDL_StartTextInput();
     RealSize(&reportedWidth_, &reportedHeight_);
@@ -137,16 +138,35 @@ void KCSdlWindow::WatchX11Window() {
     x11Window_ = static_cast<unsigned long>(info.info.x11.window);
     SurviveWindowDestruction(x11Window_);
     // SDL hands on the X events it does not handle itself: the window's
-    // destruction, and a size the window manager gives a window SDL thinks
+    // destruction, a size the window manager gives a window SDL thinks
     // full screen (taken out of full screen by the manager, say), which SDL
-    // does not report.
+    // does not report, and the manager's own full-screen switches.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    managerFullscreen_ = X11FullscreenState(info.info.x11.display, x11Window_);
 #endif
+}
+
+void KCSdlWindow::FollowManagerFullscreen(int state) {
+    if (state < 0 || state == managerFullscreen_) return;
+    managerFullscreen_ = state;
+    // A request of ours still in flight settles by itself (granted, or
+    // refused when its time runs out).
+    if (fullscreenDeadline_ != 0 || refusePending_) return;
+    if ((state == 1) != wantFullscreen_) switchPending_ = true;
 }
 
 void KCSdlWindow::SetMode(int width, int height, bool fullscreen) {
     if (window_ == nullptr) return;
     checkSize_ = true;
+    wantFullscreen_ = fullscreen;
+    switchPending_ = false;
+    // SDL keeps its own idea of the mode, which a window manager's switch
+    // does not change; until it agrees with the window again, SDL takes a
+    // request for the mode it believes in as done and does nothing.
+    if (((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) == fullscreen && managerFullscreen_ >= 0 &&
+        (managerFullscreen_ == 1) != fullscreen) {
+        SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     if (fullscreen) {
         if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             refusePending_ = true;
@@ -202,6 +222,13 @@ bool KCSdlWindow::CheckSize(KS_PLATFORM_EVENT* out) {
         refusePending_ = false;
         fullscreenDeadline_ = 0;
         out->kind = KS_PLATFORM_EVENT::MODE_REFUSED;
+        return true;
+    }
+    if (switchPending_) {
+        switchPending_ = false;
+        out->kind = KS_PLATFORM_EVENT::MODE_SWITCHED;
+        out->x = wantFullscreen_ ? 0 : 1;
+        wantFullscreen_ = !wantFullscreen_;
         return true;
     }
     if (!checkSize_ && fullscreenDeadline_ == 0) return false;
@@ -277,7 +304,9 @@ bool KCSdlWindow::PollEvent(KS_PLATFORM_EVENT* event) {
 
 bool KCSdlWindow::WaitEvent(std::uint32_t ms) {
     // What PollEvent still has to report is pending already.
-    if (pendingButton_ || refusePending_ || checkSize_ || (!closeReported_ && destroyed_)) return true;
+    if (pendingButton_ || refusePending_ || switchPending_ || checkSize_ || (!closeReported_ && destroyed_)) {
+        return true;
+    }
 #ifdef KEL_HAVE_X11
     if (!closeReported_ && X11WindowGone()) return true;
 #endif
@@ -384,7 +413,9 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
 #if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
         case SDL_SYSWMEVENT: {
             // Raw X events: a size the window manager gave that SDL does not
-            // report, and the window destroyed by another program.
+            // report, full screen switched by the window manager, which SDL
+            // does not report either, and the window destroyed by another
+            // program.
             const SDL_SysWMmsg* msg = e.syswm.msg;
             if (msg == nullptr || msg->subsystem != SDL_SYSWM_X11) return false;
             const XEvent& x = msg->msg.x11.event;
@@ -393,6 +424,9 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
                 checkSize_ = true;  // reported once the queue is drained
             } else if (x.type == DestroyNotify && x11Window_ != 0 && x.xdestroywindow.window == x11Window_) {
                 destroyed_ = true;  // reported below, once the queue is drained
+            } else if (x11Window_ != 0 && IsX11WindowStateChange(x.xany.display, x11Window_, &x)) {
+                // Reported once the queue is drained.
+                FollowManagerFullscreen(X11FullscreenState(x.xany.display, x11Window_));
             }
             return false;
         }

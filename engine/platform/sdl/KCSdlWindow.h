@@ -60,6 +60,10 @@ private:
     // another client destroyed it, and has SDL pass on the X events it does
     // not handle (the destruction is one).
     void WatchX11Window();
+    // Notes the window manager's full-screen state after it changed; a
+    // change to other than what was asked, with no request of ours in
+    // flight, is reported as MODE_SWITCHED.
+    void FollowManagerFullscreen(int state);
     // True once, when another client destroyed the window (it is reported as
     // a close request: the game saves and ends as when the window is closed).
     bool WindowGone();
@@ -84,6 +88,9 @@ private:
     bool checkSize_ = false;         // the size may have changed
     bool refusePending_ = false;     // a full-screen switch failed at once
     Uint64 fullscreenDeadline_ = 0;  // full screen requested: by then it must be there
+    bool wantFullscreen_ = false;    // the mode last asked for
+    int managerFullscreen_ = -1;     // the window manager's full-screen state last seen (-1 unknown)
+    bool switchPending_ = false;     // the manager switched the mode by itself: to report
     unsigned long x11Window_ = 0;    // the X window (0 elsewhere)
     bool destroyed_ = false;         // another client destroyed the window
     bool closeReported_ = false;     // ... and that was reported

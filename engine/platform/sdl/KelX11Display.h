@@ -19,4 +19,12 @@ void SurviveWindowDestruction(unsigned long window);
 // True once an error about that window came in.
 bool X11WindowGone();
 
+// Whether the window manager shows X window `window` on `display` (an Xlib
+// Display*) in full screen, as its _NET_WM_STATE says: 1 yes, 0 no, -1 when
+// the property cannot be read.
+int X11FullscreenState(void* display, unsigned long window);
+// Whether X event `event` (an XEvent*) reports a change of `window`'s
+// _NET_WM_STATE.
+bool IsX11WindowStateChange(void* display, unsigned long window, const void* event);
+
 }  // namespace KEL
