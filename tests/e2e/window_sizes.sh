@@ -13,7 +13,7 @@
 # The game plays the first level throughout, the pointer resting on the
 # board between checks.
 #
-# Usage: window_sizes.sh <kelvane binary> <window manager: none|openbox>
+# Usage: window_sizes.sh <kelvane binary> <window manager: none|openbox|i3>
 #                        [screen WxHxD] [shot folder]
 # With openbox the game starts with "fullscreen" 1 saved (a start under a
 # window manager then grows the window at once); without, windowed. When
@@ -21,8 +21,11 @@
 # that as the player's choice: the Options dialog's box shows it, and it is
 # saved. On a
 # screen other than 1280 x 1024 only full screen on and off is walked.
+# With i3, a tiling manager that ignores the window's fixed size: the
+# windowed game is tiled (given the screen's free area, as other managers'
+# maximise gives it), put in full screen and out again.
 # Exit status 77 (skipped) when Xvfb, xdotool, import, compare, xmessage
-# (or openbox and wmctrl, when asked for) is missing.
+# (or openbox and wmctrl, or i3 and i3-msg, when asked for) is missing.
 set -euo pipefail
 
 game="$(realpath "$1")"
@@ -33,6 +36,8 @@ shots="${4:-}"
 . "$(dirname "$0")/xvfb.sh"
 if [ "$wm" = openbox ]; then
   e2e_begin Xvfb xdotool import compare xmessage openbox wmctrl
+elif [ "$wm" = i3 ]; then
+  e2e_begin Xvfb xdotool import compare xmessage i3 i3-msg
 else
   e2e_begin Xvfb xdotool import compare xmessage
 fi
@@ -57,6 +62,16 @@ if [ "$wm" = openbox ]; then
     sleep 0.1
   done
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || fail "openbox did not start"
+elif [ "$wm" = i3 ]; then
+  # No configuration of the user's: i3's defaults.
+  printf 'font pango:monospace 8\n' >"$work/i3.config"
+  i3 -c "$work/i3.config" >"$work/wm.out" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    i3-msg -t get_version >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  i3-msg -t get_version >/dev/null 2>&1 || fail "i3 did not start"
 fi
 
 saves="$work/home/Kelvane/Picture Logic"
@@ -344,6 +359,23 @@ if [ "$wm" = openbox ]; then
   [ "$box_ticked" = yes ] || fail "in full screen again, the Options box does not show full screen"
   wait_file_has 'key="fullscreen" value="1"' "$saves/game.xml" \
     || fail "in full screen again, game.xml does not save full screen"
+elif [ "$wm" = i3 ]; then
+  # i3 floats a window of fixed size; tiled, it is given the screen's free
+  # area whatever size it asked for. Out of i3's full screen the game asks
+  # for its own size again, which i3 keeps from the tiled window: the
+  # pointer must still reach every part of the window (the pause button in
+  # its top right corner among them).
+  i3-msg "[id=$wid] floating disable" >/dev/null
+  check tiled
+  [ "$win_w" -gt 1024 ] && [ "$win_h" -gt 768 ] || fail "tiled, the window is ${win_w}x${win_h}, not grown"
+  i3-msg "[id=$wid] fullscreen enable" >/dev/null
+  check full-screen "$screen_w" "$screen_h"
+  wait_file_has 'key="fullscreen" value="1"' "$saves/game.xml" \
+    || fail "in i3's full screen, game.xml does not save full screen"
+  i3-msg "[id=$wid] fullscreen disable" >/dev/null
+  check tiled-again
+  wait_file_has 'key="fullscreen" value="0"' "$saves/game.xml" \
+    || fail "out of i3's full screen, game.xml still saves full screen"
 else
   for size in 800x600 1024x600 1100x800 1280x1000; do
     [ "${size%x*}" -le "$screen_w" ] && [ "${size#*x}" -le "$screen_h" ] || continue

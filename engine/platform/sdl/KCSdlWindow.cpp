@@ -359,9 +359,12 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
             out->text = std::move(text);
             return true;
         }
-        case SDL_MOUSEMOTION:
-            MovePointer(e.motion.x, e.motion.y, out);
+        case SDL_MOUSEMOTION: {
+            int x = e.motion.x, y = e.motion.y;
+            TruePointer(&x, &y);
+            MovePointer(x, y, out);
             return true;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             unsigned button = VirtualButtonFromSdl(e.button.button);
@@ -369,13 +372,15 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
             KS_PLATFORM_EVENT press;
             press.kind = e.type == SDL_MOUSEBUTTONDOWN ? KS_PLATFORM_EVENT::BUTTON_DOWN : KS_PLATFORM_EVENT::BUTTON_UP;
             press.key = button;
-            if (havePointer_ && pointerX_ == e.button.x && pointerY_ == e.button.y) {
+            int x = e.button.x, y = e.button.y;
+            TruePointer(&x, &y);
+            if (havePointer_ && pointerX_ == x && pointerY_ == y) {
                 *out = press;
                 return true;
             }
             // The pointer is where the button went: report the move first so
             // the press acts at its own position.
-            MovePointer(e.button.x, e.button.y, out);
+            MovePointer(x, y, out);
             button_ = press;
             pendingButton_ = true;
             return true;
@@ -434,6 +439,32 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
         default:
             return false;
     }
+}
+
+void KCSdlWindow::TruePointer(int* x, int* y) {
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    // SDL clamps the pointer to the size it believes the window has, and
+    // keeps the size it last asked for when a window manager keeps another
+    // (a tiling one does, out of its full screen). Then, and only then, the
+    // X server says where the pointer is.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (x11Window_ == 0 || reportedWidth_ <= 0 || (w == reportedWidth_ && h == reportedHeight_)) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    if (XQueryPointer(info.info.x11.display, x11Window_, &root, &child, &rootX, &rootY, &windowX, &windowY,
+                      &buttons) == True) {
+        *x = windowX;
+        *y = windowY;
+    }
+#else
+    (void)x;
+    (void)y;
+#endif
 }
 
 void KCSdlWindow::MovePointer(int x, int y, KS_PLATFORM_EVENT* out) {

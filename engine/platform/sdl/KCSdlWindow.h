@@ -50,6 +50,8 @@ private:
     // Turns one SDL event into a platform event; false for events the engine
     // does not take.
     bool Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out);
+    // Corrects a pointer position SDL clamped to a stale window size.
+    void TruePointer(int* x, int* y);
     // Records the pointer's new position and makes `out` the move there.
     void MovePointer(int x, int y, KS_PLATFORM_EVENT* out);
     // After the queue is drained: a size the window really has that was not
