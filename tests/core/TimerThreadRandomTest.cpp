@@ -191,6 +191,7 @@ TEST(Loader, StopWithinGivesUpOnAStepThatDoesNotReturn) {
     s_Release = false;
     s_Started = false;
     std::size_t before = KEL::g_Threads.size();
+    KCThread* record = nullptr;
     {
         TestLoader stuck([](void*) -> int {
             s_Started = true;
@@ -202,7 +203,14 @@ TEST(Loader, StopWithinGivesUpOnAStepThatDoesNotReturn) {
         EXPECT_FALSE(stuck.StopWithin(std::chrono::milliseconds(30)));
         EXPECT_TRUE(stuck.thread->IsRunning());
         s_Release = true;  // the step returns at last: the loader can go
+        record = stuck.thread;
+        // Finished before its owner goes (the owner of a running one stops
+        // and forgets it instead), whatever the machine's load.
+        while (record->IsRunning()) std::this_thread::yield();
     }
+    // A finished loader's record stays registered, as for any finished one.
+    ASSERT_EQ(KEL::g_Threads.size(), before + 1);
+    KEL::ForgetThread(record);
     EXPECT_EQ(KEL::g_Threads.size(), before);
 
     TestLoader stopping([](void*) -> int {
