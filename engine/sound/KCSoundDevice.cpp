@@ -27,6 +27,8 @@ std::condition_variable_any g_SoundWake;
 bool g_SoundWoken = false;  // under g_SoundLock
 }  // namespace
 
+std::atomic<int> g_SoundIdleRestMs{1000};
+
 void WakeSoundThread() {
     std::lock_guard<std::recursive_mutex> lock(g_SoundLock);
     g_SoundWoken = true;
@@ -51,7 +53,7 @@ int SoundThreadProc(void*) {
                 // a short limit while no device is open, for a device made
                 // after this check, and a long one as a safety net.
                 if (open) sound->SetPaused(true);
-                g_SoundWake.wait_for(lock, std::chrono::milliseconds(open ? 1000 : 100),
+                g_SoundWake.wait_for(lock, std::chrono::milliseconds(open ? g_SoundIdleRestMs.load() : 100),
                                      [] { return g_SoundWoken || ThreadShouldStop(); });
                 g_SoundWoken = false;
                 continue;

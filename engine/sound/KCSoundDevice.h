@@ -1,6 +1,7 @@
 #pragma once
 // The engine's sound device: the audio backend's device, context and
 // listener, the list of streams the sound thread walks, and the sound lock.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -97,6 +98,11 @@ extern KCSoundDevice* g_SoundDeviceInstance;
 // 10 ms of sleep, until its stop flag is set. While no stream is playing it
 // sleeps until one starts (WakeSoundThread) or its stop flag is set.
 int SoundThreadProc(void*);
+// The longest rest of a sound thread with nothing to play and an open
+// device, in milliseconds (a safety net: a starting stream or a stop wakes
+// it at once). Tests lengthen it to tell a woken thread from one that
+// rested to the end.
+extern std::atomic<int> g_SoundIdleRestMs;
 // Wakes the sound thread: a stream started playing, or the thread is asked
 // to stop (set its stop flag first).
 void WakeSoundThread();

@@ -198,15 +198,25 @@ TEST(Loader, StopWithinGivesUpOnAStepThatDoesNotReturn) {
             while (!s_Release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return 0;
         });
+        // Every wait here is bounded: a worker that never starts or never
+        // finishes fails the test instead of hanging it, and is let go.
+        struct Release {
+            ~Release() { s_Release = true; }
+        } release;
+        auto within = [](auto done) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+            return done();
+        };
         ASSERT_TRUE(stuck.Start());
-        while (!s_Started) std::this_thread::yield();
+        ASSERT_TRUE(within([] { return s_Started.load(); }));
         EXPECT_FALSE(stuck.StopWithin(std::chrono::milliseconds(30)));
         EXPECT_TRUE(stuck.thread->IsRunning());
         s_Release = true;  // the step returns at last: the loader can go
         record = stuck.thread;
         // Finished before its owner goes (the owner of a running one stops
         // and forgets it instead), whatever the machine's load.
-        while (record->IsRunning()) std::this_thread::yield();
+        ASSERT_TRUE(within([&] { return !record->IsRunning(); })) << "the released step never returned";
     }
     // A finished loader's record stays registered, as for any finished one.
     ASSERT_EQ(KEL::g_Threads.size(), before + 1);

@@ -204,27 +204,22 @@ settle
 sleep 0.5
 shot levels-after-loss
 
-# The shop and the options from the sidebar, when the data set has them.
-if has_window Shop; then
-  # shellcheck disable=SC2086
-  click_until $sidebar_shop "open.Shop"
-  settle
-  shot shop
-  # shellcheck disable=SC2086
-  click_until $shop_close "close.Shop"
-else
-  echo "no \"Shop\" window in the data set: the shop step is left out"
-fi
-if has_window Options; then
-  # shellcheck disable=SC2086
-  click_until $sidebar_options "open.Options"
-  settle
-  shot options
-  # shellcheck disable=SC2086
-  click_until $options_ok "close.Options"
-else
-  echo "no \"Options\" window in the data set: the options step is left out"
-fi
+# The shop and the options from the sidebar: the shipped data set has both
+# windows, so a missing one fails the walk.
+has_window Shop || fail "no \"Shop\" window in the data set's window list"
+has_window Options || fail "no \"Options\" window in the data set's window list"
+# shellcheck disable=SC2086
+click_until $sidebar_shop "open.Shop"
+settle
+shot shop
+# shellcheck disable=SC2086
+click_until $shop_close "close.Shop"
+# shellcheck disable=SC2086
+click_until $sidebar_options "open.Options"
+settle
+shot options
+# shellcheck disable=SC2086
+click_until $options_ok "close.Options"
 
 # The tutorial: its pack, its first lesson, the first step over the board.
 # shellcheck disable=SC2086

@@ -481,9 +481,16 @@ TEST_F(GameplayState, DragsDuringAHintFlightAreApplied) {
     gameplay->UseHint();
     ASSERT_EQ(gameplay->effects.size(), 1u);
     ASSERT_TRUE(gameplay->TakesInput());
-    // A second press on the badge while the first hint flies is refused.
+    // A second press on the badge while the first hint flies is refused:
+    // the press lands on the badge wherever its control placed it.
     Sounds();
-    Pointer(944, 600);
+    gcControl_ButtonHint* badge = gameplay->controls.Hint();
+    ASSERT_NE(badge->counter.mesh.transform, nullptr);
+    const KS_TRANSFORM3 at = badge->counter.mesh.transform->GetWorld();
+    Pointer(at.position.x - at.pivot.x + badge->counter.width / 2,
+            at.position.y - at.pivot.y + badge->counter.height / 2);
+    ASSERT_TRUE(badge->counter.IsMouseOver());
+    ASSERT_GT(badge->count, 0);  // only the flight can refuse the press
     Button(1, 1);
     gameplay->OnMouseDown(1);
     Button(1, 0);

@@ -134,7 +134,13 @@ TEST(ProfileRanges, TheHeartsMaximumComesIntoRangeAndAnUnreadableCountIsFull) {
     KEL::KCFakeClock clock;
     clock.SetWallSeconds(kT0);
     clock.Install();
-    gcPlayer::SetHeartLimits({3, 6});
+    // The limits are the process's: whatever happens below, the tests after
+    // this one find them as they were.
+    struct HeartLimits {
+        gcHeartLimits saved = gcPlayer::HeartLimits();
+        HeartLimits() { gcPlayer::SetHeartLimits({3, 6}); }
+        ~HeartLimits() { gcPlayer::SetHeartLimits(saved); }
+    } heartLimits;
     struct Case {
         const char* life;  // the item's count; null: no item
         const char* count;  // the health count; null: no attribute
@@ -175,7 +181,6 @@ TEST(ProfileRanges, TheHeartsMaximumComesIntoRangeAndAnUnreadableCountIsFull) {
         ASSERT_TRUE(again.LoadDocument(manager.SaveDocument()));
         EXPECT_EQ(again.SaveDocument(), manager.SaveDocument());
     }
-    gcPlayer::SetHeartLimits({});
 }
 
 // Whatever a record says its maximum is, the refills kept for it are few.

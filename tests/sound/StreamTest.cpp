@@ -174,10 +174,14 @@ TEST_F(NullDriverTest, WithNothingPlayingTheDeviceStopsMixingAndAPlayResumesIt) 
 }
 
 // The engine's shutdown wakes a sound thread resting with nothing to play:
-// the game's exit does not wait out the rest (up to a second). The rest
-// begins as the device pauses, so a shutdown that did not wake it would take
-// nearly all of that second.
+// the game's exit does not wait out the rest. The rest is lengthened to two
+// minutes here, so a shutdown that did not wake the thread would take
+// nearly all of them, however loaded the machine.
 TEST_F(NullDriverTest, ShutdownWakesARestingSoundThread) {
+    struct LongRest {
+        int saved = KEL::g_SoundIdleRestMs.exchange(120000);
+        ~LongRest() { KEL::g_SoundIdleRestMs = saved; }
+    } longRest;
     KCAppSettings* app = KEL::InitAppSettings();
     KEL::g_SoundDevice = new KCSoundDevice;
     ASSERT_EQ(KEL::g_SoundDevice->Open(), 1);
@@ -186,7 +190,7 @@ TEST_F(NullDriverTest, ShutdownWakesARestingSoundThread) {
     ASSERT_TRUE(Eventually([] { return KEL::g_SoundDevice->IsPaused(); }));
     const auto before = std::chrono::steady_clock::now();
     KEL::Shutdown();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(400))
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(60))
         << "the shutdown waited for the resting thread";
     EXPECT_EQ(app->soundThread, nullptr);
     EXPECT_EQ(KEL::g_SoundDevice, nullptr);

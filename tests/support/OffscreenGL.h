@@ -49,11 +49,14 @@ inline std::unique_ptr<KCRenderer> MakeGLRenderer(SDL_Window* window) {
 }
 
 // A test on the GL device of the offscreen window: the window, a renderer
-// on it and its device, made before each test; the renderer goes and the
-// desktop size the device recorded is forgotten after it.
+// on it and its device, made before each test; after it, pass or fail, the
+// renderer goes and the desktop size (which the device records and tests
+// set) is what it was before the test.
 class GLRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        desktopWidth_ = KEL::g_DesktopWidth;
+        desktopHeight_ = KEL::g_DesktopHeight;
         window = OffscreenGLWindow();
         ASSERT_NE(window, nullptr);
         renderer = MakeGLRenderer(window);
@@ -62,12 +65,17 @@ protected:
     }
     void TearDown() override {
         renderer.reset();
-        KEL::g_DesktopWidth = KEL::g_DesktopHeight = 0;
+        KEL::g_DesktopWidth = desktopWidth_;
+        KEL::g_DesktopHeight = desktopHeight_;
     }
 
     SDL_Window* window = nullptr;
     std::unique_ptr<KCRenderer> renderer;
     KEL::KCGLDevice* gl = nullptr;
+
+private:
+    int desktopWidth_ = 0;
+    int desktopHeight_ = 0;
 };
 
 // Draws one frame through the callback and reads the back buffer (RGBA8,
