@@ -251,7 +251,7 @@ struct TipClaim {
 
 const TipClaim kTipClaims[] = {
     {"A 0 ", "line without filled cells", &PictureLines::HasEmptyLine},
-    {"numbers and gaps add up", "line its clue fills", &PictureLines::HasLineItsClueFills},
+    {"add up to its length", "line its clue fills", &PictureLines::HasLineItsClueFills},
     {"biggest numbers", "run longer than its line's room", &PictureLines::HasRunLongerThanItsRoom},
     {"the less room is left", "run longer than its line's room", &PictureLines::HasRunLongerThanItsRoom},
     {"Cross out cells you know are empty", "empty cells", &PictureLines::HasEmptyCells},
@@ -291,8 +291,9 @@ TEST_F(ShippedPacks, EveryTipTheLevelIntroCanDrawFitsEveryRegularLevel) {
     std::vector<DrawnTip> drawnTips;
     for (std::size_t index : drawn) {
         ASSERT_LT(index, tips.size());
-        const std::string text = strings.GetText(tips[index].c_str());
+        std::string text = strings.GetText(tips[index].c_str());
         ASSERT_NE(text, tips[index]) << "tip " << index << " has no text";
+        std::replace(text.begin(), text.end(), '\n', ' ');  // the words may wrap
         const TipClaim* claim = nullptr;
         for (const TipClaim& candidate : kTipClaims) {
             if (text.find(candidate.words) == std::string::npos) continue;
