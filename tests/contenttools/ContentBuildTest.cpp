@@ -2,7 +2,8 @@
 // font list with atlases matching their descriptions, the descriptions of
 // sprites, frames and animations naming textures that exist, every text
 // key the data set or the game names present in the English string table,
-// and one name for each control the texts talk about.
+// one name for each control the texts talk about, and pack titles in title
+// case.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -395,23 +396,30 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// Every row of the English string table: key, text.
+std::vector<std::pair<std::string, std::string>> LoadTexts() {
+    pugi::xml_document doc;
+    const pugi::xml_node workbook = LoadResourceXml(doc, "data/en strings.xml");
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (pugi::xml_node row : workbook.child("Worksheet").child("Table").children("Row")) {
+        pugi::xml_node cell = row.child("Cell");
+        texts.emplace_back(cell.child("Data").text().as_string(), cell.next_sibling("Cell").child("Data").text().as_string());
+    }
+    return texts;
+}
+
 }  // namespace
 
 TEST(ContentBuildTest, EveryControlHasOneNameInTheTexts) {
     const ControlName kControls[] = {
         {"the hint control", "hint button", {"hint badge", "this badge", "hint counter"}},
         {"the fill-or-cross switch", "\"Left button\" switch",
-         {"left button switch", "\"left button\" card", "left button card", "tool on the panel"}},
+         {"left button switch", "\"left button\" card", "left button card", "tool on the panel", "level panel",
+          "level's panel"}},
         {"a finished clue", "struck through", {"turn pale", "turns pale", "number is crossed out"}},
         {"the shop control in the hint's place", "shop bag", {"store button", "shop button", "hint bag"}},
     };
-    pugi::xml_document doc;
-    const pugi::xml_node workbook = LoadResourceXml(doc, "data/en strings.xml");
-    std::vector<std::pair<std::string, std::string>> texts;  // key, text
-    for (pugi::xml_node row : workbook.child("Worksheet").child("Table").children("Row")) {
-        pugi::xml_node cell = row.child("Cell");
-        texts.emplace_back(cell.child("Data").text().as_string(), cell.next_sibling("Cell").child("Data").text().as_string());
-    }
+    const std::vector<std::pair<std::string, std::string>> texts = LoadTexts();
     ASSERT_GT(texts.size(), 100u);
     for (const ControlName& control : kControls) {
         int named = 0;
@@ -426,4 +434,27 @@ TEST(ContentBuildTest, EveryControlHasOneNameInTheTexts) {
         }
         EXPECT_GT(named, 0) << "no text names " << control.control << " " << control.name;
     }
+}
+
+// The packs screen shows the pack titles side by side: all in title case, the
+// first word and every word but the short joining ones capitalised.
+TEST(ContentBuildTest, PackTitlesAreInTitleCase) {
+    const std::set<std::string> kJoining = {"a", "an", "and", "at", "by", "in", "of", "on", "or", "the", "to"};
+    int titles = 0;
+    for (const auto& [key, text] : LoadTexts()) {
+        if (key.rfind("pack_title_", 0) != 0) continue;
+        ++titles;
+        std::size_t start = 0;
+        for (int word = 0; start < text.size(); ++word) {
+            std::size_t end = text.find_first_of(" \n", start);
+            if (end == std::string::npos) end = text.size();
+            const std::string w = text.substr(start, end - start);
+            start = end + 1;
+            if (w.empty() || !std::isalpha(static_cast<unsigned char>(w[0]))) continue;
+            if (word > 0 && kJoining.count(w) != 0) continue;
+            EXPECT_TRUE(std::isupper(static_cast<unsigned char>(w[0])))
+                << key << " \"" << text << "\": \"" << w << "\" in lower case";
+        }
+    }
+    EXPECT_GE(titles, 6) << "a title for each pack";
 }

@@ -106,7 +106,7 @@ TEST(LevelLayout, ChoosesTheLargestCellThatFits) {
 }
 
 // Board and strips are centred in the play area left of the control column,
-// on whole pixels, and moved off centre only to clear the level panel.
+// on whole pixels, and moved off centre only to clear the mistakes panel.
 TEST(LevelLayout, PositionCentresBoardAndCluesAndClearsThePanel) {
     const struct {
         int columns, rows, cell, rowRuns, columnRuns;

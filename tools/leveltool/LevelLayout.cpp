@@ -65,7 +65,7 @@ BoardPoint LevelLayout::PositionFor(int columns, int rows, const ClueLayout& clu
     auto at = [&](int boardLeft, int boardTop) {
         return BoardPoint{static_cast<double>(boardLeft + width / 2), static_cast<double>(boardTop + height / 2)};
     };
-    // Off centre as little as it takes to clear the level panel: down
+    // Off centre as little as it takes to clear the mistakes panel: down
     // until the board's top is below the panel, or right until the row
     // strip is right of it, whichever is the smaller move and fits.
     const int down = std::max(options.panelBottom - top, 0);

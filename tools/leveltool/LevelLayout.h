@@ -30,7 +30,7 @@ struct LayoutOptions {
     int margin = 8;              // space kept free at every screen edge
     int areaBottom = 768;        // where the play area ends below (the tutorial's step panels)
     int areaRight = 824;         // the control column (from x 845) less a gap: the play area ends here
-    int panelRight = 162;        // the level panel in the top-left corner, with the
+    int panelRight = 162;        // the mistakes panel in the top-left corner, with the
     int panelBottom = 222;       // margin around it: the clue strips keep clear of it
     int maxMove = 40;            // how far off centre a board may move for a larger cell
 };
@@ -78,7 +78,7 @@ public:
     // The board centre that centres the board with its clue strips in the
     // play area (whole pixels, so every cell stays on the pixel grid).
     static BoardPoint CentredPosition(int columns, int rows, const ClueLayout& clues, const LayoutOptions& options);
-    // The centred position, or when that covers the level panel the
+    // The centred position, or when that covers the mistakes panel the
     // smaller move down below it or right of it that fits.
     static BoardPoint PositionFor(int columns, int rows, const ClueLayout& clues, const LayoutOptions& options);
     // The rectangle covered by the board and its two clue strips.
@@ -86,7 +86,7 @@ public:
                               const LayoutOptions& options);
     // True when the extent keeps the margin on every side of the screen,
     // stays left of the control column and keeps the strips and the board
-    // clear of the level panel.
+    // clear of the mistakes panel.
     static bool Fits(const BoardExtent& extent, const LayoutOptions& options);
     // Sets options' cell size to the largest of cellSizes with which the
     // board and its clues fit centred, or moved clear of the panel by at

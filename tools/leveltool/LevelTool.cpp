@@ -39,7 +39,7 @@ constexpr const char* kHelp =
     "  --area-right N        x where the play area ends, a gap left of the\n"
     "                        control column; boards are centred left of it (824)\n"
     "  --area-bottom N       y where the play area ends below (768)\n"
-    "  --panel W,H           the level panel's corner area the clue strips keep\n"
+    "  --panel W,H           the mistakes panel's corner area the clue strips keep\n"
     "                        clear of (162,222)\n"
     "  --block-texture NAME  texture of the block tile\n"
     "  --yes-texture NAME    texture of the fill selection mark\n"

@@ -6,8 +6,10 @@
 Each picture (NN_<what>.txt, the level tool's text form) is drawn as its
 solved board: ink squares on paper, every cell the same size whatever the
 board, so that sheets show the pictures at the size a player meets them
-relative to each other. Each tile is labelled with its file and name.
-Needs ImageMagick's montage.
+relative to each other. Each tile is labelled with its file and name, and is
+at least as wide as the widest label of its sheet, so that labels never run
+into each other (a sheet of 5 x 5 boards gets tiles wider than its boards).
+Needs ImageMagick's montage and convert.
 """
 import os
 import subprocess
@@ -15,6 +17,7 @@ import sys
 import tempfile
 
 CELL = 12
+POINTSIZE = 14  # of the labels; montage and the measuring use the same
 INK = (0x2E, 0x3B, 0x55)
 PAPER = (0xF7, 0xF3, 0xEA)
 LINE = (0xE2, 0xDA, 0xCB)
@@ -70,6 +73,14 @@ def write_ppm(rows, path, columns, lines):
         out.write(pixels)
 
 
+def label_width(text):
+    """The width in pixels ImageMagick gives the label, in montage's font."""
+    measured = subprocess.run(
+        ["convert", "-pointsize", str(POINTSIZE), "label:" + text, "-format", "%w", "info:"],
+        check=True, capture_output=True, text=True)
+    return int(measured.stdout)
+
+
 def main(argv):
     if len(argv) < 3:
         sys.stderr.write(__doc__)
@@ -82,14 +93,19 @@ def main(argv):
         with tempfile.TemporaryDirectory() as work:
             args = ["montage"]
             pictures = [(file,) + read_picture(os.path.join(folder, file)) for file in files]
-            columns = max(len(rows[0]) for _, _, rows in pictures)
+            labels = ["%s %s (%dx%d)" % (file[:2], name, len(rows[0]), len(rows)) for file, name, rows in pictures]
+            # The tile is as wide as the widest board or the widest label,
+            # in whole cells.
+            widest_label = max(label_width(label) for label in labels)
+            columns = max(max(len(rows[0]) for _, _, rows in pictures), -(-widest_label // CELL))
             lines = max(len(rows) for _, _, rows in pictures)
-            for file, name, rows in pictures:
+            for (file, name, rows), label in zip(pictures, labels):
                 image = os.path.join(work, file + ".ppm")
                 write_ppm(rows, image, columns, lines)
-                args += ["-label", "%s %s (%dx%d)" % (file[:2], name, len(rows[0]), len(rows)), image]
+                args += ["-label", label, image]
             sheet = os.path.join(out_dir, pack + ".png")
-            args += ["-tile", "4x", "-geometry", "+12+12", "-pointsize", "14", "-background", "white", sheet]
+            args += ["-tile", "4x", "-geometry", "+12+12", "-pointsize", str(POINTSIZE), "-background", "white",
+                     sheet]
             subprocess.run(args, check=True)
             print(sheet)
     return 0
