@@ -181,6 +181,9 @@ void gcGameplay::ResetLevelState() {
     results.hintsUsed = 0;
     results.hintsAvailable = 0;
     results.hintsEarned = 0;
+    results.columns = 0;
+    results.rows = 0;
+    results.picture.clear();
     process.Clear();
     view.errors.Reset();
     view.errors.count = 0;

@@ -41,6 +41,11 @@ struct gcLevelResults {
     std::uint32_t hintsAvailable = 0;
     std::uint32_t hintsUsed = 0;
     std::int32_t money = 0;
+    // The solved picture, taken at the win: columns x rows cells, row by
+    // row, 1 for a filled cell and 0 for an empty one.
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+    std::vector<std::uint8_t> picture;
 };
 
 // The finish windows ("GP_Finish", "Tutorial_Finish") take the results
@@ -173,6 +178,8 @@ private:
     void Win();
     void Lose();
     void RecordWin();
+    // The board's picture into the results (its filled cells).
+    void RecordPicture();
     void RecordLoss();
     void UnlockAfterWin(KCLevel* level, KCPack* pack);
     void SetPointerOnBoard(bool on);

@@ -301,6 +301,7 @@ void gcGameplay::Win() {
     }
     PlaySound("levelwin");
     RecordWin();
+    RecordPicture();
     if (KCWindowManager* windows = Windows()) {
         if (auto* receiver = dynamic_cast<gcFinishResultsReceiver*>(windows->FindWindow(FinishWindowName()))) {
             receiver->SetResults(&results);
@@ -310,6 +311,20 @@ void gcGameplay::Win() {
 }
 
 const char* gcGameplay::FinishWindowName() const { return IsTutorialLevel() ? "Tutorial_Finish" : "GP_Finish"; }
+
+void gcGameplay::RecordPicture() {
+    results.columns = board.columns;
+    results.rows = board.rows;
+    results.picture.assign(static_cast<std::size_t>(board.columns) * static_cast<std::size_t>(board.rows), 0);
+    for (std::int32_t row = 0; row < board.rows; ++row) {
+        for (std::int32_t column = 0; column < board.columns; ++column) {
+            const gcElement* cell = process.GetCell(column, row);
+            const bool filled = cell != nullptr && cell->type == GEElement::FILLED;
+            results.picture[static_cast<std::size_t>(row) * static_cast<std::size_t>(board.columns) +
+                            static_cast<std::size_t>(column)] = filled ? 1 : 0;
+        }
+    }
+}
 
 void gcGameplay::RecordWin() {
     gcPlayer* player = CurrentPlayer();

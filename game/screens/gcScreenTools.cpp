@@ -7,6 +7,7 @@
 #include "engine/core/KelFormat.h"
 #include "engine/platform/KCInputState.h"
 #include "engine/gui/KC_GUI_BUTTON5.h"
+#include "engine/gui/KC_GUI_PANEL9.h"
 #include "engine/gui/KC_GUI_WLABEL.h"
 #include "engine/windows/KCWindowManager.h"
 #include "engine/windows/KCWindow_Confirm.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr int kNotePanel = 1;
 constexpr int kNoteLabel = 2;
 constexpr float kNoteReadSeconds = 1.5f;
+constexpr float kNoteMargin = 8.0f;         // kept free inside the note's room
+constexpr float kNoteBelowPointer = 32.0f;  // the pointer's arrow, under which a note may stand
 }  // namespace
 
 gcContext* Context() { return gcConfig::Instance()->context; }
@@ -67,25 +70,85 @@ KCWindow_Confirm* AskYesNo(KCWindowManager* windows, const std::string& name, Cl
     return confirm;
 }
 
-void Note(const char* key) {
+ScreenRect PanelRect(KC_GUI_OBJECT* panel) {
+    auto* nine = dynamic_cast<KEL::KC_GUI_PANEL9*>(panel);
+    if (nine == nullptr || nine->transform == nullptr) return {};
+    const KS_TRANSFORM3 world = nine->transform->GetWorld();
+    const float halfW = nine->width / 2.0f, halfH = nine->height / 2.0f;
+    return {world.position.x - halfW, world.position.y - halfH, world.position.x + halfW, world.position.y + halfH};
+}
+
+ScreenRect CentredRect(KC_GUI_OBJECT* widget) {
+    if (widget == nullptr || widget->transform == nullptr) return {};
+    const KS_TRANSFORM3 world = widget->transform->GetWorld();
+    const float halfW = widget->GetWidth() / 2.0f, halfH = widget->GetHeight() / 2.0f;
+    return {world.position.x - halfW, world.position.y - halfH, world.position.x + halfW, world.position.y + halfH};
+}
+
+ScreenRect PlaceNote(float width, float height, float pointerX, float pointerY, const NoteRoom& room) {
+    const ScreenRect in{room.inside.left + kNoteMargin, room.inside.top + kNoteMargin, room.inside.right - kNoteMargin,
+                        room.inside.bottom - kNoteMargin};
+    auto centredIn = [](float centre, float half, float low, float high) {
+        return 2.0f * half >= high - low ? (low + high) / 2.0f : std::clamp(centre, low + half, high - half);
+    };
+    auto at = [&](float x, float y) {
+        x = centredIn(x, width / 2.0f, in.left, in.right);
+        y = centredIn(y, height / 2.0f, in.top, in.bottom);
+        return ScreenRect{x - width / 2.0f, y - height / 2.0f, x + width / 2.0f, y + height / 2.0f};
+    };
+    auto clear = [&](const ScreenRect& r) {
+        return std::none_of(room.avoid.begin(), room.avoid.end(), [&](const ScreenRect& a) { return r.Overlaps(a); });
+    };
+    // Above the pointer with half its height between them; below, clear of
+    // the pointer's arrow; then beside each rectangle to keep clear of.
+    const float above = pointerY - height;
+    const float below = pointerY + kNoteBelowPointer + height / 2.0f;
+    std::vector<ScreenRect> tries{at(pointerX, above), at(pointerX, below)};
+    for (const ScreenRect& a : room.avoid) {
+        for (float y : {above, below}) {
+            tries.push_back(at(a.right + width / 2.0f, y));
+            tries.push_back(at(a.left - width / 2.0f, y));
+        }
+    }
+    for (const ScreenRect& r : tries) {
+        if (clear(r)) return r;
+    }
+    return tries.front();
+}
+
+void Note(const char* key, const NoteRoom& room) {
     gcContext* context = Context();
     KCWindowManager* windows = Windows();
     if (context == nullptr || windows == nullptr) return;
     KCWindow* note = windows->FindOpenWindow(kNote);
-    if (note == nullptr || note->IsHiding()) note = windows->Open(kNote, false);
+    // A note on its way out (it starts leaving as soon as it stands, to
+    // stay a moment and fade) ends now: the new one comes in again and
+    // gets its whole time to be read.
+    if (note != nullptr && note->IsHiding()) {
+        note->effects.Clear();
+        note->OnHideFinished();
+    }
+    if (note == nullptr || !note->shown) note = windows->Open(kNote, false);
     if (note == nullptr || note->gui == nullptr || note->gui->root == nullptr) return;
     // The note only shows: the next click goes to what lies under it. It
     // stays whole long enough to be read before it fades.
     note->inputOff = 1;
     note->hideDelay = kNoteReadSeconds;
-    SetLabel(note, kNoteLabel, context->strings.GetTextW(key));
-    // By the pointer: above it, kept whole on the screen.
-    if (KC_GUI_OBJECT* panel = note->gui->root->FindById(kNotePanel); panel != nullptr && KEL::g_MousePosition != nullptr) {
-        constexpr float kScreenW = 1024.0f, kHalfW = 230.0f, kAbove = 56.0f, kTop = 40.0f;
-        const float x = std::clamp(static_cast<float>(KEL::g_MousePosition[0]), kHalfW, kScreenW - kHalfW);
-        const float y = std::max(static_cast<float>(KEL::g_MousePosition[1]) - kAbove, kTop);
-        panel->transform->position.x = x;
-        panel->transform->position.y = y;
+    const std::wstring text = context->strings.GetTextW(key);
+    SetLabel(note, kNoteLabel, text);
+    // As wide as its text with its own height as margin, by the pointer.
+    auto* panel = dynamic_cast<KEL::KC_GUI_PANEL9*>(note->gui->root->FindById(kNotePanel));
+    if (panel != nullptr && KEL::g_MousePosition != nullptr) {
+        KEL::KC_GUI_WLABEL* label = Label(note, kNoteLabel);
+        const int textWidth = label != nullptr && label->font.loaded ? label->font.GetLineWidth(text.c_str()) : 0;
+        const float height = panel->height;
+        const float width = textWidth > 0 ? static_cast<float>(textWidth) + height : panel->width;
+        panel->SetSize(static_cast<int>(width), static_cast<int>(height));
+        const ScreenRect place = PlaceNote(panel->width, panel->height, static_cast<float>(KEL::g_MousePosition[0]),
+                                           static_cast<float>(KEL::g_MousePosition[1]), room);
+        // The panel is centred on its position; the window stands at 0 0.
+        panel->transform->position.x = (place.left + place.right) / 2.0f;
+        panel->transform->position.y = (place.top + place.bottom) / 2.0f;
     }
     note->onShown = Closure<void()>{note, [](void* object) {
                                         auto* shown = static_cast<KCWindow*>(object);

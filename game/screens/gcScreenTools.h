@@ -4,6 +4,7 @@
 // behind every screen change, and the name prompt. The game object itself
 // is reached only through the screen links (gcScreenLinks.h).
 #include <string>
+#include <vector>
 
 #include "engine/core/Closure.h"
 #include "engine/gui/KCGUI_Root.h"
@@ -70,11 +71,42 @@ void FadeThen(Closure<void()> covered);
 // Clears the fade's on-shown closure and hides it when it is open.
 void EndFade();
 
+// A rectangle in screen pixels (the 1024 x 768 design screen).
+struct ScreenRect {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float Width() const { return right - left; }
+    float Height() const { return bottom - top; }
+    // True when the two share more than an edge.
+    bool Overlaps(const ScreenRect& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+// The rectangle a nine-part panel covers on the screen (centred on its
+// world position); an empty one for any other widget or none.
+ScreenRect PanelRect(KC_GUI_OBJECT* panel);
+// The rectangle an image or other widget centred on its position covers.
+ScreenRect CentredRect(KC_GUI_OBJECT* widget);
+
+// Where a note may stand: wholly inside `inside`, and clear of every
+// rectangle of `avoid` wherever the room allows.
+struct NoteRoom {
+    ScreenRect inside{0.0f, 0.0f, 1024.0f, 768.0f};
+    std::vector<ScreenRect> avoid;
+};
+// The note's rectangle for a note of that size by the pointer: above it,
+// else below it, else beside what it must avoid; always inside the room
+// (centred on it when the note is wider or taller than the room).
+ScreenRect PlaceNote(float width, float height, float pointerX, float pointerY, const NoteRoom& room);
+
 // Shows the note bubble ("FeedBack_Note") with the text of `key` by the
-// pointer, above it where there is room; it fades away by itself. Nothing
-// when the data set has no such window.
+// pointer, placed by PlaceNote in `room`; the bubble is as wide as its text
+// plus its own height. It fades away by itself. Nothing when the data set
+// has no such window.
 inline constexpr const char* kNote = "FeedBack_Note";
-void Note(const char* key);
+void Note(const char* key, const NoteRoom& room = NoteRoom{});
 
 // Opens the name prompt with the answer and the free-name validator; null
 // when there is no edit-box window of that name.

@@ -1,5 +1,7 @@
 #include "game/screens/gcWindow_GameFinish.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/bots/KCBot.h"
@@ -9,6 +11,7 @@
 #include "engine/gui/KC_GUI_IMAGE.h"
 #include "engine/gui/KC_GUI_WLABEL.h"
 #include "engine/media/G_ANIMATION.h"
+#include "engine/render/KC_MESH.h"
 #include "engine/windows/KCWindowManager.h"
 #include "engine/windows/KCWindowRegistry.h"
 #include "engine/windows/KCWindow_Confirm.h"
@@ -130,6 +133,44 @@ void gcWindow_GameFinish::OnShown() {
                                                    1.0f, delay));
         bots.objects.push_back(new KEL::KCBot_GuiShow(0.0f, delay, star));
         delay += time;
+    }
+}
+
+std::vector<gcScreens::ScreenRect> gcWindow_GameFinish::PictureCells() {
+    std::vector<gcScreens::ScreenRect> cells;
+    if (m_results == nullptr || m_results->columns <= 0 || m_results->rows <= 0) return cells;
+    const auto columns = static_cast<std::size_t>(m_results->columns);
+    const auto rows = static_cast<std::size_t>(m_results->rows);
+    if (m_results->picture.size() < columns * rows) return cells;
+    KC_GUI_OBJECT* frameWidget = SettingWidget("picture_frame");
+    if (frameWidget == nullptr || !frameWidget->visible) return cells;
+    const gcScreens::ScreenRect frame = gcScreens::PanelRect(frameWidget);
+    const float margin = SettingFloat("picture_margin");
+    const float size = std::floor(std::min((frame.Width() - 2.0f * margin) / static_cast<float>(columns),
+                                           (frame.Height() - 2.0f * margin) / static_cast<float>(rows)));
+    if (size < 1.0f) return cells;
+    const float left = std::floor(frame.left + (frame.Width() - size * static_cast<float>(columns)) / 2.0f);
+    const float top = std::floor(frame.top + (frame.Height() - size * static_cast<float>(rows)) / 2.0f);
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (std::size_t column = 0; column < columns; ++column) {
+            if (m_results->picture[row * columns + column] == 0) continue;
+            const float x = left + size * static_cast<float>(column);
+            const float y = top + size * static_cast<float>(row);
+            cells.push_back({x, y, x + size, y + size});
+        }
+    }
+    return cells;
+}
+
+void gcWindow_GameFinish::OnDrawOver() {
+    auto* cell = dynamic_cast<KEL::KC_GUI_IMAGE*>(SettingWidget("picture_cell"));
+    if (cell == nullptr || cell->animation == nullptr) return;
+    KEL::G_ANIMATION& look = *cell->animation;
+    if (look.width <= 0.0f || look.height <= 0.0f) return;
+    // The image's hot spot is its middle: each cell is drawn at its centre.
+    for (const gcScreens::ScreenRect& r : PictureCells()) {
+        KEL::DrawMeshAt(&look.mesh, (r.left + r.right) / 2.0f, (r.top + r.bottom) / 2.0f, 0.0f, r.Width() / look.width,
+                        r.Height() / look.height);
     }
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // The level-won screen ("GP_Finish", and "Tutorial_Finish" for tutorial
-// levels): the level's time, best time, mistakes, hints and money, a rating
-// picture for the mistakes, and up to three stars that pop in one after
-// another; next level, restart (asked first, costing no heart) and back to
+// levels): the solved picture in small, the level's time, best time,
+// mistakes, hints and money, a rating picture for the mistakes, and up to
+// three stars that pop in one after another; next level, restart (asked first, costing no heart) and back to
 // the level list.
 #include <vector>
 
 #include "engine/core/KCPropertyMap.h"
 #include "engine/windows/KCWindow.h"
 #include "game/gameplay/gcGameplay.h"
+#include "game/screens/gcScreenTools.h"
 
 class gcWindow_GameFinish : public KCWindow, public gcFinishResultsReceiver {
 public:
@@ -28,6 +29,16 @@ public:
     // The stars pop in, "star_time" apart.
     void OnShown() override;
     void OnControl(int id) override;
+
+    // The solved picture in small, over the widgets.
+    void OnDrawOver() override;
+    // Where the solved picture's filled cells stand on the screen, row by
+    // row: inside the frame named by "picture_frame" less "picture_margin"
+    // on every side, at the largest whole-pixel cell size with which the
+    // whole picture fits, centred. Each is drawn as the (hidden) image named
+    // by "picture_cell", which follows the window's fade. None without
+    // results, a picture or a shown frame.
+    std::vector<gcScreens::ScreenRect> PictureCells();
 
     // The stars a number of mistakes earns: 3, 2 for one, 1 for more.
     static int StarsFor(int mistakes);

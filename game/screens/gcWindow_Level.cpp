@@ -138,8 +138,25 @@ void gcWindow_Level::OnItemClick(KEL::KCPagesItem* item) {
         return;
     }
     if (IntOf(item, "is_open") == 0) {
-        // A locked level says how it opens.
-        gcScreens::Note("note_level_locked");
+        // A locked level says how it opens, keeping clear of the marker of
+        // the level to play next.
+        gcScreens::NoteRoom room;
+        KEL::KCPagesItem* previous = nullptr;
+        if (pages != nullptr) {
+            for (KEL::KCPagesItem* level : pages->cells) {
+                if (level == item) break;
+                previous = level;
+            }
+            for (KEL::KCPagesItem* level : pages->cells) {
+                const KCProperty* id = Property(level, "gui_active");
+                KC_GUI_OBJECT* marker = id != nullptr ? level->FindWidget(id->asInt) : nullptr;
+                if (marker != nullptr && marker->visible) room.avoid.push_back(gcScreens::CentredRect(marker));
+            }
+        }
+        // Only the level just before it opens it; when that one is locked
+        // too, more than one level stands between.
+        const bool previousLocked = previous != nullptr && IntOf(previous, "is_open") == 0;
+        gcScreens::Note(previousLocked ? "note_level_locked_earlier" : "note_level_locked", room);
         return;
     }
     const KCProperty* name = Property(item, "name");

@@ -22,6 +22,8 @@ constexpr int kRestore = 7;
 constexpr int kOfferwall = 9;
 // Its money label.
 constexpr int kMoney = 2;
+// The frame the offers stand on: a note about an offer stays inside it.
+constexpr int kFrame = 20;
 
 bool InAppMode() {
     const KCProperty* inapp = gcConfig::Instance()->edition.Find("inapp");
@@ -96,7 +98,12 @@ void gcWindow_Shop::OnItemClick(KEL::KCPagesItem* item) {
     // A greyed offer says why it cannot be bought now.
     if (gcPlayer* player = gcScreens::CurrentPlayer(); player != nullptr && !InAppMode()) {
         if (const char* note = cell->RefusalNote(player->GetStatistic("money"))) {
-            gcScreens::Note(note);
+            gcScreens::NoteRoom room;
+            if (gui != nullptr && gui->root != nullptr) {
+                const gcScreens::ScreenRect frame = gcScreens::PanelRect(gui->root->FindById(kFrame));
+                if (frame.Width() > 0.0f) room.inside = frame;
+            }
+            gcScreens::Note(note, room);
             return;
         }
     }

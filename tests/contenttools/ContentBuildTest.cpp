@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -82,6 +83,37 @@ TEST(ContentBuildTest, ArtIsRenderedAtItsSizes) {
         EXPECT_EQ(image.width, c.width);
         EXPECT_EQ(image.height, c.height);
     }
+}
+
+// A level screen's paper runs down to the screen's bottom edge as it runs
+// everywhere else: each pack's background column repeats its 32-pixel
+// squares over its last rows too, with no band of its own along the edge.
+TEST(ContentBuildTest, EveryPacksBoardPaperIsTheSameSquaresDownToTheBottomEdge) {
+    int packs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(KEL_RESOURCES_DIR)) {
+        const std::filesystem::path file = entry.path() / "image" / "background.png";
+        if (!std::filesystem::exists(file)) continue;
+        ++packs;
+        SCOPED_TRACE(file.string());
+        PngImage image;
+        ASSERT_TRUE(image.Load(file.string()));
+        ASSERT_EQ(image.height, 768);
+        constexpr int kSquare = 32;
+        int differing = 0;
+        for (int y = image.height - kSquare; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                for (int c = 0; c < 4; ++c) {
+                    const auto at = [&](int row) {
+                        return image.rgba[(static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width) +
+                                           static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)];
+                    };
+                    if (std::abs(at(y) - at(y - kSquare)) > 2) ++differing;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+    EXPECT_EQ(packs, 6);  // five packs and the tutorial
 }
 
 TEST(ContentBuildTest, ArtIsOpaqueOrSeeThroughWhereItMustBe) {

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/bots/KCBot.h"
 #include "engine/gui/KCGUI_Root.h"
@@ -19,6 +21,8 @@
 #include "game/app/gcContext.h"
 #include "game/app/gcGame.h"
 #include "game/progress/gcPlayer.h"
+#include "game/screens/gcScreenTools.h"
+#include "game/screens/gcWindow_GameFinish.h"
 #include "game/screens/gcWindow_GameMenu.h"
 #include "game/tutorial/gcTutorialManager.h"
 #include "game/tutorial/gcWindow_TutorialStep.h"
@@ -126,6 +130,45 @@ protected:
         KCWindow* open = OpenWindow(window);
         auto* label = open != nullptr ? dynamic_cast<KEL::KC_GUI_WLABEL*>(open->gui->root->FindById(id)) : nullptr;
         return label != nullptr ? label->text : L"<none>";
+    }
+    // The finish window shows the results' picture whole in its frame: one
+    // square per filled cell, at the cell's place of the grid, every one
+    // inside the frame and the window's panel, none smaller than 8 pixels.
+    void ExpectPictureShown(const std::string& window, const gcLevelResults& results) {
+        SCOPED_TRACE(window + " " + std::to_string(results.columns) + " x " + std::to_string(results.rows));
+        auto* finish = dynamic_cast<gcWindow_GameFinish*>(OpenWindow(window));
+        ASSERT_NE(finish, nullptr);
+        const gcScreens::ScreenRect frame = gcScreens::PanelRect(finish->gui->root->FindById(30));
+        const gcScreens::ScreenRect panel = gcScreens::PanelRect(finish->gui->root->FindById(40));
+        ASSERT_GT(frame.Width(), 0.0f);
+        EXPECT_TRUE(frame.left >= panel.left && frame.right <= panel.right && frame.top >= panel.top &&
+                    frame.bottom <= panel.bottom);
+        std::vector<std::pair<int, int>> filled;
+        for (int row = 0; row < results.rows; ++row) {
+            for (int column = 0; column < results.columns; ++column) {
+                if (results.picture[static_cast<std::size_t>(row * results.columns + column)] != 0) {
+                    filled.emplace_back(column, row);
+                }
+            }
+        }
+        const std::vector<gcScreens::ScreenRect> cells = finish->PictureCells();
+        ASSERT_EQ(cells.size(), filled.size());
+        if (cells.empty()) return;
+        const float size = cells.front().Width();
+        EXPECT_GE(size, 8.0f);
+        // The grid's corner, from the first filled cell.
+        const float left = cells.front().left - size * static_cast<float>(filled.front().first);
+        const float top = cells.front().top - size * static_cast<float>(filled.front().second);
+        EXPECT_GE(left, frame.left);
+        EXPECT_GE(top, frame.top);
+        EXPECT_LE(left + size * static_cast<float>(results.columns), frame.right);
+        EXPECT_LE(top + size * static_cast<float>(results.rows), frame.bottom);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            EXPECT_FLOAT_EQ(cells[i].Width(), size);
+            EXPECT_FLOAT_EQ(cells[i].Height(), size);
+            EXPECT_FLOAT_EQ(cells[i].left, left + size * static_cast<float>(filled[i].first)) << i;
+            EXPECT_FLOAT_EQ(cells[i].top, top + size * static_cast<float>(filled[i].second)) << i;
+        }
     }
     // The finish screen's stars, counted once it is shown.
     int PoppingStars(const std::string& window) {
@@ -323,12 +366,58 @@ TEST_F(LevelWalk, ARegularLevelWonWithOneMistakeShowsTwoStarsAndNextStartsTheNex
     EXPECT_EQ(Text("GP_Finish", 6), L"1");
     EXPECT_TRUE(OpenWindow("GP_Finish")->gui->root->FindById(22)->visible);
     EXPECT_FALSE(OpenWindow("GP_Finish")->gui->root->FindById(23)->visible);
+    // The picture the player solved, as the board holds it, shows in the
+    // result.
+    ASSERT_EQ(Level().results.columns, board.columns);
+    ASSERT_EQ(Level().results.rows, board.rows);
+    for (int row = 0; row < board.rows; ++row) {
+        for (int column = 0; column < board.columns; ++column) {
+            const bool filled = Level().process.GetCell(column, row)->type == GEElement::FILLED;
+            EXPECT_EQ(Level().results.picture[static_cast<std::size_t>(row * board.columns + column)] != 0, filled);
+        }
+    }
+    ExpectPictureShown("GP_Finish", Level().results);
     ASSERT_TRUE(RunUntil([&] { return !OpenWindow("GP_Finish")->inTransition; }, 2.0f));
     ASSERT_TRUE(Press("GP_Finish", 1));
     ASSERT_TRUE(Ready("GP_Start"));
     EXPECT_EQ(Game()->context->packs.current->currentLevel->Name(), "pack01.level02");
     EXPECT_EQ(Text("GP_Start", 2), L"Level 2");
     EXPECT_TRUE(RunUntil([&] { return !IsOpen("GP_Finish"); }, 2.0f));
+}
+
+// Both finish screens show the solved picture whole, from the smallest board
+// of the data set to the largest, wide or tall.
+TEST_F(LevelWalk, TheFinishScreensShowTheSolvedPictureWholeOnEveryBoardSize) {
+    Begin();
+    struct Size {
+        int columns, rows;
+    };
+    for (const char* window : {"GP_Finish", "Tutorial_Finish"}) {
+        Game()->context->windows.Open(window, true);
+        ASSERT_TRUE(RunUntilOpen(window, 2.0f));
+        for (const Size size : {Size{5, 5}, Size{10, 5}, Size{15, 8}, Size{20, 14}, Size{14, 18}, Size{20, 20}}) {
+            gcLevelResults results;
+            results.columns = size.columns;
+            results.rows = size.rows;
+            // A checkerboard with a full first row and column: every corner
+            // and edge of the grid is drawn.
+            for (int row = 0; row < size.rows; ++row) {
+                for (int column = 0; column < size.columns; ++column) {
+                    results.picture.push_back(row == 0 || column == 0 || (row + column) % 2 == 0 ? 1 : 0);
+                }
+            }
+            dynamic_cast<gcWindow_GameFinish*>(OpenWindow(window))->SetResults(&results);
+            ExpectPictureShown(window, results);
+        }
+        // Without a picture nothing is drawn.
+        gcLevelResults none;
+        dynamic_cast<gcWindow_GameFinish*>(OpenWindow(window))->SetResults(&none);
+        EXPECT_TRUE(dynamic_cast<gcWindow_GameFinish*>(OpenWindow(window))->PictureCells().empty());
+        // Back to the level controller's own results, which outlive this test's.
+        dynamic_cast<gcWindow_GameFinish*>(OpenWindow(window))->SetResults(&Level().results);
+        Game()->context->windows.FindOpenWindow(window)->Hide(true);
+        ASSERT_TRUE(RunUntil([&] { return !IsOpen(window); }, 2.0f));
+    }
 }
 
 TEST_F(LevelWalk, PauseMenuRestartAndLeaveEachCostAHeartAndNoneAfterALoss) {

@@ -25,6 +25,7 @@
 #include "game/app/gcGame.h"
 #include "game/gameplay/gcGameEvents.h"
 #include "game/progress/KCPack.h"
+#include "game/screens/gcScreenTools.h"
 #include "game/screens/gcWindow_ConfirmEx.h"
 #include "game/screens/gcWindow_TitleTop.h"
 #include "tests/support/GameWalk.h"
@@ -209,6 +210,19 @@ TEST_F(MenusWalk, ANewPlayerWalksThroughTheMenusIntoALevelAndOut) {
     EXPECT_EQ(LabelText("FeedBack_Note", 2), Context()->strings.GetTextW("note_level_locked"));
     EXPECT_FALSE(Game()->gameplay.active);
     EXPECT_TRUE(IsOpen("Levels"));
+    // The note leaves the marker of the level to play next (level 1's) in
+    // view; a level whose previous one is locked too says that more than
+    // one level stands before it.
+    KC_GUI_OBJECT* marker = level1->gui->root->FindById(1);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(marker->visible);
+    auto noteRect = [this] { return gcScreens::PanelRect(OpenWindow("FeedBack_Note")->gui->root->FindById(1)); };
+    EXPECT_FALSE(noteRect().Overlaps(gcScreens::CentredRect(marker)));
+    ASSERT_TRUE(ClickCell(*first->LevelAt(2)));
+    ASSERT_TRUE(RunUntilOpen("FeedBack_Note", 2.0f));
+    EXPECT_EQ(LabelText("FeedBack_Note", 2), Context()->strings.GetTextW("note_level_locked_earlier"));
+    EXPECT_NE(LabelText("FeedBack_Note", 2), Context()->strings.GetTextW("note_level_locked"));
+    EXPECT_FALSE(noteRect().Overlaps(gcScreens::CentredRect(marker)));
 
     // The level starts behind the fade, once, with the bars gone.
     LevelStarts starts;

@@ -15,6 +15,7 @@
 #include "game/gameplay/gcGameEvents.h"
 #include "game/progress/gcPlayer.h"
 #include "game/screens/gcPagesItem_Shop.h"
+#include "game/screens/gcScreenTools.h"
 #include "tests/screens_shop/ShopWalk.h"
 
 namespace {
@@ -176,5 +177,39 @@ TEST_F(Shop, AClickOnAGreyedOfferSaysWhyItCannotBeBought) {
     Game()->gameplay.results.hintsAvailable = 2;
     ASSERT_TRUE(OpenAndWait("Shop"));
     EXPECT_EQ(noteFor("refill_hint"), text("note_shop_hints_left"));
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}
+
+// The note about an offer stands wholly on the shop's frame, whichever offer
+// was clicked (its bubble as wide as its text), out of a level and in one.
+TEST_F(Shop, ANoteAboutAnOfferStaysInsideTheShopsFrame) {
+    StartWithPlayer(120);
+    auto noteInsideFrame = [&](const std::string& type) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(ClickCell(ShopCell(type), gcPagesItem_Shop::kBuy));
+        ASSERT_TRUE(RunUntilOpen("FeedBack_Note", 2.0f));
+        KCWindow* note = OpenWindow("FeedBack_Note");
+        KCWindow* shop = OpenWindow("Shop");
+        ASSERT_NE(shop, nullptr);
+        auto* label = dynamic_cast<KEL::KC_GUI_WLABEL*>(note->gui->root->FindById(2));
+        ASSERT_NE(label, nullptr);
+        const gcScreens::ScreenRect bubble = gcScreens::PanelRect(note->gui->root->FindById(1));
+        const gcScreens::ScreenRect frame = gcScreens::PanelRect(shop->gui->root->FindById(20));
+        ASSERT_GT(frame.Width(), 0.0f);
+        EXPECT_GE(bubble.left, frame.left);
+        EXPECT_LE(bubble.right, frame.right);
+        EXPECT_GE(bubble.top, frame.top);
+        EXPECT_LE(bubble.bottom, frame.bottom);
+        // The text fits the bubble.
+        EXPECT_GE(bubble.Width(), static_cast<float>(label->font.GetLineWidth(label->text.c_str())));
+    };
+    ASSERT_TRUE(OpenAndWait("Shop"));
+    for (const char* type : {"life", "error", "life_refill", "refill_hint"}) noteInsideFrame(type);
+    Game()->SendCommand("windows::close::Shop");
+    ASSERT_TRUE(RunUntil([&] { return Windows().FindOpenWindow("Shop") == nullptr; }, 3.0f));
+    ASSERT_TRUE(StartFirstLevel());
+    Game()->gameplay.results.hintsAvailable = 2;
+    ASSERT_TRUE(OpenAndWait("Shop"));
+    for (const char* type : {"life", "refill_hint"}) noteInsideFrame(type);
     EXPECT_EQ(Finish(), KEL::kExitNormal);
 }
