@@ -180,7 +180,24 @@ std::string ReadFile(const std::string& path) {
 }
 
 TEST_F(BoardPixels, FifteenByFifteenLevel) {
-    LoadPicture(ReadFile(std::string(KEL_LEVEL_PICTURES) + "/pack02/05_cat.txt"));
+    // A cat's head, 15 x 15 (its clues run to four numbers a line).
+    LoadPicture(
+        "bonuses: 3\n"
+        ".#...........#.\n"
+        ".##.........##.\n"
+        ".###.......###.\n"
+        ".####.....####.\n"
+        ".#############.\n"
+        "###############\n"
+        "###..#####..###\n"
+        "###..#####..###\n"
+        "###############\n"
+        "#######.#######\n"
+        "##.###...###.##\n"
+        "###############\n"
+        ".#.#########.#.\n"
+        "..###########..\n"
+        "....#######....\n");
     // The cat's top rows, right; a cross drag over row 14's empty start;
     // two wrong cells; the pointer's drag on row 9.
     Reveal({0, 5}, {14, 5}, GEElement::FILLED);

@@ -59,7 +59,7 @@ protected:
         pack.properties.SetString("name", "pack02");
         pack.properties.SetString("background", "pack02/image background.png");
         auto* level = new KCLevel;
-        level->properties.SetString("path", "pack02 level05.xml");
+        level->properties.SetString("path", "pack02 level06.xml");
         pack.levels.AddItem(level);
         pack.currentLevel = level;
         packs.current = &pack;
@@ -122,7 +122,7 @@ protected:
 };
 
 TEST_F(LevelScreenPixels, LevelStartedAndPlayedWithTheMouse) {
-    ASSERT_TRUE(gameplay->LoadLevel("pack02 level05.xml"));
+    ASSERT_TRUE(gameplay->LoadLevel("pack02 level06.xml"));
     gameplay->Show();
     Run(1.5f);  // the controls slide into place
     Frame([&] { gameplay->Draw(); });
@@ -157,12 +157,12 @@ TEST_F(LevelScreenPixels, LevelStartedAndPlayedWithTheMouse) {
     EXPECT_LT(gold.b, 120);
     EXPECT_GT(DarkPixels(860, 110, 1000, 140, 110), 20) << "the check card's title";
 
-    // A few moves: the first rows of the cat with the left button, the empty
-    // start of the last row crossed with the right one, one wrong cell, and
-    // a drag held over row 9.
+    // A few moves on the rain cloud: its full row 5 and the top of its
+    // middle column with the left button, the empty end of the last row
+    // crossed with the right one, one wrong cell, and a drag held over row 9.
     Drag({0, 5}, {14, 5}, 1);
-    Drag({1, 0}, {1, 4}, 1);
-    Drag({0, 14}, {3, 14}, 2);
+    Drag({7, 0}, {7, 4}, 1);
+    Drag({3, 14}, {14, 14}, 2);
     Drag({5, 0}, {5, 0}, 1);  // an empty cell filled: a mistake
     EXPECT_EQ(gameplay->results.mistakes, 1);
     EXPECT_GT(gameplay->results.money, 0);
@@ -201,7 +201,7 @@ TEST_F(LevelScreenPixels, LossQuestionsOverTheLevel) {
                          Case{0, "confirm_restart_health_is_empty", "loss_no_hearts.png"}}) {
         SCOPED_TRACE(c.window);
         static_cast<gcPlayer*>(players.current)->health.count = c.hearts;
-        ASSERT_TRUE(gameplay->LoadLevel("pack02 level05.xml"));
+        ASSERT_TRUE(gameplay->LoadLevel("pack02 level06.xml"));
         gameplay->Show();
         Drag({0, 0}, {0, 0}, 1);  // an empty cell filled: the only mistake allowed
         ASSERT_TRUE(gameplay->finished);

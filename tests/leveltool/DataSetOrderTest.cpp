@@ -20,6 +20,8 @@ struct Measured {
     std::string file;
     int sweeps = 0;
     int lineUpdates = 0;
+    int columns = 0;
+    int rows = 0;
 };
 
 struct Pack {
@@ -50,7 +52,8 @@ std::vector<Pack> MeasurePacks() {
                 picture.columns, picture.rows, LineSolver::RowRunsOf(picture.columns, picture.rows, picture.cells),
                 LineSolver::ColumnRunsOf(picture.columns, picture.rows, picture.cells));
             EXPECT_EQ(solved.outcome, LineSolver::Outcome::Solved) << file;
-            pack.levels.push_back({file.filename().string(), solved.sweeps, solved.lineUpdates});
+            pack.levels.push_back(
+                {file.filename().string(), solved.sweeps, solved.lineUpdates, picture.columns, picture.rows});
         }
         packs.push_back(pack);
     }
@@ -113,6 +116,35 @@ TEST(DataSetOrder, NoLevelAfterTheFirstPackSolvesInOneSweep) {
     for (std::size_t i = 1; i < packs.size(); ++i) {
         for (const Measured& level : packs[i].levels) {
             EXPECT_GE(level.sweeps, 2) << packs[i].name << ": " << level.file;
+        }
+    }
+}
+
+// A large board that two passes over its rows and columns settle leaves the
+// player nothing to think about.
+TEST(DataSetOrder, NoLargeBoardAfterTheFirstPackSolvesInTwoSweeps) {
+    const std::vector<Pack> packs = MeasurePacks();
+    for (std::size_t i = 1; i < packs.size(); ++i) {
+        for (const Measured& level : packs[i].levels) {
+            if (level.columns >= 16 && level.rows >= 16) {
+                EXPECT_GE(level.sweeps, 3) << packs[i].name << ": " << level.file << " (" << level.columns << " x "
+                                           << level.rows << ")";
+            }
+        }
+    }
+}
+
+// The deepest puzzle of the game, the one that asks for rows and columns to
+// be read again the most times, comes in its last pack.
+TEST(DataSetOrder, TheLastPackHoldsTheDeepestLevel) {
+    const std::vector<Pack> packs = MeasurePacks();
+    ASSERT_GE(packs.size(), 2u);
+    int deepest = 0;
+    for (const Measured& level : packs.back().levels) deepest = std::max(deepest, level.sweeps);
+    for (std::size_t i = 0; i + 1 < packs.size(); ++i) {
+        for (const Measured& level : packs[i].levels) {
+            EXPECT_LT(level.sweeps, deepest) << packs[i].name << ": " << level.file << " takes " << level.sweeps
+                                             << " sweeps; " << packs.back().name << "'s deepest takes " << deepest;
         }
     }
 }

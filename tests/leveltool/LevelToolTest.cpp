@@ -435,23 +435,41 @@ TEST_F(LevelToolRun, ReportsTheSolvingWorkOfEveryPicture) {
 TEST_F(LevelToolRun, ReportsWhereThePacksStopClimbing) {
     const std::string plus = ".#.\n###\n.#.\n";                                             // 1 sweep, 4 updates
     const std::string house = "...#...\n..###..\n.#####.\n#######\n.#####.\n.##.##.\n.##.##.\n";  // 2, 17
+    const std::string deep = "##...\n#..#.\n..##.\n#.#..\n.##.#\n";                        // 6, 19
+    // 16 x 16 of three overlapping blocks: 2 sweeps, 32 updates.
+    std::string large;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            large += (y < 7 && x >= 2 && x < 11) || (y >= 7 && x >= 6 && x < 10) || y >= 9 ? '#' : '.';
+        }
+        large += '\n';
+    }
     struct Case {
         std::vector<std::pair<std::string, std::string>> pictures;  // folder/file, grid
         std::vector<std::string> ramp;                                // the report's "ramp:" lines
     };
     const std::vector<Case> cases = {
         // Rising within and across packs; the tutorial's one-sweep levels are its own.
+        // The last pack holds the deepest level.
         {{{"tutorial01/01_plus.txt", plus}, {"pack01/01_plus.txt", plus}, {"pack01/02_house.txt", house},
-          {"pack02/01_house.txt", house}, {"pack02/02_house.txt", house}},
+          {"pack02/01_house.txt", house}, {"pack02/02_deep.txt", deep}},
          {}},
         // A level after a harder one, a pack opening below the last one's
         // median, and one-sweep levels after the first pack.
         {{{"pack01/01_plus.txt", plus}, {"pack01/02_house.txt", house}, {"pack02/01_house.txt", house},
-          {"pack02/02_plus.txt", plus}, {"pack03/01_plus.txt", plus}, {"pack03/02_house.txt", house}},
+          {"pack02/02_plus.txt", plus}, {"pack03/01_plus.txt", plus}, {"pack03/02_house.txt", house},
+          {"pack03/03_deep.txt", deep}},
          {"pack02/02_plus.txt takes 4 line updates, less than pack02/01_house.txt before it (17)",
           "pack02/02_plus.txt solves in one sweep",
           "pack03 opens with pack03/01_plus.txt (4 line updates), below pack02's median 10.5",
           "pack03/01_plus.txt solves in one sweep"}},
+        // A large board that two sweeps solve after the first pack, and levels
+        // before the last pack as deep as its deepest.
+        {{{"pack01/01_plus.txt", plus}, {"pack01/02_house.txt", house}, {"pack01/03_deep.txt", deep},
+          {"pack02/01_house.txt", house}, {"pack02/02_large.txt", large}},
+         {"pack02/02_large.txt (16 x 16) solves in two sweeps",
+          "pack01/02_house.txt takes 2 sweeps, as deep as or deeper than pack02's deepest (2)",
+          "pack01/03_deep.txt takes 6 sweeps, as deep as or deeper than pack02's deepest (2)"}},
     };
     for (std::size_t c = 0; c < cases.size(); ++c) {
         std::vector<std::string> arguments = {"--report"};

@@ -48,7 +48,10 @@ constexpr const char* kHelp =
     "Checks the pictures and prints each one's size, cell size and solving\n"
     "work (sweeps and line updates), and each folder's median line updates;\n"
     "then, one \"ramp:\" line each, what breaks the climb of the regular packs\n"
-    "(folders named pack*, in the order given).\n";
+    "(folders named pack*, in the order given): a level easier than the one\n"
+    "before it, a pack opening below the previous one's median, a one-sweep\n"
+    "level or a two-sweep board of 16 x 16 or more after the first pack, a\n"
+    "level before the last pack as deep (sweeps) as the last pack's deepest.\n";
 
 template <typename T>
 std::optional<T> ParseNumber(std::string_view text) {
@@ -241,7 +244,13 @@ std::size_t MostRuns(const std::vector<LineSolver::Runs>& lines) {
 struct RampLevel {
     std::string name;
     SolvingWork work;
+    int columns = 0;
+    int rows = 0;
 };
+
+// A board of this size or more asks for more than two sweeps after the first
+// pack: a large picture that two passes settle leaves nothing to think about.
+constexpr int kLargeBoardSide = 16;
 
 struct RampPack {
     std::string folder;
@@ -251,7 +260,9 @@ struct RampPack {
 // What breaks the climb of the regular packs, given in the players' order:
 // within a pack the work may step back by a tenth at most; every pack after
 // the first opens with at least the work of the previous pack's median and
-// holds no level that one sweep solves.
+// holds no level that one sweep solves, nor a board of 16 x 16 or more that
+// two sweeps solve; the last pack holds the deepest level (the most sweeps),
+// deeper than every level before it.
 std::vector<std::string> RampProblems(const std::vector<RampPack>& packs) {
     std::vector<std::string> problems;
     auto number = [](double value) {
@@ -286,6 +297,24 @@ std::vector<std::string> RampProblems(const std::vector<RampPack>& packs) {
         for (const RampLevel& level : pack.levels) {
             if (level.work.sweeps <= 1) {
                 problems.push_back(level.name + " solves in one sweep");
+            } else if (level.work.sweeps == 2 && level.columns >= kLargeBoardSide && level.rows >= kLargeBoardSide) {
+                problems.push_back(level.name + " (" + std::to_string(level.columns) + " x " +
+                                   std::to_string(level.rows) + ") solves in two sweeps");
+            }
+        }
+    }
+    if (packs.size() >= 2) {
+        int deepest = 0;
+        for (const RampLevel& level : packs.back().levels) {
+            deepest = std::max(deepest, level.work.sweeps);
+        }
+        for (std::size_t p = 0; p + 1 < packs.size(); ++p) {
+            for (const RampLevel& level : packs[p].levels) {
+                if (level.work.sweeps >= deepest) {
+                    problems.push_back(level.name + " takes " + std::to_string(level.work.sweeps) +
+                                       " sweeps, as deep as or deeper than " + packs.back().folder +
+                                       "'s deepest (" + std::to_string(deepest) + ")");
+                }
             }
         }
     }
@@ -298,6 +327,8 @@ int RunReport(const Arguments& parsed, std::ostream& out) {
         std::string name;
         std::string size;
         int cell = 0;
+        int columns = 0;
+        int rows = 0;
         SolvingWork work;
     };
     std::vector<Row> rows;
@@ -313,6 +344,8 @@ int RunReport(const Arguments& parsed, std::ostream& out) {
         row.name = row.folder.empty() ? path.filename().string() : row.folder + "/" + path.filename().string();
         row.size = std::to_string(picture.columns) + " x " + std::to_string(picture.rows);
         row.cell = settings.layout.cellHeight;
+        row.columns = picture.columns;
+        row.rows = picture.rows;
         rows.push_back(row);
     }
     std::size_t nameWidth = 7;
@@ -348,7 +381,7 @@ int RunReport(const Arguments& parsed, std::ostream& out) {
         if (packs.empty() || packs.back().folder != row.folder) {
             packs.push_back({row.folder, {}});
         }
-        packs.back().levels.push_back({row.name, row.work});
+        packs.back().levels.push_back({row.name, row.work, row.columns, row.rows});
     }
     for (const std::string& problem : RampProblems(packs)) {
         out << "ramp: " << problem << '\n';
