@@ -358,48 +358,54 @@ TEST_F(ProfilesWalk, ADamagedFileThatCannotBeMovedAsideIsToldAndSoIsEverySaveLos
 // kept aside as it is, the player is told once which file it was, and the
 // game saves a new plain file in its place. The alarm turns a start that
 // waits for ever into a failure.
-TEST_F(ProfilesWalk, ASaveThatIsNotAPlainFileIsKeptAsideAndTold) {
-    const struct {
-        const char* file;
-        bool pipe;  // else a link to /dev/zero
-        const char* notice;
-    } cases[] = {{"players.xml", true, "Players_Unreadable"},
-                 {"players.xml", false, "Players_Unreadable"},
-                 {"game.xml", true, "Settings_Unreadable"},
-                 {"game.xml", false, "Settings_Unreadable"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + (c.pipe ? " as a named pipe" : " as a link to /dev/zero"));
-        fs::remove_all(userFolder);
-        fs::create_directories(userFolder);
-        const std::string path = userFolder + c.file;
-        if (c.pipe) {
-            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-        } else {
-            fs::create_symlink("/dev/zero", path);
-        }
-        ::alarm(120);
-        ASSERT_TRUE(StartToTitle());
-        ::alarm(0);
-        ASSERT_TRUE(Shown(c.notice, 5.0f));
-        auto* notice = dynamic_cast<gcWindow_ConfirmEx*>(OpenWindow(c.notice));
-        ASSERT_NE(notice, nullptr);
-        const std::wstring kept = KEL::Utf8ToWide(std::string(c.file) + ".bad");
-        ASSERT_GE(notice->extraText.size(), kept.size());
-        EXPECT_EQ(notice->extraText.substr(notice->extraText.size() - kept.size()), kept);
-        const fs::file_status aside = fs::symlink_status(path + ".bad");
-        EXPECT_TRUE(c.pipe ? fs::is_fifo(aside) : fs::is_symlink(aside));
-        ASSERT_TRUE(Tap(c.notice, 3));
-        ASSERT_TRUE(Gone(c.notice));
-        ASSERT_NE(Game()->CreatePlayer(L"Ann"), nullptr);
-        EXPECT_EQ(Finish(), KEL::kExitNormal);
-        EXPECT_EQ(Count(std::string("open.") + c.notice), 1);
-        EXPECT_EQ(Count("open.Players_Unsaved"), 0);
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(userFolder + "players.xml")));
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(userFolder + "game.xml")));
-        EXPECT_TRUE(Contains(SavedPlayers(), "name=\"Ann\"")) << SavedPlayers();
-        events.clear();
+struct UnplainSave {
+    const char* file;
+    bool pipe;  // else a link to /dev/zero
+    const char* notice;
+};
+
+class UnplainSaves : public ProfilesWalk, public testing::WithParamInterface<UnplainSave> {};
+
+TEST_P(UnplainSaves, AreKeptAsideAndTold) {
+    const UnplainSave& c = GetParam();
+    fs::create_directories(userFolder);
+    const std::string path = userFolder + c.file;
+    if (c.pipe) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    } else {
+        fs::create_symlink("/dev/zero", path);
     }
+    ::alarm(120);
+    ASSERT_TRUE(StartToTitle());
+    ::alarm(0);
+    ASSERT_TRUE(Shown(c.notice, 5.0f));
+    auto* notice = dynamic_cast<gcWindow_ConfirmEx*>(OpenWindow(c.notice));
+    ASSERT_NE(notice, nullptr);
+    const std::wstring kept = KEL::Utf8ToWide(std::string(c.file) + ".bad");
+    ASSERT_GE(notice->extraText.size(), kept.size());
+    EXPECT_EQ(notice->extraText.substr(notice->extraText.size() - kept.size()), kept);
+    const fs::file_status aside = fs::symlink_status(path + ".bad");
+    EXPECT_TRUE(c.pipe ? fs::is_fifo(aside) : fs::is_symlink(aside));
+    ASSERT_TRUE(Tap(c.notice, 3));
+    ASSERT_TRUE(Gone(c.notice));
+    ASSERT_NE(Game()->CreatePlayer(L"Ann"), nullptr);
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+    EXPECT_EQ(Count(std::string("open.") + c.notice), 1);
+    EXPECT_EQ(Count("open.Players_Unsaved"), 0);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(userFolder + "players.xml")));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(userFolder + "game.xml")));
+    EXPECT_TRUE(Contains(SavedPlayers(), "name=\"Ann\"")) << SavedPlayers();
 }
+
+INSTANTIATE_TEST_SUITE_P(ProfilesWalk, UnplainSaves,
+                         testing::Values(UnplainSave{"players.xml", true, "Players_Unreadable"},
+                                         UnplainSave{"players.xml", false, "Players_Unreadable"},
+                                         UnplainSave{"game.xml", true, "Settings_Unreadable"},
+                                         UnplainSave{"game.xml", false, "Settings_Unreadable"}),
+                         [](const testing::TestParamInfo<UnplainSave>& info) {
+                             return std::string(info.param.file[0] == 'p' ? "Players" : "Settings") +
+                                    (info.param.pipe ? "AsANamedPipe" : "AsALinkToAnEndlessDevice");
+                         });
 
 // A heart period that cannot be used (missing, not a number, out of range)
 // reads as the data set's and is saved so; a setting that cannot be used
