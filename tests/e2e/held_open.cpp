@@ -22,53 +22,58 @@ bool Held(const char* path) {
 
 const char* Pipe() { return std::getenv("KELVANE_HELD_PIPE"); }
 
+using OpenFn = int (*)(const char*, int, ...);
+using OpenAtFn = int (*)(int, const char*, int, ...);
+
 template <typename F>
 F Next(const char* symbol) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, symbol));
 }
 
+int Open(OpenFn next, const char* path, int flags, mode_t mode) {
+    return Held(path) ? next(Pipe(), O_RDONLY | O_CLOEXEC) : next(path, flags, mode);
+}
+
+int OpenAt(OpenAtFn next, int folder, const char* path, int flags, mode_t mode) {
+    return Held(path) ? next(AT_FDCWD, Pipe(), O_RDONLY | O_CLOEXEC) : next(folder, path, flags, mode);
+}
+
 }  // namespace
+
+// The mode argument, which only a file being created passes.
+#define KEL_MODE(flags)                                   \
+    mode_t mode = 0;                                      \
+    if (((flags) & (O_CREAT | O_TMPFILE)) != 0) {         \
+        va_list rest;                                     \
+        va_start(rest, flags);                            \
+        mode = va_arg(rest, mode_t);                      \
+        va_end(rest);                                     \
+    }
 
 extern "C" {
 
 int open(const char* path, int flags, ...) {
-    va_list rest;
-    va_start(rest, flags);
-    const mode_t mode = va_arg(rest, mode_t);
-    va_end(rest);
-    static const auto next = Next<int (*)(const char*, int, ...)>("open");
-    if (Held(path)) return next(Pipe(), O_RDONLY | O_CLOEXEC);
-    return next(path, flags, mode);
+    KEL_MODE(flags)
+    static const auto next = Next<OpenFn>("open");
+    return Open(next, path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
-    va_list rest;
-    va_start(rest, flags);
-    const mode_t mode = va_arg(rest, mode_t);
-    va_end(rest);
-    static const auto next = Next<int (*)(const char*, int, ...)>("open64");
-    if (Held(path)) return next(Pipe(), O_RDONLY | O_CLOEXEC);
-    return next(path, flags, mode);
+    KEL_MODE(flags)
+    static const auto next = Next<OpenFn>("open64");
+    return Open(next, path, flags, mode);
 }
 
 int openat(int folder, const char* path, int flags, ...) {
-    va_list rest;
-    va_start(rest, flags);
-    const mode_t mode = va_arg(rest, mode_t);
-    va_end(rest);
-    static const auto next = Next<int (*)(int, const char*, int, ...)>("openat");
-    if (Held(path)) return next(AT_FDCWD, Pipe(), O_RDONLY | O_CLOEXEC);
-    return next(folder, path, flags, mode);
+    KEL_MODE(flags)
+    static const auto next = Next<OpenAtFn>("openat");
+    return OpenAt(next, folder, path, flags, mode);
 }
 
 int openat64(int folder, const char* path, int flags, ...) {
-    va_list rest;
-    va_start(rest, flags);
-    const mode_t mode = va_arg(rest, mode_t);
-    va_end(rest);
-    static const auto next = Next<int (*)(int, const char*, int, ...)>("openat64");
-    if (Held(path)) return next(AT_FDCWD, Pipe(), O_RDONLY | O_CLOEXEC);
-    return next(folder, path, flags, mode);
+    KEL_MODE(flags)
+    static const auto next = Next<OpenAtFn>("openat64");
+    return OpenAt(next, folder, path, flags, mode);
 }
 
 }  // extern "C"
