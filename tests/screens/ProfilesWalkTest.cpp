@@ -435,6 +435,12 @@ TEST_F(ProfilesWalk, AnUnusableHeartPeriodOrSettingReadsAsTheDataSetsAndIsSavedS
     EXPECT_FALSE(Contains(saved, "time_refill_heart=\"0\"")) << saved;
     EXPECT_FALSE(Contains(saved, "time_refill_heart=\"-1\"")) << saved;
     EXPECT_TRUE(Contains(saved, "time_refill_heart=\"60\"")) << saved;
+    std::size_t fallbacks = 0;
+    for (std::size_t at = saved.find("time_refill_heart=\"1200\""); at != std::string::npos;
+         at = saved.find("time_refill_heart=\"1200\"", at + 1)) {
+        ++fallbacks;
+    }
+    EXPECT_EQ(fallbacks, 4u) << saved;
     const std::string settings = ReadFile(userFolder + "game.xml");
     EXPECT_FALSE(Contains(settings, "NaN")) << settings;
     EXPECT_TRUE(Contains(settings, "<param key=\"fullscreen\" value=\"0\" />")) << settings;
