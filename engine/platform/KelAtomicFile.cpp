@@ -7,8 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 
 namespace KEL {
 namespace {
@@ -72,8 +71,21 @@ bool WriteFileAtomic(const std::filesystem::path& linkOrFile, std::string_view b
     const std::filesystem::path path = SaveTarget(linkOrFile);
     std::filesystem::path temporary = path;
     temporary += ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The new file keeps the mode of the one it replaces (a read-only save
+    // stays read-only); a first save gets the usual 0644 less the umask.
+    struct stat old {};
+    const bool replaces = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // A temporary file left by a save that was cut short is ours to drop; it
+    // may bear a mode that no longer lets it be written.
+    ::unlink(temporary.c_str());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(error, "cannot create", temporary, errno);
+    if (replaces && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return Fail(error, "cannot set the mode of", temporary, err);
+    }
     if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
         int err = errno;
         ::close(fd);
@@ -95,20 +107,41 @@ bool WriteFileAtomic(const std::filesystem::path& linkOrFile, std::string_view b
     return true;
 }
 
-KReadFileResult ReadWholeFile(const std::filesystem::path& path, std::string& out) {
+KReadFileResult ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t mostBytes) {
     out.clear();
-    std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return KReadFileResult::Missing;
-    if (ec || status.type() == std::filesystem::file_type::directory) return KReadFileResult::Unreadable;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return KReadFileResult::Unreadable;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        out.clear();
-        return KReadFileResult::Unreadable;
+    struct stat seen {};
+    if (::stat(path.c_str(), &seen) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? KReadFileResult::Missing : KReadFileResult::Unreadable;
     }
-    return KReadFileResult::Ok;
+    // Only a plain file is opened: a named pipe would wait for a writer, a
+    // device may never end.
+    if (!S_ISREG(seen.st_mode)) return KReadFileResult::Unreadable;
+    // Without waiting, in case the path became something else meanwhile.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return KReadFileResult::Unreadable;
+    KReadFileResult result = KReadFileResult::Ok;
+    if (::fstat(fd, &seen) != 0 || !S_ISREG(seen.st_mode) || static_cast<std::uintmax_t>(seen.st_size) > mostBytes) {
+        result = KReadFileResult::Unreadable;
+    } else {
+        out.reserve(static_cast<std::size_t>(seen.st_size));
+        char block[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, block, sizeof block);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 || static_cast<std::size_t>(n) > mostBytes - out.size()) {
+                result = KReadFileResult::Unreadable;  // an error, or a file that grew past the bound
+                break;
+            }
+            if (n == 0) break;
+            out.append(block, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (result != KReadFileResult::Ok) {
+        out.clear();
+        out.shrink_to_fit();
+    }
+    return result;
 }
 
 std::filesystem::path MoveFileAside(const std::filesystem::path& path, const std::string& suffix) {

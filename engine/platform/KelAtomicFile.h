@@ -4,6 +4,7 @@
 // old file, so that a crash or a full disk leaves either the old file or the
 // new one whole, never a mix. Failures are reported on stderr and to the
 // caller, never swallowed.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,17 +14,24 @@ namespace KEL {
 // Writes `bytes` as the whole new content of `path` (the folder must exist).
 // A symbolic link is written through: the file it points to (followed to the
 // end of a chain, created when missing) is replaced, beside it, and the link
-// stays. True on success. On failure the old file is untouched, the temporary file
+// stays. The new file keeps the old one's mode (permission bits). True on success. On failure the old file is untouched, the temporary file
 // is removed, a one-line reason is printed on stderr and stored in *error
 // when given.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
 enum class KReadFileResult { Ok, Missing, Unreadable };
 
+// The most bytes a save file is read up to: far beyond what the game writes
+// (tens of thousands of profiles), so a larger file is not one of its saves.
+constexpr std::size_t kMostSaveBytes = std::size_t{1} << 30;
+
 // Reads the whole file into `out`. Missing when there is no file at the path,
-// Unreadable when it exists but cannot be read whole (a folder, no access,
-// an I/O error).
-KReadFileResult ReadWholeFile(const std::filesystem::path& path, std::string& out);
+// Unreadable when it exists but cannot be read whole: not a plain file (a
+// folder, a named pipe, a device; a link is followed), no access, an I/O
+// error, or more than `mostBytes` long. Never waits for a writer and never
+// reads past `mostBytes`.
+KReadFileResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
+                              std::size_t mostBytes = kMostSaveBytes);
 
 // Renames the file to its name + `suffix`, or + `suffix` + ".1", ".2" ...
 // when that name is taken, so no earlier copy is replaced. Returns the new

@@ -41,6 +41,7 @@ KCSoundStream* KCSoundResourceStreams::AcquireStream(const std::string& path, in
     void* stream = manager->Acquire(path.c_str(), KCResource::kKindSound, &options);
     // Without a sound device no stream can be made, whatever the file holds.
     if (stream == nullptr && KEL::g_SoundDeviceInstance != nullptr) KEL::ReportUnreadable("sound", path);
+    if (stream != nullptr) static_cast<KCSoundStream*>(stream)->SetName(path);
     return static_cast<KCSoundStream*>(stream);
 }
 

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "engine/platform/KCFrameTimer.h"
+#include "engine/resources/KCResourceManager.h"
 #include "engine/sound/KCSoundDevice.h"
 #include "engine/sound/KISoundBackend.h"
 
@@ -51,6 +52,24 @@ long OggTell(void* source) { return static_cast<long>(static_cast<KS_OGG_MEMORY*
 
 namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
+
+// Whether the file ends with a whole Ogg page that closes its stream: a file
+// cut short or overwritten at its end does not, and the decoder would take it
+// for a shorter sound (or one without samples).
+bool EndsWithLastPage(const unsigned char* data, std::size_t size) {
+    constexpr std::size_t kHeader = 27;  // up to and with the segment count
+    if (data == nullptr || size < kHeader) return false;
+    for (std::size_t at = size - kHeader + 1; at-- > 0;) {
+        if (std::memcmp(data + at, "OggS", 4) != 0) continue;
+        const std::size_t segments = data[at + 26];
+        if (at + kHeader + segments > size) return false;
+        std::size_t length = kHeader + segments;
+        for (std::size_t i = 0; i < segments; ++i) length += data[at + kHeader + i];
+        const bool endOfStream = (data[at + 5] & 0x04) != 0;
+        return endOfStream && at + length <= size;  // whole, whatever follows it
+    }
+    return false;
+}
 }  // namespace
 
 KCSoundStream::KCSoundStream() = default;
@@ -82,7 +101,17 @@ bool KCSoundStream::OpenDecoder() {
         return false;
     }
     pcm.reset(new unsigned char[std::max<std::size_t>(chunkSize, 1)]);
+    decodedFrames = 0;
     return true;
+}
+
+void KCSoundStream::SetName(const std::string& soundName) {
+    Lock lock(KEL::g_SoundLock);
+    name = soundName;
+}
+
+void KCSoundStream::ReportUndecodable() const {
+    if (!name.empty()) KEL::ReportUnreadable("sound", name);
 }
 
 int KCSoundStream::Open(const void* data, std::size_t size, int cnt, bool whole) {
@@ -103,12 +132,13 @@ int KCSoundStream::Open(const void* data, std::size_t size, int cnt, bool whole)
     const vorbis_info* info = ov_info(vorbis.get(), -1);
     const ogg_int64_t total = ov_pcm_total(vorbis.get(), -1);
     if (info == nullptr || info->channels < 1 || info->channels > 2 || info->rate <= 0 || info->rate > INT_MAX ||
-        total < 0) {
+        total <= 0 || !EndsWithLastPage(memory.data, memory.size)) {
         Close();
         return -112;
     }
     channels = info->channels;
     rate = static_cast<int>(info->rate);
+    totalFrames = total;
     const double seconds = ov_time_total(vorbis.get(), -1);
     totalSeconds = seconds > 0.0 ? seconds : 0.0;
 
@@ -154,13 +184,22 @@ int KCSoundStream::Decode(unsigned buffer) {
         long got = ov_read(vorbis.get(), reinterpret_cast<char*>(pcm.get() + filled), static_cast<int>(want), 0, 2, 1,
                            &bitstream);
         if (got == OV_HOLE) continue;  // a lost page: play on after the gap
-        if (got < 0) return static_cast<int>(got);
-        if (got == 0) break;
+        if (got < 0) {
+            ReportUndecodable();
+            return static_cast<int>(got);
+        }
+        if (got == 0) {
+            // The end came before every sample the file announces: data
+            // between its first and last page cannot be decoded.
+            if (decodedFrames < totalFrames) ReportUndecodable();
+            break;
+        }
         // A chained file whose next part has another layout ends here: its
         // samples would not fit the buffers' format.
         const vorbis_info* info = ov_info(vorbis.get(), bitstream);
         if (info == nullptr || info->channels != channels || info->rate != rate) break;
         filled += static_cast<std::size_t>(got);
+        decodedFrames += got / (2 * channels);
     }
     KEL::KISoundBackend* backend = Backend();
     if (context != nullptr && buffer != 0) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 struct OggVorbis_File;
 class KCSoundDevice;
@@ -39,7 +40,9 @@ public:
     // stream: checks it and reads its layout, and keeps no decoder. wholeFile
     // decodes it once into one buffer (when it first plays); otherwise it is
     // streamed. 1, or -112 when the data is not a playable Ogg Vorbis file
-    // (not Ogg Vorbis, more than two channels, no usable length).
+    // (not Ogg Vorbis, more than two channels, no samples, no usable length,
+    // or not ending with the page that closes its stream: cut short or
+    // damaged at its end).
     int Open(const void* data, std::size_t size, int cntBuffers, bool wholeFile);
 
     // Starts playing from where the decoder stands. True when the stream is
@@ -54,8 +57,11 @@ public:
     // Decodes the next chunk into the PCM buffer and hands it to `buffer`
     // (when there is a device), opening the decoder at the start of the file
     // when it is closed. Bytes decoded, 0 at the end, negative on a decoding
-    // error.
+    // error. A decoding error, or an end before every sample the file
+    // announces, names the sound once on stderr (see SetName).
     int Decode(unsigned buffer);
+    // The name the sound is told by when it cannot be decoded ("" none).
+    void SetName(const std::string& soundName);
     // Refills and restarts a streamed source that ran dry while playing.
     void KeepPlaying();
     // True (and the stream stopped) when the backend reports an error.
@@ -92,6 +98,7 @@ private:
     void Close();
     // Opens the decoder at the start of the file; false when it cannot be.
     bool OpenDecoder();
+    void ReportUndecodable() const;
 
     struct FreeBytes {
         void operator()(unsigned char* p) const;
@@ -111,6 +118,11 @@ private:
     unsigned bufferB = 0;
     float gain = 1.0f;
     double totalSeconds = 0.0;
+    // Samples per channel the file announces, and those decoded since the
+    // decoder opened.
+    std::int64_t totalFrames = 0;
+    std::int64_t decodedFrames = 0;
+    std::string name;
     bool wholeFile = false;
     // Whole-file: buffer A holds every sample.
     bool wholeDecoded = false;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -263,6 +264,12 @@ bool gcConfig::SaveUserSettings() {
         std::fprintf(stderr, "Kelvane: cannot create the folder %s; the settings are not saved\n", folder.c_str());
         return false;
     }
+    // The unreadable file could not be moved aside: it is not written over.
+    if (keepOldSettings_) {
+        std::fprintf(stderr, "Kelvane: settings not saved: the unreadable \"%s%s\" is kept\n", folder.c_str(),
+                     kUserSettingsName);
+        return false;
+    }
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("game");
     game.Save(root);
@@ -276,15 +283,37 @@ bool gcConfig::SaveUserSettings() {
 bool gcConfig::LoadUserSettings() {
     const std::string folder = GetUserFolder();
     if (folder.empty()) return false;
+    const std::string path = folder + kUserSettingsName;
+    keepOldSettings_ = false;
     std::string bytes;
-    if (KEL::ReadWholeFile(folder + kUserSettingsName, bytes) != KEL::KReadFileResult::Ok) return false;
+    const KEL::KReadFileResult read = KEL::ReadWholeFile(path, bytes);
+    if (read == KEL::KReadFileResult::Missing) return false;
+    if (read == KEL::KReadFileResult::Unreadable) {
+        // Kept for the player, and out of the way of the next save.
+        const std::filesystem::path aside = KEL::MoveFileAside(path, ".bad");
+        keepOldSettings_ = aside.empty();
+        unreadableSettings_ = keepOldSettings_ ? path : aside.string();
+        if (!keepOldSettings_) {
+            std::fprintf(stderr, "Kelvane: \"%s\" cannot be read; kept as \"%s\"\n", path.c_str(), aside.c_str());
+        }
+        return false;
+    }
     pugi::xml_document doc;
     doc.load_buffer(bytes.data(), bytes.size());
     KCPropertyMap saved;
     saved.Load(doc.first_child());
-    game.SetString("fullscreen", MapText(saved, "fullscreen"));
+    const KCProperty* fullscreen = saved.Find("fullscreen");
+    if (fullscreen == nullptr) {
+        game.SetString("fullscreen", "");
+    } else if (fullscreen->text == "1" || fullscreen->text == "true") {
+        game.SetBool("fullscreen", true);
+    } else if (fullscreen->text == "0" || fullscreen->text == "false") {
+        game.SetBool("fullscreen", false);
+    }  // anything else leaves the data set's value, which is saved in its place
     return true;
 }
+
+std::string gcConfig::TakeUnreadableSettings() { return std::exchange(unreadableSettings_, std::string()); }
 
 void gcConfig::ApplyDisplayMode() {
     KEL::RunOnMainThread([this] { ApplyDisplayModeNow(); });

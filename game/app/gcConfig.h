@@ -71,8 +71,17 @@ public:
     // false. True also when there is no per-user folder (said at start-up).
     bool SaveUserSettings();
     // Reads back only "fullscreen" from the per-user "game.xml"; false when
-    // there is no such file (nothing changes then).
+    // there is no such file (nothing changes then). A saved value other than
+    // 0, 1, "true" or "false" leaves the data set's value. A file that cannot
+    // be read (not a plain file, too long to be a save, no access) is moved
+    // aside as "game.xml.bad", said on stderr and kept for
+    // TakeUnreadableSettings; one that cannot be moved is left, and never
+    // saved over (every SaveUserSettings fails). The settings keep the data
+    // set's values.
     bool LoadUserSettings();
+    // The path the unreadable settings were kept at (or left at), once; ""
+    // when there is nothing to tell.
+    std::string TakeUnreadableSettings();
 
     // Forces full screen on desktops below 1024 x 768, switches the display
     // mode and picks the letterbox bars. Asked for on another thread, it runs
@@ -119,4 +128,6 @@ private:
     void ApplyDisplayModeNow();
 
     std::vector<std::string> mounted_;
+    std::string unreadableSettings_;
+    bool keepOldSettings_ = false;
 };

@@ -175,6 +175,7 @@ gcHeartLimits gcGame::HeartLimitsOfData() const {
     gcHeartLimits limits;
     limits.lowest = std::max(playerTemplate.GetItemCount("life"), 0);
     limits.highest = limits.lowest;
+    limits.period = playerTemplate.health.period;
     if (pugi::xml_document* doc = KEL::AcquireXml(EditionText("store"))) {
         KCStoreItemList store;
         store.Load(doc->first_child());
@@ -199,6 +200,7 @@ bool gcGame::LoadPlayers() {
         players.Load(folder);
         // Told in the game once it runs (this is the loader thread).
         unreadableNotice_ = players.UnreadableFile();
+        settingsNotice_ = gcConfig::Instance()->TakeUnreadableSettings();
     }
     return true;
 }
@@ -344,7 +346,7 @@ int gcGame::Update() {
         spinner.Update();
         return 1;
     }
-    if (!unreadableNotice_.empty() || !unsavedNotice_.empty()) ShowPlayersNotice();
+    if (!settingsNotice_.empty() || !unreadableNotice_.empty() || !unsavedNotice_.empty()) ShowPlayersNotice();
     if (fullscreenRefused_) ShowFullscreenNotice();
     gameplay.Update();
     context->windows.Update();
@@ -443,7 +445,12 @@ void OpenNotice(KCWindowManager& windows, const char* name, const std::string& f
 void gcGame::ShowPlayersNotice() {
     KCWindowManager& windows = context->windows;
     // One at a time: the next waits until the one on screen has closed.
-    if (windows.FindOpenWindow(kUnreadableNotice) != nullptr || windows.FindOpenWindow(kUnsavedNotice) != nullptr) {
+    for (const char* notice : {kSettingsUnreadableNotice, kUnreadableNotice, kUnsavedNotice}) {
+        if (windows.FindOpenWindow(notice) != nullptr) return;
+    }
+    if (!settingsNotice_.empty()) {
+        OpenNotice(windows, kSettingsUnreadableNotice, settingsNotice_);
+        settingsNotice_.clear();
         return;
     }
     if (!unreadableNotice_.empty() && !unreadableTold_) {

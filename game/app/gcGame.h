@@ -53,6 +53,9 @@ public:
     // cannot be written; each names the file it is about.
     static constexpr const char* kUnreadableNotice = "Players_Unreadable";
     static constexpr const char* kUnsavedNotice = "Players_Unsaved";
+    // The notice that the saved settings could not be read (kept aside, or in
+    // place); it names the file.
+    static constexpr const char* kSettingsUnreadableNotice = "Settings_Unreadable";
     // The notice that the desktop did not grant full screen.
     static constexpr const char* kFullscreenRefusedNotice = "Fullscreen_Refused";
 
@@ -350,7 +353,8 @@ private:
     // `raised`, the maximum was raised: the hearts trophy hears it.
     void FillHearts(gcPlayer& player, bool raised);
     // Opens the pending notices, one window at a time, each once per run:
-    // the unreadable profiles, then a save file that cannot be written.
+    // the unreadable settings, the unreadable profiles, then a save file
+    // that cannot be written.
     void ShowPlayersNotice();
     // Opens the full-screen notice when a refusal waits to be told and the
     // notice is not open already.
@@ -367,6 +371,7 @@ private:
     bool busyScreenLoaded_ = false;
     // The notices: the file each one names ("" none pending), and whether
     // each was shown already.
+    std::string settingsNotice_;
     std::string unreadableNotice_;
     std::string unsavedNotice_;
     bool unreadableTold_ = false;

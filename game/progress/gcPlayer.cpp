@@ -27,6 +27,7 @@ int Clamped(std::int64_t value) {
 void gcPlayer::SetHeartLimits(gcHeartLimits limits) {
     limits.lowest = std::clamp(limits.lowest, 0, gcHealth::kMostHearts);
     limits.highest = std::clamp(limits.highest, limits.lowest, gcHealth::kMostHearts);
+    if (limits.period < 0 || limits.period > std::numeric_limits<std::int32_t>::max()) limits.period = 0;
     g_HeartLimits = limits;
 }
 
@@ -82,6 +83,9 @@ void gcPlayer::KeepGameInRange() {
     } else if (limits.lowest > 0) {
         items["life"] = limits.lowest;
     }
+    // A period of 0 would give every lost heart back at once.
+    const bool periodUsable = health.period >= 1 && health.period <= std::numeric_limits<std::int32_t>::max();
+    if (!periodUsable && limits.period > 0) health.period = limits.period;
     health.KeepInvariant();
 }
 

@@ -12,6 +12,10 @@
 struct gcHeartLimits {
     int lowest = 0;
     int highest = gcHealth::kMostHearts;
+    // The data set's refill period in seconds, which a profile's period that
+    // cannot be used (missing, not a number, not 1 .. 2^31 - 1) reads as;
+    // 0 when there is none, and such a period is then held at 0 or above.
+    std::int64_t period = 0;
 };
 
 class gcPlayer : public KCPlayer {

@@ -1,6 +1,10 @@
 // Settings start-up pieces: mounting order, the edition walk, the per-user
 // settings file, the display mode and the letterbox.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -137,6 +141,37 @@ TEST_F(Config, UserSettingsRoundTripReadsBackOnlyFullscreen) {
     EXPECT_TRUE(config->LoadUserSettings());
     EXPECT_EQ(config->game.Find("fullscreen")->text, "");
     EXPECT_EQ(config->game.Find("fullscreen")->asInt, 0);
+}
+
+// Settings that are not a plain file are kept aside unread and told once; a
+// file that cannot be moved aside is never saved over. The alarm turns a
+// wait on the pipe into a failure.
+TEST_F(Config, UnreadableUserSettingsAreKeptAsideOrNeverSavedOver) {
+    config->game.SetString("company", "Co");
+    config->game.SetString("product", "Prod");
+    const std::string folder = config->GetUserFolder();
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "game.xml";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    ::alarm(60);
+    EXPECT_FALSE(config->LoadUserSettings());
+    ::alarm(0);
+    EXPECT_EQ(config->TakeUnreadableSettings(), path + ".bad");
+    EXPECT_EQ(config->TakeUnreadableSettings(), "") << "told once";
+    EXPECT_TRUE(std::filesystem::is_fifo(path + ".bad"));
+    EXPECT_TRUE(config->SaveUserSettings());
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+
+    // Every spare name taken: the pipe stays, and no save replaces it.
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    for (int n = 1; n < 1000; ++n) userHome.Write("Co/Prod/game.xml.bad." + std::to_string(n), "");
+    ::alarm(60);
+    EXPECT_FALSE(config->LoadUserSettings());
+    ::alarm(0);
+    EXPECT_EQ(config->TakeUnreadableSettings(), path);
+    EXPECT_FALSE(config->SaveUserSettings());
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
 TEST_F(Config, UserFolderFollowsXdgDataHomeOnlyWhenAbsolute) {

@@ -63,7 +63,8 @@ fail() {
 # display, with a fresh per-user folder ($work/home), its event log in
 # $work/events.log, its output in $work/game.out and OpenAL Soft told to use
 # SOUND_DRIVER ("null" plays to nowhere with its mixer running; a driver
-# that does not exist gives no device); sets `game_pid`. The leak check
+# that does not exist gives no device); sets `game_pid`. A library named by
+# `game_preload` is preloaded into the game alone. The leak check
 # stays with the headless suite (see player_walk.sh).
 # shellcheck disable=SC2154  # `game` is the caller's
 e2e_start_game() {
@@ -72,7 +73,7 @@ e2e_start_game() {
   export ALSOFT_DRIVERS="$1"
   unset SDL_VIDEODRIVER WAYLAND_DISPLAY
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-  (cd "$(dirname "$game")" && exec "$game") >"$work/game.out" 2>&1 &
+  (cd "$(dirname "$game")" && exec env ${game_preload:+LD_PRELOAD="$game_preload"} "$game") >"$work/game.out" 2>&1 &
   game_pid=$!
 }
 # e2e_copy_game: copies "$game" with its data set into $work/game (the game

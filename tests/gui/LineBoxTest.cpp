@@ -5,6 +5,7 @@
 // SetText's limits, alignment, drawing the caret, the XML keys.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/gui/KCBitmapFont.h"
@@ -290,17 +291,29 @@ TEST_F(LineBox, XmlKeys) {
     EXPECT_EQ(d->fontColor, 0xFFFFFFFFu) << "too few numbers leave the default";
     EXPECT_FLOAT_EQ(d->inputArea->a, 112.0f);
     EXPECT_EQ(Create("<LINEBOX ID='2' TEXTURE='box.png' FONT='font.xml'/>"), nullptr);
+}
 
-    // A missing font description gives a font without glyphs: nothing typed is drawn.
-    auto bare = Create("<LINEBOX ID='2' TEXTURE='box.png' FONT='none.xml' FONT_TEXTURE='font.png'/>");
-    bare->RestoreResources();
-    auto* b = As<KC_GUI_LINEBOX>(bare);
-    b->captured = true;
-    EXPECT_EQ(Type(b, L"ab"), 2);
-    b->Draw();
-    std::size_t quads = 0;
-    for (const auto& dr : TakeDraws()) quads += dr.vertices.size() / 4;
-    EXPECT_EQ(quads, 1u);
+// The font of a text widget that cannot be read (missing, cut short) ends the
+// start-up like every other font: the load error naming its file.
+TEST_F(LineBox, AFontThatCannotBeReadIsTheLoadErrorNamingItsFile) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string text(KELTest::kWidgetFontXml);
+    folder.Write("cut.xml", text.substr(0, text.size() / 2));
+    Mount();
+    for (const char* widget : {"LINEBOX", "LISTBOX"}) {
+        for (const char* font : {"gone.xml", "cut.xml"}) {
+            SCOPED_TRACE(std::string(widget) + " " + font);
+            const std::string xml = std::string("<") + widget + " ID='2' TEXTURE='box.png' LIST_TEXTURE='selection.png' "
+                                    "PANEL_TEXTURE='panel.png' SLIDER12_TEXTURE='strip.png' FONT='" + font + "' FONT_TEXTURE='font.png'/>";
+            EXPECT_EXIT(
+                {
+                    auto w = Create(xml);
+                    if (w != nullptr) w->RestoreResources();
+                    std::_Exit(3);  // the widget was built without its font
+                },
+                testing::ExitedWithCode(255), std::string("cannot load \".*") + font + "\": the file is missing or malformed");
+        }
+    }
 }
 
 }  // namespace

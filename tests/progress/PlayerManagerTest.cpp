@@ -1,9 +1,11 @@
 // The player list (add, select, remove, the delegate) and the safety of
 // "players.xml" on disk: atomic replacement, a failing write, a process
 // killed before the rename, an unreadable file kept aside, no save before
-// the profiles loaded.
+// the profiles loaded, a save that is not a plain file, the mode a replaced
+// save keeps.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using KELTest::RecordingDelegate;
 
 std::unique_ptr<gcPlayer> Named(const std::wstring& name, int life = 5) {
@@ -161,6 +164,24 @@ TEST_F(SavedPlayers, AProcessKilledBeforeTheRenameLeavesTheOldFile) {
     EXPECT_FALSE(folder.Exists("players.xml.tmp"));
 }
 
+// A replaced save keeps its permission bits, a read-only one included, and
+// a temporary file left read-only by a save cut short does not stop the next.
+TEST_F(SavedPlayers, AReplacedSaveKeepsTheModeOfTheFileItReplaces) {
+    const fs::path file = folder.Path() / "players.xml";
+    for (mode_t mode : {0444, 0600, 0640, 0664}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        folder.Write("players.xml.tmp", "left by a save cut short");
+        ASSERT_EQ(::chmod((folder.Path() / "players.xml.tmp").c_str(), 0444), 0);
+        ASSERT_EQ(manager.Save(folder.Text()), "");
+        EXPECT_EQ(folder.Read("players.xml"), manager.SaveDocument());
+        struct stat seen {};
+        ASSERT_EQ(::stat(file.c_str(), &seen), 0);
+        EXPECT_EQ(seen.st_mode & 07777, mode);
+        EXPECT_FALSE(folder.Exists("players.xml.tmp"));
+    }
+}
+
 TEST(PlayersFile, AnUnreadableFileIsKeptAsideNeverOverwritten) {
     KELTest::TempFolder folder;
     const std::string corrupt[] = {"\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<Players current=\"A\">\n\t<player name=\"A",
@@ -182,6 +203,48 @@ TEST(PlayersFile, AnUnreadableFileIsKeptAsideNeverOverwritten) {
         manager.AddPlayer(Named(L"Fresh"));
         ASSERT_EQ(manager.Save(folder.Text()), "");
         EXPECT_EQ(folder.Read(spare[i]), corrupt[i]);
+    }
+}
+
+// A save that is not a plain file, or is longer than any save can be, is an
+// unreadable one: it is never opened in a way that waits (a named pipe
+// without a writer) nor read without end (a device), and is moved aside as
+// it is. The alarm turns a wait into a failure.
+TEST(PlayersFile, ASaveThatIsNotAPlainFileIsKeptAsideUnread) {
+    const struct {
+        const char* what;
+        fs::file_type kept;  // what players.xml.bad is, not followed
+    } cases[] = {{"a named pipe", fs::file_type::fifo},
+                 {"a link to an endless device", fs::file_type::symlink},
+                 {"a link to a named pipe", fs::file_type::symlink},
+                 {"a file longer than any save", fs::file_type::regular}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KELTest::TempFolder folder;
+        const fs::path file = folder.Path() / "players.xml";
+        const std::string what = c.what;
+        if (what == "a named pipe") {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        } else if (what == "a link to an endless device") {
+            fs::create_symlink("/dev/zero", file);
+        } else if (what == "a link to a named pipe") {
+            ASSERT_EQ(::mkfifo((folder.Path() / "pipe").c_str(), 0644), 0);
+            fs::create_symlink("pipe", file);
+        } else {
+            folder.Write("players.xml", "<Players/>");
+            fs::resize_file(file, KEL::kMostSaveBytes + 1);  // sparse: no disk used
+        }
+        ::alarm(60);
+        KCPlayerManager manager;
+        EXPECT_FALSE(manager.Load(folder.Text()));
+        ::alarm(0);
+        EXPECT_TRUE(manager.players.empty());
+        EXPECT_EQ(manager.UnreadableFile(), folder.Text() + "players.xml.bad");
+        EXPECT_EQ(fs::symlink_status(folder.Path() / "players.xml.bad").type(), c.kept);
+        manager.AddPlayer(Named(L"Ann"));
+        ASSERT_EQ(manager.Save(folder.Text()), "");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_EQ(folder.Read("players.xml"), manager.SaveDocument());
     }
 }
 

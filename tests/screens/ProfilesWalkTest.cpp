@@ -3,6 +3,9 @@
 // (or asks for one), a switch is saved at once, long names fit where they are
 // shown, damaged or hand-edited saves are brought into range or kept aside,
 // and the player is told once when the profiles could not be read or saved.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include "game/app/gcContext.h"
 #include "game/app/gcGame.h"
 #include "game/progress/KCPlayerManager.h"
+#include "game/progress/gcPlayer.h"
 #include "game/screens/gcWindow_ConfirmEx.h"
 #include "game/screens/gcWindow_TitleTop.h"
 #include "tests/support/GameWalk.h"
@@ -347,6 +351,99 @@ TEST_F(ProfilesWalk, ADamagedFileThatCannotBeMovedAsideIsToldAndSoIsEverySaveLos
     ExpectUnsavedToldOnce(L"/players.xml");
     EXPECT_EQ(Finish(), KEL::kExitNormal);
     EXPECT_EQ(SavedPlayers(), "not a profile list");
+}
+
+// A save that is not a plain file (a named pipe that nothing writes, a link
+// to an endless device) never holds the start: the title shows, the file is
+// kept aside as it is, the player is told once which file it was, and the
+// game saves a new plain file in its place. The alarm turns a start that
+// waits for ever into a failure.
+struct UnplainSave {
+    const char* file;
+    bool pipe;  // else a link to /dev/zero
+    const char* notice;
+};
+
+class UnplainSaves : public ProfilesWalk, public testing::WithParamInterface<UnplainSave> {};
+
+TEST_P(UnplainSaves, AreKeptAsideAndTold) {
+    const UnplainSave& c = GetParam();
+    fs::create_directories(userFolder);
+    const std::string path = userFolder + c.file;
+    if (c.pipe) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    } else {
+        fs::create_symlink("/dev/zero", path);
+    }
+    ::alarm(120);
+    ASSERT_TRUE(StartToTitle());
+    ::alarm(0);
+    ASSERT_TRUE(Shown(c.notice, 5.0f));
+    auto* notice = dynamic_cast<gcWindow_ConfirmEx*>(OpenWindow(c.notice));
+    ASSERT_NE(notice, nullptr);
+    const std::wstring kept = KEL::Utf8ToWide(std::string(c.file) + ".bad");
+    ASSERT_GE(notice->extraText.size(), kept.size());
+    EXPECT_EQ(notice->extraText.substr(notice->extraText.size() - kept.size()), kept);
+    const fs::file_status aside = fs::symlink_status(path + ".bad");
+    EXPECT_TRUE(c.pipe ? fs::is_fifo(aside) : fs::is_symlink(aside));
+    ASSERT_TRUE(Tap(c.notice, 3));
+    ASSERT_TRUE(Gone(c.notice));
+    ASSERT_NE(Game()->CreatePlayer(L"Ann"), nullptr);
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+    EXPECT_EQ(Count(std::string("open.") + c.notice), 1);
+    EXPECT_EQ(Count("open.Players_Unsaved"), 0);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(userFolder + "players.xml")));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(userFolder + "game.xml")));
+    EXPECT_TRUE(Contains(SavedPlayers(), "name=\"Ann\"")) << SavedPlayers();
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfilesWalk, UnplainSaves,
+                         testing::Values(UnplainSave{"players.xml", true, "Players_Unreadable"},
+                                         UnplainSave{"players.xml", false, "Players_Unreadable"},
+                                         UnplainSave{"game.xml", true, "Settings_Unreadable"},
+                                         UnplainSave{"game.xml", false, "Settings_Unreadable"}),
+                         [](const testing::TestParamInfo<UnplainSave>& info) {
+                             return std::string(info.param.file[0] == 'p' ? "Players" : "Settings") +
+                                    (info.param.pipe ? "AsANamedPipe" : "AsALinkToAnEndlessDevice");
+                         });
+
+// A heart period that cannot be used (missing, not a number, out of range)
+// reads as the data set's and is saved so; a setting that cannot be used
+// reads as the data set's and is saved so.
+TEST_F(ProfilesWalk, AnUnusableHeartPeriodOrSettingReadsAsTheDataSetsAndIsSavedSo) {
+    auto profile = [](const char* name, const char* health) {
+        return std::string("<player name=\"") + name + "\" sound_volume=\"0.5\" music_volume=\"0.5\">"
+               "<playeritems><item name=\"life\" count=\"3\"/></playeritems>" + health + "</player>";
+    };
+    Prepare("players.xml", "<?xml version=\"1.0\"?>\n<Players current=\"Ann\">" +
+                               profile("Ann", "<health count=\"1\" time_refill_heart=\"1e30\"/>") +
+                               profile("Bob", "<health count=\"1\" time_refill_heart=\"-1\"/>") +
+                               profile("Cid", "") +
+                               profile("Dee", "<health count=\"1\" time_refill_heart=\"0\"/>") +
+                               profile("Eve", "<health count=\"1\" time_refill_heart=\"60\"/>") + "</Players>\n");
+    Prepare("game.xml", "<?xml version=\"1.0\"?>\n<game>\n<param key=\"fullscreen\" value=\"NaN\" />\n</game>\n");
+    ASSERT_TRUE(StartToTitle());
+    for (const wchar_t* name : {L"Ann", L"Bob", L"Cid", L"Dee"}) {
+        auto* player = dynamic_cast<gcPlayer*>(Context()->players.FindPlayer(name));
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->health.period, 1200) << KEL::WideToUtf8(name);
+        if (player->name != L"Cid") EXPECT_LT(player->health.count, 3) << "a lost heart waits for its period";
+    }
+    EXPECT_EQ(dynamic_cast<gcPlayer*>(Context()->players.FindPlayer(L"Eve"))->health.period, 60);
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+    const std::string saved = SavedPlayers();
+    EXPECT_FALSE(Contains(saved, "time_refill_heart=\"0\"")) << saved;
+    EXPECT_FALSE(Contains(saved, "time_refill_heart=\"-1\"")) << saved;
+    EXPECT_TRUE(Contains(saved, "time_refill_heart=\"60\"")) << saved;
+    std::size_t fallbacks = 0;
+    for (std::size_t at = saved.find("time_refill_heart=\"1200\""); at != std::string::npos;
+         at = saved.find("time_refill_heart=\"1200\"", at + 1)) {
+        ++fallbacks;
+    }
+    EXPECT_EQ(fallbacks, 4u) << saved;
+    const std::string settings = ReadFile(userFolder + "game.xml");
+    EXPECT_FALSE(Contains(settings, "NaN")) << settings;
+    EXPECT_TRUE(Contains(settings, "<param key=\"fullscreen\" value=\"0\" />")) << settings;
 }
 
 // The settings file that cannot be written is told once, like the profiles.
