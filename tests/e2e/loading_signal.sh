@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The real game binary in a private Xvfb display, asked to end by SIGTERM and
-# then by SIGINT while its loader is inside a step that never comes back by
-# itself: its "players.xml" is a named pipe that nothing writes, whose
-# opening waits for a writer. The game must end promptly with status 0,
-# saying on stderr that it did not wait for the loading, instead of waiting
-# with it for ever. (The limit below only bounds a hang; the game's own wait
-# is under a second.)
+# The real game binary in a private Xvfb display, asked to end by SIGTERM,
+# then by SIGINT, then by SIGHUP (its terminal closed) while its loader is
+# inside a step that never comes back by itself: its "players.xml" is a
+# named pipe that nothing writes, whose opening waits for a writer. The game
+# must end promptly with status 0, saying on stderr that it did not wait for
+# the loading, instead of waiting with it for ever. (The limit below only
+# bounds a hang; the game's own wait is under a second.)
 #
 # Usage: loading_signal.sh <kelvane binary>
 # Exit status 77 (skipped) when Xvfb is missing.
@@ -26,7 +26,7 @@ loader_waits() {
   grep -qs "wait_for_partner" /proc/"$game_pid"/task/*/wchan
 }
 
-for signal in TERM INT; do
+for signal in TERM INT HUP; do
   e2e_start_game null
   end=$((SECONDS + 240))
   until loader_waits; do
@@ -43,4 +43,4 @@ for signal in TERM INT; do
   grep -q "the loading did not stop in time" "$work/game.out" || fail "stderr does not say the loading was left (SIG$signal)"
   [ -p "$profiles/players.xml" ] || fail "the profiles' pipe was replaced"
 done
-echo "SIGTERM and SIGINT ended the game while its loader was stuck, with status 0"
+echo "SIGTERM, SIGINT and SIGHUP ended the game while its loader was stuck, with status 0"
