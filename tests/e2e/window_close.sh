@@ -15,7 +15,7 @@
 #
 # after-box: the game starts with no sound device, the no-sound warning box
 # is clicked away, and another program destroys the window in the middle of
-# a level: saved, status 0, as without the box.
+# a level: saved, status 0, as without the box; three times.
 #
 # The save files are removed just before each close, so a "players.xml" or
 # "game.xml" afterwards is the close's own save.
@@ -136,11 +136,15 @@ hangup)
   expect_saved_end "SIGHUP on the title"
   ;;
 after-box)
+  # Three starts: whether the game read the X server's answer to the
+  # destruction before its end depends on the moment.
   start_xvfb "$work" || fail "Xvfb did not start"
-  start_into_level after-box
-  remove_saves
-  xdotool windowclose "$wid"
-  expect_saved_end "the window's destruction after the no-sound warning"
+  for round in 1 2 3; do
+    start_into_level after-box
+    remove_saves
+    xdotool windowclose "$wid"
+    expect_saved_end "the window's destruction after the no-sound warning ($round)"
+  done
   ;;
 *)
   fail "unknown walk \"$walk\" (desktop, hangup or after-box)"
