@@ -18,7 +18,7 @@
 set -uo pipefail
 
 game="$(realpath "$1")"
-kills="${2:-24}"
+kills="${2:-32}"
 # shellcheck source=tests/e2e/xvfb.sh
 . "$(dirname "$0")/xvfb.sh"
 e2e_begin Xvfb xdotool
