@@ -17,7 +17,8 @@ namespace KEL {
 // audio library's mixer still run, and the process then aborts.
 // The engine's X error handler (SurviveWindowDestruction) goes in first
 // too, so the handler SDL puts back when its video ends (the one it found)
-// is the engine's. Nothing is done when no X server answers.
+// is the engine's. Nothing is done when SDL is told to use another driver;
+// with no X server to answer, only Xlib's handlers are set.
 void EndProcessWhenTheDisplayIsLost();
 // SDL runs on another driver than X11: the watch set up above ends.
 void ForgetX11Display();
