@@ -7,7 +7,8 @@
 # exactly one line on stderr: the display was lost (or, when the server went
 # before the game reached it, that there is no display). Never a signal
 # (a crash in the GL driver on the dead connection), never a silent end,
-# never an abort in the audio library's clean-up.
+# never an abort in the audio library's clean-up. A crash with the display
+# still there stays a crash and is not told as its loss.
 #
 # The moments of the start are spread over the time the first start took to
 # reach its title, closer together early on, where the window is made; a
@@ -75,3 +76,22 @@ for ((k = 0; k < kills; k++)); do
   echo "  $delay_ms ms after the start: status 1, $(cut -c1-60 "$work/game.out")"
 done
 echo "the display went away at $kills moments of the start: status 1 and one line each time"
+
+# 3. A crash with the display still there stays a crash: it is not told as
+# the display's loss.
+fresh_display
+e2e_start_game null
+end=$((SECONDS + 240))
+until grep -qx "open.Title" "$KELVANE_EVENT_LOG" 2>/dev/null; do
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its title"
+  [ "$SECONDS" -lt "$end" ] || fail "no title within 240 s"
+  sleep 0.05
+done
+kill -SEGV "$game_pid"
+e2e_wait_exit 120 || fail "the game did not end on SIGSEGV"
+wait "$game_pid"
+rc=$?
+game_pid=""
+[ "$rc" -ne 0 ] || fail "the game ended with status 0 on SIGSEGV"
+grep -qF "$lost" "$work/game.out" && fail "a crash with the display there was told as the display's loss"
+echo "a crash with the display there ended the game with status $rc, not told as the display's loss"
