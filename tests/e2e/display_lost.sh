@@ -78,7 +78,8 @@ done
 echo "the display went away at $kills moments of the start: status 1 and one line each time"
 
 # 3. A crash with the display still there stays a crash: it is not told as
-# the display's loss.
+# the display's loss. (No core file is left behind.)
+ulimit -c 0
 fresh_display
 e2e_start_game null
 end=$((SECONDS + 240))

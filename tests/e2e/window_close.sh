@@ -11,7 +11,8 @@
 #
 # hangup: the terminal that started the game closes (SIGHUP) in the middle
 # of a level, and then on the title of the next start: each time a close
-# request, the profile and the settings saved, status 0.
+# request, the profile and the settings saved, status 0. SIGQUIT keeps its
+# default (status 131, nothing saved).
 #
 # after-box: the game starts with no sound device, the no-sound warning box
 # is clicked away, and another program destroys the window in the middle of
@@ -134,6 +135,22 @@ hangup)
   remove_saves
   kill -HUP "$game_pid"
   expect_saved_end "SIGHUP on the title"
+  # SIGQUIT keeps its default: the game ends at once, saving nothing (and
+  # leaves no core file behind).
+  ulimit -c 0
+  consumed=0
+  rm -f "$work/events.log"
+  e2e_start_game null
+  wait_event "open.Title" 120
+  remove_saves
+  kill -QUIT "$game_pid"
+  e2e_wait_exit 60 || fail "the game did not end on SIGQUIT"
+  rc=0
+  wait "$game_pid" || rc=$?
+  game_pid=""
+  [ "$rc" -eq 131 ] || fail "SIGQUIT ended the game with status $rc, not its default 131"
+  [ ! -e "$(saves)/game.xml" ] || fail "SIGQUIT saved the settings"
+  echo "SIGQUIT: its default, status 131, nothing saved"
   ;;
 after-box)
   # Three starts: whether the game read the X server's answer to the
