@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The real game binary in a private Xvfb display, asked to end by SIGTERM,
-# then by SIGINT, then by SIGHUP (its terminal closed) while its loader is
-# inside a step that never comes back by itself: its "players.xml" is a
-# named pipe that nothing writes, whose opening waits for a writer. The game
-# must end promptly with status 0, saying on stderr that it did not wait for
-# the loading, instead of waiting with it for ever. (The limit below only
-# bounds a hang; the game's own wait is under a second.)
+# The real game binary in a private Xvfb display, asked to end by SIGTERM and
+# then by SIGINT while its loader is inside a step that never comes back by
+# itself: its "players.xml" is a named pipe that nothing writes, whose
+# opening waits for a writer. The game must end promptly with status 0,
+# saying on stderr that it did not wait for the loading, instead of waiting
+# with it for ever. (The limit below only bounds a hang; the game's own wait
+# is under a second.)
 #
 # Usage: loading_signal.sh <kelvane binary>
 # Exit status 77 (skipped) when Xvfb is missing.
@@ -26,6 +26,8 @@ loader_waits() {
   grep -qs "wait_for_partner" /proc/"$game_pid"/task/*/wchan
 }
 
+# SIGHUP (the terminal the game was started from closed) asks it to end as
+# the other two do.
 for signal in TERM INT HUP; do
   e2e_start_game null
   end=$((SECONDS + 240))
