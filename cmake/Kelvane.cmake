@@ -45,11 +45,16 @@ function(kel_library target)
   endif()
 endfunction()
 
-# kel_test(<name> SOURCES <files...> LINK <libs...>)
-# One GoogleTest executable registered with CTest test by test.
+# kel_test(<name> [GL] SOURCES <files...> LINK <libs...>)
+# One GoogleTest executable registered with CTest test by test. GL marks a
+# program that loads the GL driver: it gets tests/support/GLDriverThreads.cpp,
+# which keeps the driver's work on the drawing thread (see there).
 function(kel_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GL)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/GLDriverThreads.cpp)
+  endif()
   target_compile_options(${name} PRIVATE ${KEL_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

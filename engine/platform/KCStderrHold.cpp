@@ -3,12 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 namespace KEL {
 
 namespace {
+
+// The real stderr kept aside by the hold in force (-1 when none).
+std::atomic<int> g_HeldStderr{-1};
 
 // Writes all of `text` to descriptor `fd`, through short writes.
 void WriteAll(int fd, const std::string& text) {
@@ -30,7 +34,9 @@ KCStderrHold::KCStderrHold() {
     if (file_ < 0) return;
     unlink(name.c_str());  // nobody else ever sees it
     saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ >= 0) g_HeldStderr.store(saved_);
     if (saved_ < 0 || dup2(file_, STDERR_FILENO) < 0) {
+        g_HeldStderr.store(-1);
         if (saved_ >= 0) close(saved_);
         close(file_);
         saved_ = file_ = -1;
@@ -44,6 +50,7 @@ std::string KCStderrHold::Restore() {
     if (saved_ < 0) return held;
     std::fflush(stderr);
     dup2(saved_, STDERR_FILENO);
+    g_HeldStderr.store(-1);
     close(saved_);
     saved_ = -1;
     char buffer[4096];
@@ -61,5 +68,10 @@ std::string KCStderrHold::Restore() {
 void KCStderrHold::Release() { WriteAll(STDERR_FILENO, Restore()); }
 
 std::string KCStderrHold::Drop() { return Restore(); }
+
+int KCStderrHold::RealStderr() {
+    const int held = g_HeldStderr.load();
+    return held >= 0 ? held : STDERR_FILENO;
+}
 
 }  // namespace KEL

@@ -24,6 +24,11 @@ public:
     // Gives stderr back and forgets what was held; answers it.
     std::string Drop();
 
+    // The descriptor that reaches the real stderr: the one a hold keeps
+    // aside while it holds, else 2. Safe in a signal handler, for a line
+    // that must be seen even when the process ends during a hold.
+    static int RealStderr();
+
 private:
     // Gives stderr back; answers what was held.
     std::string Restore();

@@ -34,7 +34,9 @@ loader_waits() {
   grep -qs "wait_for_partner" /proc/"$game_pid"/task/*/wchan
 }
 
-for signal in TERM INT; do
+# SIGHUP (the terminal the game was started from closed) asks it to end as
+# the other two do.
+for signal in TERM INT HUP; do
   e2e_start_game null
   end=$((SECONDS + 240))
   until loader_waits; do
@@ -51,4 +53,4 @@ for signal in TERM INT; do
   grep -q "the loading did not stop in time" "$work/game.out" || fail "stderr does not say the loading was left (SIG$signal)"
   [ "$(cat "$profiles/players.xml")" = "<Players/>" ] || fail "the profiles were changed"
 done
-echo "SIGTERM and SIGINT ended the game while its loader was stuck, with status 0"
+echo "SIGTERM, SIGINT and SIGHUP ended the game while its loader was stuck, with status 0"

@@ -1,5 +1,5 @@
 // Lines written to stderr while a hold lives are passed on when released, in
-// order, and gone when dropped.
+// order, and gone when dropped; the real stderr stays reachable meanwhile.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -69,6 +69,24 @@ TEST(StderrHold, DroppedLinesNeverShow) {
     EXPECT_EQ(hold.Drop(), "error: XDG_RUNTIME_DIR is invalid or not set in the environment.\n");
     Say("Kelvane: no display\n");
     EXPECT_EQ(out.Text(), "Kelvane: no display\n");
+}
+
+// A line that must be seen although a hold is in force (the process ends
+// during it) goes to RealStderr: it reaches the stream the hold took over,
+// at once, and the held lines stay held.
+TEST(StderrHold, TheRealStderrIsReachableWhileHeld) {
+    StderrFile out;
+    EXPECT_EQ(KEL::KCStderrHold::RealStderr(), STDERR_FILENO);
+    {
+        KEL::KCStderrHold hold;
+        Say("library: held\n");
+        const char line[] = "Kelvane: the connection to the display was lost.\n";
+        ASSERT_GT(write(KEL::KCStderrHold::RealStderr(), line, sizeof line - 1), 0);
+        EXPECT_EQ(out.Text(), line);
+        hold.Drop();
+    }
+    EXPECT_EQ(KEL::KCStderrHold::RealStderr(), STDERR_FILENO);
+    EXPECT_EQ(out.Text(), "Kelvane: the connection to the display was lost.\n");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/KCSdlWindow.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,23 @@ std::u32string TextOf(const char* utf8) {
     return std::u32string(wide.begin(), wide.end());
 }
 
+// A hang-up (the terminal that started the game closed) asks the game to end
+// as SIGTERM does: it is sent on as SIGTERM, whose handler (SDL's) queues a
+// quit for the game's pump, which saves and ends with status 0.
+void OnHangUp(int) { raise(SIGTERM); }
+
+// From now on SIGHUP ends the game as SIGTERM does, unless the game was
+// started to ignore it (nohup), which holds.
+void TakeHangUpAsTermination() {
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = &OnHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
+
 }  // namespace
 
 KCSdlWindow::KCSdlWindow() {
@@ -47,17 +66,30 @@ KCSdlWindow::KCSdlWindow() {
     // with the game's own cursor drawn, the pointer would stick after the
     // switch. Without the stand-in the move simply does not happen.
     SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
+#ifdef KEL_HAVE_X11
+    // Before SDL connects: the display may go away while SDL's video starts.
+    EndProcessWhenTheDisplayIsLost();
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         videoReady_ = true;
+        // SDL's video start put in its SIGTERM handler.
+        TakeHangUpAsTermination();
         // The drivers that draw into memory have no connection to sleep on:
         // SDL's wait would poll every millisecond there.
         const char* driver = SDL_GetCurrentVideoDriver();
         waitsOnDisplay_ = driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 #ifdef KEL_HAVE_X11
-        if (driver != nullptr && std::strcmp(driver, "x11") == 0) EndProcessWhenTheDisplayIsLost();
+        if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+            CheckX11Display();
+        } else {
+            ForgetX11Display();
+        }
 #endif
     } else {
         initError_ = SDL_GetError();
+#ifdef KEL_HAVE_X11
+        ForgetX11Display();
+#endif
     }
 }
 
@@ -107,8 +139,12 @@ bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bo
     // An unshown window is made unmapped: no window manager or task bar
     // knows of it until Show maps it.
     if (!shown) flags |= SDL_WINDOW_HIDDEN;
+    // The GL driver starts inside the window's creation, and crashes on a
+    // dead connection: the display is checked before and after.
+    CheckDisplay();
     window_ = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                flags);
+    CheckDisplay();
     if (window_ == nullptr) {
         std::fprintf(stderr, "Kelvane: the window could not be created: %s\n", SDL_GetError());
         return false;
@@ -125,9 +161,16 @@ bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bo
 void KCSdlWindow::Show() {
     if (window_ == nullptr || (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0) return;
     SDL_ShowWindow(window_);
+    CheckDisplay();
     // A full screen asked for while unmapped can only come now: its time to
     // arrive counts from here.
     if (fullscreenDeadline_ != 0) fullscreenDeadline_ = SDL_GetTicks64() + kFullscreenGraceMs;
+}
+
+void KCSdlWindow::CheckDisplay() {
+#ifdef KEL_HAVE_X11
+    CheckX11Display();
+#endif
 }
 
 void KCSdlWindow::WatchX11Window() {

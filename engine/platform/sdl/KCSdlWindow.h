@@ -15,7 +15,10 @@ namespace KEL {
 
 class KCSdlWindow final : public KIWindowBackend {
 public:
-    // Starts SDL's video subsystem (see VideoReady).
+    // Starts SDL's video subsystem (see VideoReady). From then on a lost X
+    // display ends the process with status 1 and one line, and SIGHUP asks
+    // the game to end as SIGTERM does (a quit event), unless it was ignored
+    // when the process started.
     KCSdlWindow();
     ~KCSdlWindow() override;
     KCSdlWindow(const KCSdlWindow&) = delete;
@@ -62,6 +65,10 @@ private:
     // another client destroyed it, and has SDL pass on the X events it does
     // not handle (the destruction is one).
     void WatchX11Window();
+    // On X11: ends the process with status 1 and one line when the X server
+    // has gone away, before a step that would run a library on its dead
+    // connection.
+    void CheckDisplay();
     // Notes the window manager's full-screen state after it changed; a
     // change to other than what was asked, with no request of ours in
     // flight, is reported as MODE_SWITCHED.

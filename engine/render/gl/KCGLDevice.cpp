@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "engine/render/gl/KCGLWindowBuffer.h"
+#ifdef KEL_HAVE_X11
+#include "engine/platform/sdl/KelX11Display.h"
+#endif
 
 namespace KEL {
 namespace {
@@ -56,7 +59,14 @@ int KCGLDevice::Create(void* nativeWindow, int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#ifdef KEL_HAVE_X11
+    // The driver runs on the display's connection here: not on a dead one.
+    CheckX11Display();
+#endif
     SDL_GLContext context = SDL_GL_CreateContext(window_);
+#ifdef KEL_HAVE_X11
+    CheckX11Display();
+#endif
     if (context == nullptr) {
         std::fprintf(stderr, "No OpenGL 3.3 context: %s\n", SDL_GetError());
         return -1;
