@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real game binary in a private Xvfb display, asked to end by SIGTERM and
-# then by SIGINT while its loader is inside a step that never comes back by
+# The real game binary in a private Xvfb display, asked to end by SIGTERM,
+# SIGINT and SIGHUP while its loader is inside a step that never comes back by
 # itself: the preloaded held_open library turns the opening of its
 # "players.xml" into the opening of a named pipe that nothing writes, which
 # waits for a writer. The game must end promptly with status 0, saying on
