@@ -6,45 +6,48 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <vector>
+
 namespace KEL {
+
+namespace {
+
+// The first `count` values of 32-bit property `name` of type `type` on
+// `window`; empty unless it holds that many.
+std::vector<long> PropertyValues(Display* x, Window window, const char* name, Atom type, unsigned long count) {
+    std::vector<long> values;
+    Atom actual = None;
+    int format = 0;
+    unsigned long got = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, window, XInternAtom(x, name, False), 0, static_cast<long>(count), False, type, &actual,
+                           &format, &got, &after, &data) == Success &&
+        data != nullptr && actual == type && format == 32 && got == count) {
+        // Format 32 comes as longs, whatever their width.
+        const auto* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + count);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+}
+
+}  // namespace
 
 bool X11HasWindowManager(void* display) {
     auto* x = static_cast<Display*>(display);
-    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool read = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                         &count, &after, &data) == Success;
-    const bool named = read && data != nullptr && type == XA_WINDOW && format == 32 && count == 1;
-    if (data != nullptr) XFree(data);
-    return named;
+    return !PropertyValues(x, DefaultRootWindow(x), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).empty();
 }
 
 bool X11FrameOf(void* display, unsigned long window, KS_X11_FRAME* frame) {
     *frame = KS_X11_FRAME{};
-    auto* x = static_cast<Display*>(display);
-    const Atom extents = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(x, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
-        Success) {
-        return false;
-    }
-    const bool known = data != nullptr && type == XA_CARDINAL && format == 32 && count == 4;
-    if (known) {
-        // Format 32 comes as longs, whatever their width.
-        const auto* sides = reinterpret_cast<const long*>(data);
-        frame->left = static_cast<int>(sides[0]);
-        frame->right = static_cast<int>(sides[1]);
-        frame->top = static_cast<int>(sides[2]);
-        frame->bottom = static_cast<int>(sides[3]);
-    }
-    if (data != nullptr) XFree(data);
-    return known;
+    const std::vector<long> sides =
+        PropertyValues(static_cast<Display*>(display), window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    if (sides.empty()) return false;
+    frame->left = static_cast<int>(sides[0]);
+    frame->right = static_cast<int>(sides[1]);
+    frame->top = static_cast<int>(sides[2]);
+    frame->bottom = static_cast<int>(sides[3]);
+    return true;
 }
 
 bool IsX11FrameChange(void* display, unsigned long window, const void* event) {
@@ -69,8 +72,7 @@ bool X11PointerIn(void* display, unsigned long window, int* x, int* y) {
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0;
     unsigned int buttons = 0;
-    return XQueryPointer(static_cast<Display*>(display), window, &root, &child, &rootX, &rootY, x, y, &buttons) ==
-           True;
+    return XQueryPointer(static_cast<Display*>(display), window, &root, &child, &rootX, &rootY, x, y, &buttons) == True;
 }
 
 }  // namespace KEL
