@@ -88,6 +88,7 @@ elif [ "$wm" = xfwm4 ]; then
   # session bus of its own here; with no user settings, xfce's defaults.
   # Ending xfwm4 ends the bus with it (and the settings service on it).
   mkdir -p "$work/xfwm4-home"
+  # shellcheck disable=SC2016  # the inner shell expands $! and $1
   HOME="$work/xfwm4-home" XDG_CONFIG_HOME="$work/xfwm4-home/.config" NO_AT_BRIDGE=1 \
     dbus-run-session -- sh -c 'xfwm4 --compositor=off & echo $! >"$1"; wait' sh "$work/xfwm4.pid" \
     >"$work/wm.out" 2>&1 &
