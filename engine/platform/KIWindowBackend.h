@@ -51,14 +51,17 @@ public:
     virtual ~KIWindowBackend() = default;
 
     virtual void GetDesktopSize(int* width, int* height) = 0;
-    // Creates the window with a client area of width x height (windowed) or
-    // covering the desktop (full screen). False when no window can be made.
+    // Creates the window with a client area of width x height (windowed:
+    // smaller, of the same shape, where the desktop's usable area does not
+    // hold it with its frame) or covering the desktop (full screen). False
+    // when no window can be made.
     // Unless `shown`, nothing of it is on the desktop until Show.
     virtual bool Create(const std::string& utf8Title, int width, int height, bool fullscreen, bool shown) = 0;
     virtual bool HasWindow() const = 0;
     // Puts a window made unshown on the desktop with the title, icon and mode
     // it has been given meanwhile; nothing when it is shown already.
     virtual void Show() = 0;
+    // Full screen, or windowed at width x height fitted as Create fits it.
     virtual void SetMode(int width, int height, bool fullscreen) = 0;
     // The size in pixels of what the window really shows (0 x 0 without a
     // window). A change arrives later as a RESIZED event as well.

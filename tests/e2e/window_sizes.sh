@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real game in a window that changes size, as window managers and
 # players change it: resized shorter, narrower, larger (with no window
-# manager: under one, the windowed game's window keeps its size); full
-# screen on and off; minimised and restored (with no window manager,
+# manager); maximised and restored, full screen on and off by the window
+# manager's own controls; minimised and restored (with no window manager,
 # unmapped and mapped); partly covered and uncovered.
 # After each change the window must show the whole picture, scaled without
 # distortion with bars on the spare sides, and:
@@ -10,22 +10,34 @@
 #   covering the whole window with another one and uncovering it);
 # - a right click on a drawn board cell crosses it (and the next one clears
 #   it), and a click on the drawn pause button opens the pause menu.
+# - the game's cursor and hover are where the pointer is, with no motion
+#   since the change (the window's pixels do not change when the pointer
+#   moves away and back to where it rests).
 # The game plays the first level throughout, the pointer resting on the
 # board between checks.
 #
-# Usage: window_sizes.sh <kelvane binary> <window manager: none|openbox|i3>
-#                        [screen WxHxD] [shot folder]
+# Usage: window_sizes.sh <kelvane binary>
+#          <window manager: none|openbox|openbox-windowed|xfwm4|i3>
+#          [screen WxHxD] [shot folder]
 # With openbox the game starts with "fullscreen" 1 saved (a start under a
-# window manager then grows the window at once); without, windowed. When
+# window manager then grows the window at once), the pointer resting where
+# the title's Play button shows; otherwise windowed.
+# Started windowed under a window manager that frames windows (openbox-windowed,
+# xfwm4), the window and its frame lie wholly on the screen, at 1024 x 768
+# where that fits (smaller, same shape, on a 1024 x 768 or 1366 x 768
+# screen); the window manager's own maximise and full screen (wmctrl under
+# openbox; xfwm4's keys Alt+F10 and Alt+F11) resize it, and restoring brings
+# it back. When
 # the window manager takes the window out of full screen, the game must take
 # that as the player's choice: the Options dialog's box shows it, and it is
 # saved. On a
 # screen other than 1280 x 1024 only full screen on and off is walked.
-# With i3, a tiling manager that ignores the window's fixed size: the
-# windowed game is tiled (given the screen's free area, as other managers'
-# maximise gives it), put in full screen and out again.
+# With i3, a tiling manager: the windowed game is tiled (given the screen's
+# free area), put in full screen and out again, floated and resized by
+# command (as its keyboard resize does).
 # Exit status 77 (skipped) when Xvfb, xdotool, import, compare, xmessage
-# (or openbox and wmctrl, or i3 and i3-msg, when asked for) is missing.
+# (or openbox and wmctrl, xfwm4 and dbus-run-session, or i3 and i3-msg, when
+# asked for) is missing.
 set -euo pipefail
 
 game="$(realpath "$1")"
@@ -34,8 +46,10 @@ screen="${3:-1280x1024x24}"
 shots="${4:-}"
 # shellcheck source=tests/e2e/xvfb.sh
 . "$(dirname "$0")/xvfb.sh"
-if [ "$wm" = openbox ]; then
+if [ "$wm" = openbox ] || [ "$wm" = openbox-windowed ]; then
   e2e_begin Xvfb xdotool import compare xmessage openbox wmctrl
+elif [ "$wm" = xfwm4 ]; then
+  e2e_begin Xvfb xdotool import compare xmessage xfwm4 dbus-run-session wmctrl
 elif [ "$wm" = i3 ]; then
   e2e_begin Xvfb xdotool import compare xmessage i3 i3-msg
 else
@@ -52,16 +66,37 @@ rest="${screen#*x}"
 screen_h="${rest%%x*}"
 
 wm_pid=""
-stop_wm() { if [ -n "$wm_pid" ]; then kill -TERM "$wm_pid" 2>/dev/null || true; fi; }
+bus_pid=""
+stop_wm() {
+  if [ -n "$wm_pid" ]; then kill -TERM "$wm_pid" 2>/dev/null || true; fi
+  if [ -n "$bus_pid" ]; then wait "$bus_pid" 2>/dev/null || true; fi
+}
 trap 'stop_wm; e2e_cleanup' EXIT
-if [ "$wm" = openbox ]; then
-  openbox --sm-disable >"$work/wm.out" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+wait_wm() {
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
     sleep 0.1
   done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || fail "openbox did not start"
+  fail "$wm did not start"
+}
+if [ "$wm" = openbox ] || [ "$wm" = openbox-windowed ]; then
+  openbox --sm-disable >"$work/wm.out" 2>&1 &
+  wm_pid=$!
+  wait_wm
+elif [ "$wm" = xfwm4 ]; then
+  # xfwm4 reads its settings (its keys among them) from xfconf, over a
+  # session bus of its own here; with no user settings, xfce's defaults.
+  # Ending xfwm4 ends the bus with it (and the settings service on it).
+  mkdir -p "$work/xfwm4-home"
+  # shellcheck disable=SC2016  # the inner shell expands $! and $1
+  HOME="$work/xfwm4-home" XDG_CONFIG_HOME="$work/xfwm4-home/.config" NO_AT_BRIDGE=1 \
+    dbus-run-session -- sh -c 'xfwm4 --compositor=off & echo $! >"$1"; wait' sh "$work/xfwm4.pid" \
+    >"$work/wm.out" 2>&1 &
+  bus_pid=$!
+  for _ in $(seq 100); do [ -s "$work/xfwm4.pid" ] && break; sleep 0.1; done
+  wm_pid="$(cat "$work/xfwm4.pid" 2>/dev/null || true)"
+  [ -n "$wm_pid" ] || fail "xfwm4 did not start"
+  wait_wm
 elif [ "$wm" = i3 ]; then
   # No configuration of the user's: i3's defaults.
   printf 'font pango:monospace 8\n' >"$work/i3.config"
@@ -76,13 +111,18 @@ fi
 
 saves="$work/home/Kelvane/Picture Logic"
 mkdir -p "$saves"
-if [ "$wm" = openbox ]; then
-  printf '<?xml version="1.0"?>\n<game>\n<param key="fullscreen" value="1" />\n</game>\n' >"$saves/game.xml"
-fi
-e2e_start_game null
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=tests/e2e/game_driver.sh
 . "$here/game_driver.sh"
+if [ "$wm" = openbox ]; then
+  printf '<?xml version="1.0"?>\n<game>\n<param key="fullscreen" value="1" />\n</game>\n' >"$saves/game.xml"
+  # The pointer rests where the title's Play button shows in full screen
+  # from before the game starts to its first frames.
+  win_x=0 win_y=0 win_w=$screen_w win_h=$screen_h
+  # shellcheck disable=SC2046,SC2086
+  xdotool mousemove --sync $(to_screen $title_play)
+fi
+e2e_start_game null
 menu_resume="512 231"
 menu_options="512 435"
 options_fullscreen_box="552 364"
@@ -118,6 +158,66 @@ capture() {
   fail "the window's pixels never settled"
 }
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+# The window's pixels into $1 once they differ from capture $2 and hold
+# still.
+capture_changed() {
+  local end=$((SECONDS + 30))
+  while [ "$SECONDS" -le "$end" ]; do
+    capture "$1"
+    [ "$(differing "$1" "$2")" != 0 ] && return 0
+  done
+  fail "the window's pixels never changed from $(basename "$2")"
+}
+# The game's cursor and hover are where the pointer rests, though it has not
+# moved since the window changed: the pointer moved away and back to the
+# same place (the game's cursor, drawn where the game has the pointer,
+# follows it away and back) leaves the window's pixels as they were. With
+# $2 "over", the pointer must rest over the window; otherwise a pointer
+# elsewhere is no case. $1 names the step.
+pointer_true() {
+  local X Y SCREEN WINDOW away n
+  eval "$(xdotool getmouselocation --shell)"
+  : "$SCREEN" "$WINDOW"
+  if [ "$X" -lt "$win_x" ] || [ "$Y" -lt "$win_y" ] || [ "$X" -ge $((win_x + win_w)) ] \
+    || [ "$Y" -ge $((win_y + win_h)) ]; then
+    [ "${2:-}" != over ] || fail "$1: the pointer ($X, $Y) does not rest over the window"
+    return 0
+  fi
+  capture "$work/rest.png"
+  away=$((X - 40))
+  [ "$away" -ge "$win_x" ] || away=$((X + 40))
+  xdotool mousemove --sync "$away" "$Y"
+  capture_changed "$work/away.png" "$work/rest.png"
+  xdotool mousemove --sync "$X" "$Y"
+  capture_changed "$work/back.png" "$work/away.png"
+  n="$(differing "$work/rest.png" "$work/back.png")"
+  if [ "$n" != 0 ]; then
+    [ -z "$shots" ] || cp "$work/rest.png" "$shots/$(printf '%02d' "$step")-$1-pointer-at-rest.png"
+    [ -z "$shots" ] || cp "$work/back.png" "$shots/$(printf '%02d' "$step")-$1-pointer-moved-there.png"
+    fail "$1: the game's cursor or hover was not where the pointer rests ($n pixels changed when it moved away and back)"
+  fi
+}
+# Moves the pointer to rest on the board (cell 2 2, away from the cells
+# clicked), as a player's pointer rests there while the window changes. The
+# board lights the row and column under the pointer when the pointer moves
+# (not when a dialog over it closes), so every change of the window below
+# happens with the pointer at rest and lit up where it is.
+rest_pointer() {
+  read_geometry
+  # shellcheck disable=SC2046
+  xdotool mousemove --sync $(point $(cell 2 2))
+}
+# The window and its frame (as the window manager publishes it) lie wholly
+# on the screen; $1 names the step.
+frame_on_screen() {
+  local l r t b
+  IFS=, read -r l r t b <<<"$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')"
+  l=${l:-0} r=${r:-0} t=${t:-0} b=${b:-0}
+  frame_w=$((win_w + l + r)) frame_h=$((win_h + t + b))
+  [ $((win_x - l)) -ge 0 ] && [ $((win_y - t)) -ge 0 ] && [ $((win_x + win_w + r)) -le "$screen_w" ] \
+    && [ $((win_y + win_h + b)) -le "$screen_h" ] \
+    || fail "$1: the window (${win_w}x${win_h} at $win_x,$win_y, frame $l $r $t $b) is not wholly on the ${screen_w}x${screen_h} screen"
+}
 # Shows a plain window of $1 x $2 at ($3, $4) over everything, taking no
 # focus (the game pauses a level when it loses the focus), until it is
 # viewable; then closes it, which exposes what it covered.
@@ -192,6 +292,7 @@ read_fullscreen_box() {
   # shellcheck disable=SC2086
   enter $menu_resume "close.GP_Menu"
   settle
+  rest_pointer
 }
 # Takes the window off the screen and puts it back, as minimising and
 # restoring it does (with no window manager: unmaps and maps it): it must
@@ -222,6 +323,7 @@ hide_and_show() {
   # shellcheck disable=SC2086
   enter $menu_resume "close.GP_Menu"
   settle
+  rest_pointer
 }
 wait_map_state() {
   local end=$((SECONDS + 20))
@@ -244,6 +346,7 @@ check() {
     [ "$win_w" = "$expect_w" ] && [ "$win_h" = "$expect_h" ] \
       || fail "$what: the window is ${win_w}x${win_h}, not ${expect_w}x${expect_h}"
   fi
+  pointer_true "$what"
   # The pointer rests on the board, away from the cells clicked below.
   local rest
   # shellcheck disable=SC2046
@@ -283,6 +386,7 @@ check() {
   # shellcheck disable=SC2086
   enter $menu_resume "close.GP_Menu"
   settle
+  rest_pointer
 }
 
 find_game_window
@@ -295,6 +399,25 @@ fi
 # The title fades in by itself; settle waits until it holds still.
 settle
 read_geometry
+if [ "$wm" = openbox ]; then
+  pointer_true full-screen-start over
+fi
+start_w=$win_w start_h=$win_h
+if [ "$wm" = openbox-windowed ] || [ "$wm" = xfwm4 ]; then
+  # Windowed: the window and its frame on the screen, the window at the
+  # logical size where that fits, else the largest of the same shape that
+  # does.
+  frame_on_screen windowed-start
+  echo "windowed start: ${win_w}x${win_h} at $win_x,$win_y, with its frame ${frame_w}x${frame_h} on the ${screen_w}x${screen_h} screen"
+  if [ $((frame_w - win_w + 1024)) -le "$screen_w" ] && [ $((frame_h - win_h + 768)) -le "$screen_h" ]; then
+    [ "$win_w" = 1024 ] && [ "$win_h" = 768 ] || fail "windowed start: ${win_w}x${win_h} where 1024x768 fits"
+  else
+    [ "$win_w" -lt 1024 ] && [ $((3 * win_w - 4 * win_h)) -le 4 ] && [ $((4 * win_h - 3 * win_w)) -le 4 ] \
+      || fail "windowed start: ${win_w}x${win_h} is not the logical shape made smaller"
+    [ "$frame_w" = "$screen_w" ] || [ "$frame_h" = "$screen_h" ] \
+      || fail "windowed start: ${win_w}x${win_h} is smaller than the screen holds"
+  fi
+fi
 # Clicks ($1, $2) until event $3 shows, at most five times, each followed by
 # up to 15 s of waiting: a full screen of 2560 x 1440 is rasterised on the
 # CPU, slowly on a loaded machine with a sanitizer build.
@@ -323,10 +446,45 @@ level_file="$(dirname "$game")/Resources/pack01/level01.xml"
 board="$(board_of "$level_file")"
 empty_cells="$(empty_cells_of "$level_file" | grep -v -x "2 2" | head -n 7 | tr '\n' ';')"
 [ "$(echo "$empty_cells" | tr -cd ';' | wc -c)" = 7 ] || fail "the first level has fewer than seven empty cells to cross"
+rest_pointer
 
 resize() {
   xdotool windowmove --sync "$wid" 0 0 2>/dev/null || xdotool windowmove "$wid" 0 0
   xdotool windowsize --sync "$wid" "$1" "$2" 2>/dev/null || xdotool windowsize "$wid" "$1" "$2"
+}
+# Waits until the window's size is no longer the one the last check read.
+await_resize() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW end=$((SECONDS + 20))
+  while [ "$SECONDS" -le "$end" ]; do
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    : "$X" "$Y" "$SCREEN" "$WINDOW"
+    [ "${WIDTH}x${HEIGHT}" != "${win_w}x${win_h}" ] && return 0
+    sleep 0.1
+  done
+  fail "the window kept its size ${win_w}x${win_h}"
+}
+# The window manager's own maximise and full screen, each on or off: xfwm4's
+# keys (Alt+F10, Alt+F11, each switching), wmctrl's requests otherwise.
+wm_switch() {
+  if [ "$wm" = xfwm4 ]; then
+    if [ "$1" = maximized_vert,maximized_horz ]; then xdotool key alt+F10; else xdotool key alt+F11; fi
+  else
+    wmctrl -i -r "$wid" -b "$2,$1"
+  fi
+  await_resize
+}
+# Maximised and restored by the window manager: the window grows, then comes
+# back at the size it had.
+maximise_and_restore() {
+  local before_w=$win_w before_h=$win_h
+  wm_switch maximized_vert,maximized_horz add
+  check maximised
+  [ "$win_w" -gt "$before_w" ] || [ "$win_h" -gt "$before_h" ] \
+    || fail "maximised, the window is ${win_w}x${win_h}, no larger than ${before_w}x${before_h}"
+  frame_on_screen maximised
+  wm_switch maximized_vert,maximized_horz remove
+  check restored "$before_w" "$before_h"
+  frame_on_screen restored
 }
 if [ "$wm" = openbox ]; then
   check full-screen "$screen_w" "$screen_h"
@@ -349,8 +507,9 @@ if [ "$wm" = openbox ]; then
   fi
 fi
 if [ "$wm" = openbox ]; then
-  # Out of full screen the game is the windowed game, whose window has a
-  # fixed size a window manager keeps: the sizes are walked without one.
+  # Out of full screen the game is the windowed game, which the window
+  # manager maximises and restores.
+  maximise_and_restore
   hide_and_show minimised-restored
   check shown-again
   wmctrl -i -r "$wid" -b add,fullscreen
@@ -359,12 +518,26 @@ if [ "$wm" = openbox ]; then
   [ "$box_ticked" = yes ] || fail "in full screen again, the Options box does not show full screen"
   wait_file_has 'key="fullscreen" value="1"' "$saves/game.xml" \
     || fail "in full screen again, game.xml does not save full screen"
+elif [ "$wm" = openbox-windowed ] || [ "$wm" = xfwm4 ]; then
+  check windowed "$start_w" "$start_h"
+  maximise_and_restore
+  # The window manager's own full screen counts as the player's (saved so),
+  # and its end brings back the window as it was, wholly on the screen.
+  wm_switch fullscreen add
+  check full-screen "$screen_w" "$screen_h"
+  wait_file_has 'key="fullscreen" value="1"' "$saves/game.xml" \
+    || fail "in the window manager's full screen, game.xml does not save full screen"
+  wm_switch fullscreen remove
+  check windowed-again "$start_w" "$start_h"
+  frame_on_screen windowed-again
+  wait_file_has 'key="fullscreen" value="0"' "$saves/game.xml" \
+    || fail "out of the window manager's full screen, game.xml still saves full screen"
 elif [ "$wm" = i3 ]; then
-  # i3 floats a window of fixed size; tiled, it is given the screen's free
-  # area whatever size it asked for. Out of i3's full screen the game asks
-  # for its own size again, which i3 keeps from the tiled window: the
-  # pointer must still reach every part of the window (the pause button in
-  # its top right corner among them).
+  # Tiled, the window is given the screen's free area whatever size it
+  # asked for (i3 tiles the resizable window at once). Out of i3's full
+  # screen the game asks for its own size again, which i3 keeps from the
+  # tiled window: the pointer must still reach every part of the window (the
+  # pause button in its top right corner among them).
   i3-msg "[id=$wid] floating disable" >/dev/null
   check tiled
   [ "$win_w" -gt 1024 ] && [ "$win_h" -gt 768 ] || fail "tiled, the window is ${win_w}x${win_h}, not grown"
@@ -376,6 +549,17 @@ elif [ "$wm" = i3 ]; then
   check tiled-again
   wait_file_has 'key="fullscreen" value="0"' "$saves/game.xml" \
     || fail "out of i3's full screen, game.xml still saves full screen"
+  # Floated, then resized by command as i3's keyboard resize does, while the
+  # pointer rests over the window.
+  i3-msg "[id=$wid] floating enable" >/dev/null
+  await_resize
+  check floating
+  xdotool mousemove --sync $((win_x + 150)) $((win_y + 150))
+  i3-msg "[id=$wid] resize set 900 px 700 px" >/dev/null
+  await_resize
+  read_geometry
+  pointer_true resized-by-command over
+  check resized-by-command
 else
   for size in 800x600 1024x600 1100x800 1280x1000; do
     [ "${size%x*}" -le "$screen_w" ] && [ "${size#*x}" -le "$screen_h" ] || continue

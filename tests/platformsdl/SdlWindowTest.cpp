@@ -149,6 +149,20 @@ TEST_F(SdlWindow, AResizeReachesTheLetterboxAndTheMouse) {
     EXPECT_EQ(recorder.Take(), (Strings{"move 0 0", "move 512 384"}));
 }
 
+// A window manager resizes the window while the pointer rests (a tiling
+// manager's keyboard resize, a full-screen switch): the pointer is reported
+// again through the new letterbox, with no motion of its own.
+TEST_F(SdlWindow, AResizeUnderAPointerAtRestMovesItThroughTheNewLetterbox) {
+    PushMotion(512, 384);
+    Step();
+    EXPECT_EQ(recorder.Take(), (Strings{"move 512 384"}));
+    SDL_SetWindowSize(sdl, 1280, 720);
+    Step();
+    EXPECT_EQ(window->drawableWidth, 1280);
+    // Desktop (512, 384) in a 1280 x 720 window: scale 0.9375, bars of 160.
+    EXPECT_EQ(recorder.Take(), (Strings{"move 375 409"}));
+}
+
 TEST_F(SdlWindow, KeysCarryTheirTypedText) {
     PushKey(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT);
     PushText("A");

@@ -12,6 +12,7 @@
 #include "engine/core/KelUtf8.h"
 #include "engine/platform/KCStderrHold.h"
 #include "engine/platform/KCMainThreadQueue.h"
+#include "engine/platform/KelWindowFit.h"
 #include "engine/platform/sdl/KelSdlKeys.h"
 #ifdef KEL_HAVE_X11
 #include <SDL_syswm.h>
@@ -20,6 +21,7 @@
 #include "engine/platform/sdl/KelX11Display.h"
 #include "engine/platform/sdl/KelX11Icon.h"
 #include "engine/platform/sdl/KelX11MessageBox.h"
+#include "engine/platform/sdl/KelX11Placement.h"
 #endif
 
 namespace KEL {
@@ -50,6 +52,18 @@ void TakeHangUpAsTermination() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGHUP, &action, nullptr);
 }
+
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+// The X display `window` is on; null where SDL does not run on X11.
+Display* X11DisplayOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    return info.info.x11.display;
+}
+#endif
 
 }  // namespace
 
@@ -134,16 +148,22 @@ bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bo
     // depth into a framebuffer object of its own instead.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    Uint32 flags = SDL_WINDOW_OPENGL;
+    // Resizable: a window manager's maximise, tiling and full screen give the
+    // window any size, and the picture is letterboxed into it.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    logicalWidth_ = width;
+    logicalHeight_ = height;
+    int windowedWidth = width, windowedHeight = height;
+    if (!fullscreen) WindowedSize(width, height, &windowedWidth, &windowedHeight);
     // An unshown window is made unmapped: no window manager or task bar
     // knows of it until Show maps it.
     if (!shown) flags |= SDL_WINDOW_HIDDEN;
     // The GL driver starts inside the window's creation, and crashes on a
     // dead connection: the display is checked before and after.
     CheckDisplay();
-    window_ = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               flags);
+    window_ = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedWidth,
+                               windowedHeight, flags);
     CheckDisplay();
     if (window_ == nullptr) {
         std::fprintf(stderr, "Kelvane: the window could not be created: %s\n", SDL_GetError());
@@ -155,6 +175,9 @@ bool KCSdlWindow::Create(const std::string& utf8Title, int width, int height, bo
     SDL_StartTextInput();
     RealSize(&reportedWidth_, &reportedHeight_);
     if (fullscreen) fullscreenDeadline_ = SDL_GetTicks64() + kFullscreenGraceMs;
+    fitPending_ = !fullscreen;
+    placeCheck_ = true;
+    pointerCheck_ = true;
     return true;
 }
 
@@ -162,6 +185,9 @@ void KCSdlWindow::Show() {
     if (window_ == nullptr || (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0) return;
     SDL_ShowWindow(window_);
     CheckDisplay();
+    // The frame it got, and the pointer it may have appeared under.
+    placeCheck_ = true;
+    pointerCheck_ = true;
     // A full screen asked for while unmapped can only come now: its time to
     // arrive counts from here.
     if (fullscreenDeadline_ != 0) fullscreenDeadline_ = SDL_GetTicks64() + kFullscreenGraceMs;
@@ -201,6 +227,7 @@ void KCSdlWindow::FollowManagerFullscreen(int state) {
 void KCSdlWindow::SetMode(int width, int height, bool fullscreen) {
     if (window_ == nullptr) return;
     checkSize_ = true;
+    pointerCheck_ = true;
     wantFullscreen_ = fullscreen;
     switchPending_ = false;
     // SDL keeps its own idea of the mode, which a window manager's switch
@@ -219,9 +246,89 @@ void KCSdlWindow::SetMode(int width, int height, bool fullscreen) {
         return;
     }
     fullscreenDeadline_ = 0;
+    logicalWidth_ = width;
+    logicalHeight_ = height;
     SDL_SetWindowFullscreen(window_, 0);
-    SDL_SetWindowSize(window_, width, height);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    // A window the manager keeps maximised keeps the size it gave.
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) == 0) {
+        int w = width, h = height;
+        WindowedSize(width, height, &w, &h);
+        SDL_SetWindowSize(window_, w, h);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    fitPending_ = true;
+    placeCheck_ = true;
+}
+
+void KCSdlWindow::WindowedSize(int width, int height, int* fittedWidth, int* fittedHeight) {
+    *fittedWidth = width;
+    *fittedHeight = height;
+    const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+    SDL_Rect area{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &area) != 0) return;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (window_ != nullptr) {
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+        if (Display* x = X11DisplayOf(window_)) {
+            KS_X11_FRAME frame;
+            X11FrameOf(x, x11Window_, &frame);
+            left = frame.left;
+            right = frame.right;
+            top = frame.top;
+            bottom = frame.bottom;
+        } else
+#endif
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+            left = right = top = bottom = 0;
+        }
+    }
+    FitWindowSize(width, height, area.w - left - right, area.h - top - bottom, fittedWidth, fittedHeight);
+}
+
+void KCSdlWindow::KeepFrameOnDesktop() {
+    if (!placeCheck_) return;
+    placeCheck_ = false;
+    if (!fitPending_ || window_ == nullptr || wantFullscreen_ || managerFullscreen_ == 1) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & SDL_WINDOW_SHOWN) == 0 ||
+        (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;
+    }
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    Display* x = X11DisplayOf(window_);
+    if (x == nullptr) return;
+    KS_X11_FRAME frame;
+    const bool managed = X11HasWindowManager(x);
+    // A window manager publishes the frame once it has made it; the news
+    // comes as an event.
+    if (!X11FrameOf(x, x11Window_, &frame) && managed) return;
+    // A frame of no size is what a manager gives a window it shows full
+    // screen or without decoration: a real one may still come.
+    if (!managed || frame.left + frame.right + frame.top + frame.bottom > 0) fitPending_ = false;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect area{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &area) != 0 || area.w <= 0 || area.h <= 0) return;
+    int w = 0, h = 0, left = 0, top = 0;
+    RealSize(&w, &h);
+    if (w <= 0 || h <= 0 || !X11WindowOrigin(x, x11Window_, &left, &top)) return;
+    left -= frame.left;
+    top -= frame.top;
+    const int outerWidth = w + frame.left + frame.right;
+    const int outerHeight = h + frame.top + frame.bottom;
+    if (left >= area.x && top >= area.y && left + outerWidth <= area.x + area.w &&
+        top + outerHeight <= area.y + area.h) {
+        return;
+    }
+    int fitted = 0, fittedHeight = 0;
+    FitWindowSize(logicalWidth_, logicalHeight_, area.w - frame.left - frame.right,
+                  area.h - frame.top - frame.bottom, &fitted, &fittedHeight);
+    const int fittedOuterWidth = fitted + frame.left + frame.right;
+    const int fittedOuterHeight = fittedHeight + frame.top + frame.bottom;
+    X11PlaceFrame(x, x11Window_, area.x + std::max(0, (area.w - fittedOuterWidth) / 2),
+                  area.y + std::max(0, (area.h - fittedOuterHeight) / 2), fitted, fittedHeight);
+    // Once: a manager that keeps the window where it is is not asked again.
+    fitPending_ = false;
+#endif
 }
 
 void KCSdlWindow::GetDrawableSize(int* width, int* height) {
@@ -293,6 +400,8 @@ bool KCSdlWindow::CheckSize(KS_PLATFORM_EVENT* out) {
     if (w <= 0 || h <= 0 || (w == reportedWidth_ && h == reportedHeight_)) return false;
     reportedWidth_ = w;
     reportedHeight_ = h;
+    // The letterbox changes under a pointer at rest.
+    pointerCheck_ = true;
     out->kind = KS_PLATFORM_EVENT::RESIZED;
     out->x = w;
     out->y = h;
@@ -342,12 +451,15 @@ bool KCSdlWindow::PollEvent(KS_PLATFORM_EVENT* event) {
         event->kind = KS_PLATFORM_EVENT::CLOSE;
         return true;
     }
-    return CheckSize(event);
+    if (CheckSize(event)) return true;
+    KeepFrameOnDesktop();
+    return CheckPointer(event);
 }
 
 bool KCSdlWindow::WaitEvent(std::uint32_t ms) {
     // What PollEvent still has to report is pending already.
-    if (pendingButton_ || refusePending_ || switchPending_ || checkSize_ || (!closeReported_ && destroyed_)) {
+    if (pendingButton_ || refusePending_ || switchPending_ || checkSize_ || pointerCheck_ || placeCheck_ ||
+        (!closeReported_ && destroyed_)) {
         return true;
     }
 #ifdef KEL_HAVE_X11
@@ -452,6 +564,10 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
                 case SDL_WINDOWEVENT_EXPOSED:
                     out->kind = KS_PLATFORM_EVENT::CONTENTS_LOST;
                     return true;
+                case SDL_WINDOWEVENT_MOVED:
+                    pointerCheck_ = true;  // the window moved under the pointer
+                    placeCheck_ = true;
+                    return false;
                 default:
                     return false;
             }
@@ -467,9 +583,15 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
             const SDL_SysWMmsg* msg = e.syswm.msg;
             if (msg == nullptr || msg->subsystem != SDL_SYSWM_X11) return false;
             const XEvent& x = msg->msg.x11.event;
-            if (x.type == ConfigureNotify &&
-                (x.xconfigure.width != reportedWidth_ || x.xconfigure.height != reportedHeight_)) {
-                checkSize_ = true;  // reported once the queue is drained
+            if (x.type == ConfigureNotify) {
+                // Moved or resized under a pointer at rest.
+                pointerCheck_ = true;
+                placeCheck_ = true;
+                if (x.xconfigure.width != reportedWidth_ || x.xconfigure.height != reportedHeight_) {
+                    checkSize_ = true;  // reported once the queue is drained
+                }
+            } else if (x11Window_ != 0 && IsX11FrameChange(x.xany.display, x11Window_, &x)) {
+                placeCheck_ = true;
             } else if (x.type == DestroyNotify && x11Window_ != 0 && x.xdestroywindow.window == x11Window_) {
                 destroyed_ = true;  // reported below, once the queue is drained
             } else if (x11Window_ != 0 && IsX11WindowStateChange(x.xany.display, x11Window_, &x)) {
@@ -508,6 +630,30 @@ void KCSdlWindow::TruePointer(int* x, int* y) {
     (void)x;
     (void)y;
 #endif
+}
+
+bool KCSdlWindow::CheckPointer(KS_PLATFORM_EVENT* out) {
+    if (!pointerCheck_ || window_ == nullptr) return false;
+    pointerCheck_ = false;
+    int x = pointerX_, y = pointerY_;
+#if defined(KEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    if (Display* display = X11DisplayOf(window_)) {
+        // A pointer outside the window is not the game's (SDL reports no
+        // motion there either).
+        if (!X11PointerIn(display, x11Window_, &x, &y) || x < 0 || y < 0 || x >= reportedWidth_ ||
+            y >= reportedHeight_) {
+            return false;
+        }
+        *out = KS_PLATFORM_EVENT{};
+        MovePointer(x, y, out);
+        return true;
+    }
+#endif
+    // Elsewhere the pointer is where it was last reported.
+    if (!havePointer_) return false;
+    *out = KS_PLATFORM_EVENT{};
+    MovePointer(x, y, out);
+    return true;
 }
 
 void KCSdlWindow::MovePointer(int x, int y, KS_PLATFORM_EVENT* out) {

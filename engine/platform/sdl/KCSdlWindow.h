@@ -3,6 +3,12 @@
 // is requested before it is made, so the render device attaches to it
 // without SDL recreating it), SDL's event queue turned into platform events,
 // message boxes, cursor visibility and confinement.
+// The windowed window is resizable (window managers maximise it, tile it and
+// put it in full screen) and opens at the size asked for where the desktop's
+// usable area holds it with its frame, smaller and of the same shape where it
+// does not. After every change of the window's size or place, and once it is
+// shown, the pointer's position is reported again (from the X server on
+// X11), so the game's cursor and hover follow the pointer without motion.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +61,17 @@ private:
     bool Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out);
     // Corrects a pointer position SDL clamped to a stale window size.
     void TruePointer(int* x, int* y);
+    // After a change of the window's size or place: the pointer where it
+    // really is, as a move (the letterbox may have changed under a pointer
+    // at rest). False when there is nothing to report.
+    bool CheckPointer(KS_PLATFORM_EVENT* out);
+    // The windowed size for a logical width x height: fitted to the desktop's
+    // usable area less the window's frame as far as it is known.
+    void WindowedSize(int width, int height, int* fittedWidth, int* fittedHeight);
+    // Once the window manager framed the windowed window the game sized: a
+    // frame larger than the usable area, or lying partly off it, makes the
+    // window smaller (same shape) and centred in the area.
+    void KeepFrameOnDesktop();
     // Records the pointer's new position and makes `out` the move there.
     void MovePointer(int x, int y, KS_PLATFORM_EVENT* out);
     // After the queue is drained: a size the window really has that was not
@@ -100,6 +117,11 @@ private:
     bool wantFullscreen_ = false;    // the mode last asked for
     int managerFullscreen_ = -1;     // the window manager's full-screen state last seen (-1 unknown)
     bool switchPending_ = false;     // the manager switched the mode by itself: to report
+    int logicalWidth_ = 0;           // the windowed size last asked for
+    int logicalHeight_ = 0;
+    bool fitPending_ = false;        // the game sized the window: its frame must end up on the desktop
+    bool pointerCheck_ = false;      // the window changed: where is the pointer now?
+    bool placeCheck_ = false;        // the window's size, place or frame changed
     unsigned long x11Window_ = 0;    // the X window (0 elsewhere)
     bool destroyed_ = false;         // another client destroyed the window
     bool closeReported_ = false;     // ... and that was reported
