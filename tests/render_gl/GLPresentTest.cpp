@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <memory>
@@ -194,6 +195,32 @@ TEST_F(GLPresent, APartialDrawCopiesTheBoxAroundItsDamageOnly) {
     // Nothing changed: nothing drawn, nothing copied.
     Scene({moved});
     EXPECT_EQ(fake.copies.size(), 2u);
+}
+
+// Two changes far apart are drawn and copied each within its own rectangle,
+// never the box around both: a pixel between them, painted behind the
+// device's back, keeps that paint, and no copy reaches it.
+TEST_F(GLPresent, DistantChangesAreDrawnAndCopiedEachWithinItsOwnRectangle) {
+    Scene({kLeft, kRight});
+    // Between the two quads: the middle of the buffer.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(500, 370, 24, 24);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    const std::size_t copies = fake.copies.size();
+    ClipQuad left = kLeft, right = kRight;
+    left.color = right.color = 0xFF0000FF;
+    Scene({left, right});
+    EXPECT_EQ(gl->SceneCounts().partial, 1u);
+    EXPECT_EQ(Pixel(512, 384), 0x00FF00u) << "drawn beyond its damage";
+    EXPECT_EQ(Pixel(200, 650), 0x0000FFu) << "the left change";
+    EXPECT_EQ(Pixel(800, 100), 0x0000FFu) << "the right change";
+    ASSERT_EQ(fake.copies.size(), copies + 2);
+    for (std::size_t i = copies; i < fake.copies.size(); ++i) {
+        const KS_GL_RECT& r = fake.copies[i];
+        EXPECT_TRUE(Intersection(r, KS_GL_RECT{500, 370, 524, 394}).Empty()) << r.x0 << " " << r.y0 << " " << r.x1 << " " << r.y1;
+    }
 }
 
 // After the window's pixels are lost, the next scene is drawn whole and

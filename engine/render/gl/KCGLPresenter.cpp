@@ -44,8 +44,14 @@ void KCGLPresenter::Present(const KS_GL_DAMAGE& damage, int width, int height) {
         return;
     }
     const KS_GL_RECT all{0, 0, width, height};
-    const KS_GL_RECT r = damage.full || frontStale_ ? all : Intersection(Union(damage.rects), all);
-    if (!r.Empty()) buffer_->Copy(r);
+    if (damage.full || frontStale_) {
+        buffer_->Copy(all);
+    } else {
+        for (const KS_GL_RECT& rect : damage.rects) {
+            const KS_GL_RECT r = Intersection(rect, all);
+            if (!r.Empty()) buffer_->Copy(r);
+        }
+    }
     backHoldsShown_ = true;
     frontStale_ = false;
 }

@@ -5,7 +5,7 @@
 //
 // Where the window system presents a part of the back buffer by a copy that
 // keeps the buffer (software rasterisers), a scene is shown by copying the
-// box around its damage: the back buffer then still holds the scene shown.
+// rectangles of its damage: the back buffer then still holds the scene shown.
 // A copy reads the back buffer at the size the driver gave it when the
 // drawing into it began, and that size is taken from the window only after
 // a swap; so a copy is made only once the back buffer is known to be of the
