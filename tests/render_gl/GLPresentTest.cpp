@@ -197,6 +197,26 @@ TEST_F(GLPresent, APartialDrawCopiesTheBoxAroundItsDamageOnly) {
     EXPECT_EQ(fake.copies.size(), 2u);
 }
 
+// The driver sized the back buffer when the context was made: the first
+// scene on a window still of that size is drawn and copied without a swap
+// before it (which would show an undrawn buffer and hold up the first
+// frame); a window that took another size first is swapped before drawing.
+TEST_F(GLPresent, TheFirstSceneOnAWindowOfItsFirstSizeNeedsNoSwap) {
+    Scene({kLeft});
+    EXPECT_EQ(fake.swaps, 0);
+    ASSERT_EQ(fake.copies.size(), 1u);
+    EXPECT_EQ(fake.copies.back(), (KS_GL_RECT{0, 0, 1024, 768}));
+    EXPECT_EQ(Pixel(200, 650), 0xFF0000u);
+
+    FakeWindow resized;
+    gl->UseWindowBuffer(std::make_unique<FakeBuffer>(resized));
+    resized.width = 1100;
+    resized.height = 800;  // another size since the buffer was attached
+    Scene({kLeft});
+    EXPECT_GE(resized.swaps, 1) << "the back buffer's size is learnt by a swap";
+    EXPECT_TRUE(resized.copies.empty()) << "nothing is copied at a size not known";
+}
+
 // Two changes far apart are drawn and copied each within its own rectangle,
 // never the box around both: a pixel between them, painted behind the
 // device's back, keeps that paint, and no copy reaches it.
