@@ -33,12 +33,7 @@ protected:
             ASSERT_TRUE(board.animations[name].Load(doc.first_child()));
             board.animations[name].Restore();
         }
-        std::string level = LevelXml({"#.", ".."});
-        level.replace(level.find("y.png"), 5, "yes.png");
-        level.replace(level.find("n.png"), 5, "no.png");
-        ASSERT_TRUE(doc.load_string(level.c_str()));
-        ASSERT_TRUE(board.Load(doc.document_element().child("settings")));
-        ASSERT_TRUE(process.Load(doc.document_element().child("gElements")));
+        ASSERT_NO_FATAL_FAILURE(LoadLevel({"#.", ".."}));
         board.fillSelection.Restore();
         board.crossSelection.Restore();
     }
@@ -49,6 +44,15 @@ protected:
         board.crossSelection.Release();
         KEL::g_FrameDelta = 0.0f;
         MediaFixture::TearDown();
+    }
+    // The level of that picture, its cells drawn with the pictures above.
+    void LoadLevel(const std::vector<std::string>& picture) {
+        std::string level = LevelXml(picture);
+        level.replace(level.find("y.png"), 5, "yes.png");
+        level.replace(level.find("n.png"), 5, "no.png");
+        ASSERT_TRUE(doc.load_string(level.c_str()));
+        ASSERT_TRUE(board.Load(doc.document_element().child("settings")));
+        ASSERT_TRUE(process.Load(doc.document_element().child("gElements")));
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) process.Update();
@@ -133,12 +137,7 @@ TEST_F(VisualsTest, RevealStartsTheAnimationAndDrawingFollowsThePasses) {
 // one for each reveal's phase.
 TEST_F(VisualsTest, StaggeredRevealsChangeFrameOnTheSameUpdates) {
     process.Clear();
-    std::string level = LevelXml({"####", "...."});
-    level.replace(level.find("y.png"), 5, "yes.png");
-    level.replace(level.find("n.png"), 5, "no.png");
-    ASSERT_TRUE(doc.load_string(level.c_str()));
-    ASSERT_TRUE(board.Load(doc.document_element().child("settings")));
-    ASSERT_TRUE(process.Load(doc.document_element().child("gElements")));
+    ASSERT_NO_FATAL_FAILURE(LoadLevel({"####", "...."}));
     board.settings.SetFloat("open_delay", 0.04f);
     process.Show();
     process.OnLevelStarted();
