@@ -2,12 +2,13 @@
 // level controller at the game's 60 frames a second: the pack background,
 // the board with its clue strips, the mistakes panel, the money and the five
 // controls, with a drag of the player revealing a run of cells every half
-// second (restarting the level when it ends). Run by measure_level_cpu.sh on
+// second (restarting the level when it ends), across the whole row or its
+// first DRAG_CELLS cells. Run by measure_level_cpu.sh on
 // a private Xvfb display; prints the frames drawn, the CPU the process used
 // (all threads, the GL rasteriser's included) as a share of one core, the
 // main thread's CPU per frame, and the draw batches of one frame (counted on
 // the recording device).
-//   bench_level_window [SECONDS=10] [DRAG_EVERY=30 frames, 0 for none]
+//   bench_level_window [SECONDS=10] [DRAG_EVERY=30 frames, 0 for none] [DRAG_CELLS=0, the whole row]
 #include <SDL.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     // Frames between the player's drags; 0 leaves the level running untouched.
     const long dragEvery = argc > 2 ? std::atol(argv[2]) : 30;
+    const long dragCells = argc > 3 ? std::atol(argv[3]) : 0;
     const std::string start = std::filesystem::path(KEL_RESOURCES_DIR).parent_path().string();
     std::filesystem::current_path(start);
     KCPaths::Instance();  // its first use takes the start folder
@@ -135,7 +137,8 @@ int main(int argc, char** argv) {
         const int columns = gameplay->board.columns;
         const int button = row % 2 == 0 ? 1 : 2;
         const gcElement* a = gameplay->process.GetCell(0, row);
-        const gcElement* b = gameplay->process.GetCell(columns - 1, row);
+        const int last = dragCells > 0 && dragCells < columns ? static_cast<int>(dragCells) - 1 : columns - 1;
+        const gcElement* b = gameplay->process.GetCell(last, row);
         input.mouseX = static_cast<int>(a->transform.position.x);
         input.mouseY = static_cast<int>(a->transform.position.y);
         gameplay->OnMouseMove();

@@ -1,6 +1,8 @@
 /* Preloaded into the game: counts presented frames, as SDL_GL_SwapWindow
- * calls or, where the game presents by copying what changed, as
- * glXCopySubBufferMESA calls (one a frame). The count is kept, as one line of
+ * calls or, where the game presents by copying what changed, as runs of
+ * glXCopySubBufferMESA calls (one for each changed rectangle of a frame,
+ * made back to back: a copy that follows the last one's end within 4 ms
+ * belongs to the same frame, which at 60 frames a second is 16 ms away). The count is kept, as one line of
  * text of fixed width, in the file named by KEL_SWAP_COUNT_FILE, mapped into
  * memory: it is up to date after every swap and costs no system call. The
  * file appears at the first swap. */
@@ -10,6 +12,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 enum { kWidth = 24 };
@@ -49,8 +52,15 @@ void SDL_GL_SwapWindow(void* window) {
     Count();
 }
 
+static double NowMs(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
 /* The GL device presents a frame on a software rasteriser by copying what
- * changed (GLX_MESA_copy_sub_buffer), one copy a frame, looked up by name. */
+ * changed (GLX_MESA_copy_sub_buffer), a copy for each changed rectangle,
+ * looked up by name. */
 void glXCopySubBufferMESA(void* display, unsigned long drawable, int x, int y, int w, int h) {
     static void (*real)(void*, unsigned long, int, int, int, int);
     if (real == NULL) {
@@ -58,6 +68,9 @@ void glXCopySubBufferMESA(void* display, unsigned long drawable, int x, int y, i
         if (gl != NULL) real = (void (*)(void*, unsigned long, int, int, int, int))dlsym(gl, "glXCopySubBufferMESA");
         if (real == NULL) return;
     }
+    static double lastEnd = -1e9;
+    const double start = NowMs();
     real(display, drawable, x, y, w, h);
-    Count();
+    if (start - lastEnd > 4.0) Count();
+    lastEnd = NowMs();
 }

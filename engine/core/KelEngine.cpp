@@ -41,6 +41,8 @@ bool g_StepAfterStillWait = false;
 // The last frame drawn was a still screen's: the next one at full pace
 // brings the frame count up to the time.
 bool g_ResyncDraws = false;
+// The run has drawn no frame yet: the first is due as soon as an update ran.
+bool g_FirstFrameDue = false;
 
 template <typename T>
 void DeleteOwned(T*& object) {
@@ -192,6 +194,13 @@ void DrawFrame() {
     if (updated) {
         app->drawAccumulator += g_FrameDelta.load();
         app->updatedSinceDraw = false;
+        // The first frame is due on the first pass whose update ran: the
+        // window does not wait a frame's time for its first picture. The
+        // limit still holds, that frame counted in the accumulator's second.
+        if (g_FirstFrameDue && app->drawLimit != 0) {
+            app->drawAccumulator = std::max(app->drawAccumulator, 1.0f / static_cast<float>(app->drawLimit));
+        }
+        g_FirstFrameDue = false;
     }
     const bool stillStep = app->pacedLimit == KCAppSettings::kStillPace;
     if (app->drawLimit != 0) {
@@ -246,6 +255,7 @@ bool BeginRun() {
     if (app == nullptr || g_InputState == nullptr || g_Renderer == nullptr) return false;
     (void)g_RandomState;  // the generator starts from 0 unless reseeded
     app->soundThread = StartThread(&SoundThreadProc, nullptr);
+    g_FirstFrameDue = true;
     app->running = true;
     CallSlot(g_OnStart);
     return true;

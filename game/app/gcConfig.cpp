@@ -39,11 +39,14 @@ namespace {
 // The post-order walk: the files of the folder, then its sub-folders, each
 // descended into, then their full paths appended.
 void CollectRepositories(const std::string& folder, std::vector<std::string>& out) {
-    std::deque<std::string> entries;
-    KEL::ListDirectoryInto(folder.c_str(), entries, 0, "*");
-    KEL::ListDirectoryInto(folder.c_str(), entries, 1, "*");
-    for (const std::string& entry : entries) CollectRepositories(folder + "/" + entry, out);
-    for (const std::string& entry : entries) out.push_back(folder + "/" + entry);
+    std::deque<std::string> files;
+    std::deque<std::string> folders;
+    KEL::ListDirectoryInto(folder.c_str(), files, 0, "*");
+    KEL::ListDirectoryInto(folder.c_str(), folders, 1, "*");
+    // Only folders hold more: a file is listed, never opened as a folder.
+    for (const std::string& entry : folders) CollectRepositories(folder + "/" + entry, out);
+    for (const std::string& entry : files) out.push_back(folder + "/" + entry);
+    for (const std::string& entry : folders) out.push_back(folder + "/" + entry);
 }
 
 // The home the per-user folder lives in: $XDG_DATA_HOME only when absolute,

@@ -40,12 +40,14 @@ bool gcElement::Open(GEElement::Type tool, void* owner, OpenCallback callback, f
 
 void gcElement::FinishOpen() {
     opened = true;
-    if (type == GEElement::FILLED) {
-        square.Start();
-    } else if (type == GEElement::EMPTY) {
-        cross.Start();
-    }
+    if (KEL::G_ANIMATION* reveal = RevealAnimation()) reveal->Start();
     if (pendingCallback != nullptr) pendingCallback(pendingOwner, this, correct);
+}
+
+KEL::G_ANIMATION* gcElement::RevealAnimation() {
+    if (type == GEElement::FILLED) return &square;
+    if (type == GEElement::EMPTY) return &cross;
+    return nullptr;
 }
 
 void gcElement::StepBots() {

@@ -76,6 +76,9 @@ public:
     void PlayEffect(const KEL::G_ANIMATION& animation);
     // Sizes a cell picture (one cell per frame) to the cell's rectangle.
     void FitToCell(KEL::G_ANIMATION& animation) const;
+    // The animation a reveal of this cell plays: the square (filled), the
+    // cross (empty); null for another type.
+    KEL::G_ANIMATION* RevealAnimation();
     // Advances the square, cross and effect animations by one frame.
     void UpdateAnimations();
     // One step of the bot queue: the front bot gets MSG_UPDATE and is

@@ -118,19 +118,49 @@ void gcProcess::Update() {
     const bool animate = KEL::g_FrameDelta.load(std::memory_order_relaxed) != 0.0f;
     const std::uint8_t visit = animate ? gcElement::kAwakeBots | gcElement::kAwakeAnimations : gcElement::kAwakeBots;
     const CellList& all = m_lists[kAllCells];
+    CellList started;
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (i >= m_awake.size() || (m_awake[i] & visit) == 0) continue;
         gcElement* cell = all[i];
+        const bool wasOpened = cell->opened;
         cell->StepBots();
         // The step's events may have cleared the level.
         if (i < all.size() && all[i] == cell) {
             if (animate) cell->UpdateAnimations();
             if (i < m_awake.size()) m_awake[i] = cell->Work();
+            if (!wasOpened && cell->opened) started.push_back(cell);
         }
     }
+    if (!started.empty()) PaceReveals(started);
     history->Unhold();
     --m_updateDepth;
     DeleteBuried();
+}
+
+void gcProcess::PaceReveals(const CellList& started) {
+    // Cleared meanwhile: the cells are buried, not part of the level.
+    const CellList& all = m_lists[kAllCells];
+    const auto inLevel = [&all](const gcElement* cell) { return std::find(all.begin(), all.end(), cell) != all.end(); };
+    const auto playing = [](gcElement* cell) {
+        KEL::G_ANIMATION* reveal = cell->RevealAnimation();
+        return reveal != nullptr && reveal->playing && reveal->delay <= 0.0f ? reveal : nullptr;
+    };
+    const KEL::G_ANIMATION* pace = nullptr;
+    for (std::size_t i = 0; i < all.size() && pace == nullptr; ++i) {
+        if (i >= m_awake.size() || (m_awake[i] & gcElement::kAwakeAnimations) == 0) continue;
+        if (std::find(started.begin(), started.end(), all[i]) != started.end()) continue;
+        pace = playing(all[i]);
+    }
+    for (gcElement* cell : started) {
+        if (!inLevel(cell)) continue;
+        KEL::G_ANIMATION* reveal = playing(cell);
+        if (reveal == nullptr) continue;
+        if (pace == nullptr) {
+            pace = reveal;
+        } else if (reveal->fps == pace->fps) {
+            reveal->accumulator = pace->accumulator;
+        }
+    }
 }
 
 void gcProcess::Draw() {

@@ -75,7 +75,11 @@ public:
     // until the outermost one returns.
     void Clear();
     // One frame of the running level: the clue panels, the effect bots, then
-    // every cell's bot queue and animations.
+    // every cell's bot queue and animations. A reveal that starts while
+    // others play joins their step: every reveal animation of the board
+    // changes frame on the same updates (the new one's first frame shows up
+    // to two updates shorter), so a run of staggered reveals changes the
+    // picture at the animation's own rate, not at every update.
     void Update();
     // The opened cells' animations, the effects playing on cells, the
     // selection marks, the clue numbers with their crossings above them,
@@ -170,6 +174,9 @@ public:
 private:
     bool IsBusy() const;
     void DeleteBuried();
+    // The reveals started in this update take the step of one already
+    // playing at the same rate, or of the first of them.
+    void PaceReveals(const CellList& started);
     void AddOpenCommand(const CellList& cells, GEElement::Type tool, float delayStep);
     const KEL::G_ANIMATION* FindAnimation(const std::string& name) const;
 

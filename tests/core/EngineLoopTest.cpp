@@ -312,6 +312,19 @@ TEST_F(EngineLoopTimed, UpdateAndDrawThrottles) {
     }
 }
 
+// The first pass whose update runs draws the first frame: the window does
+// not wait a frame's time for its first picture, whatever the limits.
+TEST_F(EngineLoopTimed, TheFirstUpdateIsFollowedByTheFirstFrame) {
+    for (const auto& [updateLimit, drawLimit] : {std::pair{0, 60}, std::pair{60, 60}, std::pair{0, 30}}) {
+        const std::string label = std::to_string(updateLimit) + "/" + std::to_string(drawLimit);
+        RunFor(100, updateLimit, drawLimit);
+        ASSERT_GE(log.order.size(), 2u) << label;
+        EXPECT_EQ(log.order[0], "update") << label;
+        EXPECT_EQ(log.order[1], "draw") << label;
+        EXPECT_FALSE(DrawsTwiceWithoutUpdate(log.order)) << label;
+    }
+}
+
 TEST_F(EngineLoopTimed, AStillScreenSleepsUntilAnEventArrives) {
     struct Case {
         bool unchanged;

@@ -33,12 +33,7 @@ protected:
             ASSERT_TRUE(board.animations[name].Load(doc.first_child()));
             board.animations[name].Restore();
         }
-        std::string level = LevelXml({"#.", ".."});
-        level.replace(level.find("y.png"), 5, "yes.png");
-        level.replace(level.find("n.png"), 5, "no.png");
-        ASSERT_TRUE(doc.load_string(level.c_str()));
-        ASSERT_TRUE(board.Load(doc.document_element().child("settings")));
-        ASSERT_TRUE(process.Load(doc.document_element().child("gElements")));
+        ASSERT_NO_FATAL_FAILURE(LoadLevel({"#.", ".."}));
         board.fillSelection.Restore();
         board.crossSelection.Restore();
     }
@@ -49,6 +44,15 @@ protected:
         board.crossSelection.Release();
         KEL::g_FrameDelta = 0.0f;
         MediaFixture::TearDown();
+    }
+    // The level of that picture, its cells drawn with the pictures above.
+    void LoadLevel(const std::vector<std::string>& picture) {
+        std::string level = LevelXml(picture);
+        level.replace(level.find("y.png"), 5, "yes.png");
+        level.replace(level.find("n.png"), 5, "no.png");
+        ASSERT_TRUE(doc.load_string(level.c_str()));
+        ASSERT_TRUE(board.Load(doc.document_element().child("settings")));
+        ASSERT_TRUE(process.Load(doc.document_element().child("gElements")));
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) process.Update();
@@ -124,6 +128,40 @@ TEST_F(VisualsTest, RevealStartsTheAnimationAndDrawingFollowsThePasses) {
     process.Draw();
     renderer.EndFrame();
     EXPECT_EQ(dev->draws.size(), 1u);  // the effect only
+    process.Hide();
+}
+
+// Reveals staggered by the board's open delay start on different updates,
+// yet change frame together: the updates on which any of them steps are the
+// animation's own steps (10 fps at 60 updates a second: every seventh), not
+// one for each reveal's phase.
+TEST_F(VisualsTest, StaggeredRevealsChangeFrameOnTheSameUpdates) {
+    process.Clear();
+    ASSERT_NO_FATAL_FAILURE(LoadLevel({"####", "...."}));
+    board.settings.SetFloat("open_delay", 0.04f);
+    process.Show();
+    process.OnLevelStarted();
+    ASSERT_TRUE(process.BeginSelectionAt(GEElement::FILLED, {0, 0}, false));
+    ASSERT_TRUE(process.ExtendSelection(GEElement::FILLED, {3, 0}, false));
+    ASSERT_TRUE(process.ApplySelection(GEElement::FILLED, false));
+    KEL::g_FrameDelta = 1.0f / 60.0f;
+    std::vector<int> frames(4, 0);
+    std::vector<int> steps;  // the updates on which some reveal changed frame
+    for (int update = 0; update < 60; ++update) {
+        process.Update();
+        bool stepped = false;
+        for (int c = 0; c < 4; ++c) {
+            const gcElement* cell = process.GetCell(c, 0);
+            if (cell->opened && cell->square.currentFrame != frames[static_cast<std::size_t>(c)]) stepped = true;
+            frames[static_cast<std::size_t>(c)] = cell->square.currentFrame;
+        }
+        if (stepped) steps.push_back(update);
+    }
+    for (int c = 0; c < 4; ++c) EXPECT_TRUE(process.GetCell(c, 0)->opened) << c;
+    ASSERT_GE(steps.size(), 2u);
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i] - steps[i - 1], 7) << "steps on updates " << ::testing::PrintToString(steps);
+    }
     process.Hide();
 }
 

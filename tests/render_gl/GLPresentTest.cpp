@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <memory>
@@ -194,6 +195,52 @@ TEST_F(GLPresent, APartialDrawCopiesTheBoxAroundItsDamageOnly) {
     // Nothing changed: nothing drawn, nothing copied.
     Scene({moved});
     EXPECT_EQ(fake.copies.size(), 2u);
+}
+
+// The driver sized the back buffer when the context was made: the first
+// scene on a window still of that size is drawn and copied without a swap
+// before it (which would show an undrawn buffer and hold up the first
+// frame); a window that took another size first is swapped before drawing.
+TEST_F(GLPresent, TheFirstSceneOnAWindowOfItsFirstSizeNeedsNoSwap) {
+    Scene({kLeft});
+    EXPECT_EQ(fake.swaps, 0);
+    ASSERT_EQ(fake.copies.size(), 1u);
+    EXPECT_EQ(fake.copies.back(), (KS_GL_RECT{0, 0, 1024, 768}));
+    EXPECT_EQ(Pixel(200, 650), 0xFF0000u);
+
+    FakeWindow resized;
+    gl->UseWindowBuffer(std::make_unique<FakeBuffer>(resized));
+    resized.width = 1100;
+    resized.height = 800;  // another size since the buffer was attached
+    Scene({kLeft});
+    EXPECT_GE(resized.swaps, 1) << "the back buffer's size is learnt by a swap";
+    EXPECT_TRUE(resized.copies.empty()) << "nothing is copied at a size not known";
+}
+
+// Two changes far apart are drawn and copied each within its own rectangle,
+// never the box around both: a pixel between them, painted behind the
+// device's back, keeps that paint, and no copy reaches it.
+TEST_F(GLPresent, DistantChangesAreDrawnAndCopiedEachWithinItsOwnRectangle) {
+    Scene({kLeft, kRight});
+    // Between the two quads: the middle of the buffer.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(500, 370, 24, 24);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    const std::size_t copies = fake.copies.size();
+    ClipQuad left = kLeft, right = kRight;
+    left.color = right.color = 0xFF0000FF;
+    Scene({left, right});
+    EXPECT_EQ(gl->SceneCounts().partial, 1u);
+    EXPECT_EQ(Pixel(512, 384), 0x00FF00u) << "drawn beyond its damage";
+    EXPECT_EQ(Pixel(200, 650), 0x0000FFu) << "the left change";
+    EXPECT_EQ(Pixel(800, 100), 0x0000FFu) << "the right change";
+    ASSERT_EQ(fake.copies.size(), copies + 2);
+    for (std::size_t i = copies; i < fake.copies.size(); ++i) {
+        const KS_GL_RECT& r = fake.copies[i];
+        EXPECT_TRUE(Intersection(r, KS_GL_RECT{500, 370, 524, 394}).Empty()) << r.x0 << " " << r.y0 << " " << r.x1 << " " << r.y1;
+    }
 }
 
 // After the window's pixels are lost, the next scene is drawn whole and

@@ -107,13 +107,12 @@ public:
     // A whole command, drawn in one scene and not the other.
     void AddCommand(const KCGLFrame& f, const KS_GL_COMMAND& c) {
         if (full_) return;
-        if (c.kind == KS_GL_COMMAND::KIND::CLEAR) {
+        KS_GL_RECT r;
+        if (!CommandBox(f, c, width_, height_, &r)) {
             full_ = true;
             return;
         }
-        Box box(c.matrix, width_, height_);
-        AddVertices(box, f, c, 0, c.count);
-        Take(box);
+        if (!r.Empty()) pieces_.push_back(r);
     }
 
     // Two commands of the same shape: the primitives whose vertices differ,
@@ -250,6 +249,16 @@ private:
 };
 
 }  // namespace
+
+bool CommandBox(const KCGLFrame& frame, const KS_GL_COMMAND& command, int width, int height, KS_GL_RECT* box) {
+    *box = KS_GL_RECT{};
+    if (command.kind == KS_GL_COMMAND::KIND::CLEAR) return false;
+    Box bounds(command.matrix, width, height);
+    AddVertices(bounds, frame, command, 0, command.count);
+    if (bounds.Unbounded()) return false;
+    if (bounds.Any()) *box = bounds.Rect();
+    return true;
+}
 
 KS_GL_DAMAGE ComputeDamage(const KCGLFrame& shown, const KCGLFrame& next, int width, int height) {
     const auto& a = shown.Commands();

@@ -31,4 +31,9 @@ inline constexpr int kDamagePadding = 2;
 // back buffer drawn with a viewport covering it.
 KS_GL_DAMAGE ComputeDamage(const KCGLFrame& shown, const KCGLFrame& next, int width, int height);
 
+// The pixels one command of frame may touch on such a buffer, padded as the
+// damage is (empty when it touches none); false when no box bounds them (a
+// clear, a primitive reaching behind the eye).
+bool CommandBox(const KCGLFrame& frame, const KS_GL_COMMAND& command, int width, int height, KS_GL_RECT* box);
+
 }  // namespace KEL

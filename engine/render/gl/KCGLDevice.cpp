@@ -365,10 +365,9 @@ void KCGLDevice::Execute(const KS_GL_COMMAND& c) {
 }
 
 // Hands the recorded vertices to GL in one upload each (a fresh store every
-// time: draws already issued keep the old one, so nothing waits), then draws
-// the commands not drawn yet.
-void KCGLDevice::ExecutePending() {
-    if (recorder_.AllExecuted()) return;
+// time: draws already issued keep the old one, so nothing waits).
+bool KCGLDevice::UploadPending() {
+    if (recorder_.AllExecuted()) return false;
     const KCGLFrame& frame = recorder_.Frame();
     // Drawn outside a scene, the buffer no longer holds the scene on screen.
     if (!inScene_) redrawAll_ = true;
@@ -399,7 +398,12 @@ void KCGLDevice::ExecutePending() {
             spriteIndexCapacity_ = count;
         }
     }
-    const auto& commands = frame.Commands();
+    return true;
+}
+
+void KCGLDevice::ExecutePending() {
+    if (!UploadPending()) return;
+    const auto& commands = recorder_.Frame().Commands();
     for (std::size_t i = recorder_.Executed(); i < commands.size(); ++i) {
         Execute(commands[i]);
         recorder_.MarkOneExecuted();
@@ -504,12 +508,26 @@ bool KCGLDevice::TargetHoldsShown() const {
 // Every command is drawn once, the scissor keeping it inside the box around
 // the damage: the pixels outside come out the same without being drawn.
 void KCGLDevice::ExecuteWithin(const KS_GL_DAMAGE& damage) {
-    const KS_GL_RECT box = Intersection(Union(damage.rects), {0, 0, width_, height_});
-    if (!box.Empty()) {
+    const KS_GL_RECT all{0, 0, width_, height_};
+    if (UploadPending()) {
+        const KCGLFrame& frame = recorder_.Frame();
+        const auto& commands = frame.Commands();
+        // Where each command draws: a command that cannot be bounded (a
+        // clear) is drawn in every rectangle.
+        commandBoxes_.resize(commands.size());
+        for (std::size_t i = recorder_.Executed(); i < commands.size(); ++i) {
+            if (!CommandBox(frame, commands[i], width_, height_, &commandBoxes_[i])) commandBoxes_[i] = all;
+        }
         glEnable(GL_SCISSOR_TEST);
-        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
         scissored_ = true;
-        ExecutePending();
+        for (const KS_GL_RECT& rect : damage.rects) {
+            const KS_GL_RECT r = Intersection(rect, all);
+            if (r.Empty()) continue;
+            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            for (std::size_t i = recorder_.Executed(); i < commands.size(); ++i) {
+                if (!Intersection(commandBoxes_[i], r).Empty()) Execute(commands[i]);
+            }
+        }
         scissored_ = false;
         glDisable(GL_SCISSOR_TEST);
     }

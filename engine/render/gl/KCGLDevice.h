@@ -11,8 +11,8 @@
 // its vertices. A scene whose picture is the one already on screen is not
 // drawn nor presented again: the window keeps showing it, which on a software
 // rasteriser saves the whole frame's fill. A scene that differs is drawn only
-// within the box around its damage (KCGLDamage), each command once, when the
-// buffer it is drawn into still holds the scene before it: the framebuffer
+// within the rectangles of its damage (KCGLDamage), one pass clipped to each
+// with the commands that reach into it, when the buffer it is drawn into still holds the scene before it: the framebuffer
 // object always does, the window's back buffer when the presenter
 // (KCGLPresenter) says so. The window's contents being lost (ContentsLost), a
 // new back buffer size, and a texture changed while a scene is open make the
@@ -114,12 +114,17 @@ private:
     // Ends the recording of the open scene: draws what is not drawn yet
     // unless the picture is on screen (and force is false).
     void Resolve(bool force);
+    // Hands the scene's vertices to GL; false when every recorded command
+    // is drawn already.
+    bool UploadPending();
     // Draws the recorded commands not drawn yet.
     void ExecutePending();
     // Whether the buffer drawn into holds the scene on screen.
     bool TargetHoldsShown() const;
-    // Draws the whole recorded scene once, clipped to the box around the
-    // damage.
+    // Draws the recorded scene within each rectangle of the damage in turn
+    // (they are disjoint, so every pixel is drawn once, as a full redraw
+    // draws it): each pass clipped to its rectangle, with the commands that
+    // reach into it.
     void ExecuteWithin(const KS_GL_DAMAGE& damage);
     // After a draw was recorded: draws it now outside a scene, and sends a
     // scene that tests depth away from a window without a depth buffer.
@@ -170,6 +175,7 @@ private:
     bool lastSceneUnchanged_ = false;
     bool damageTracking_ = true;
     KS_GL_DAMAGE presentDamage_;  // what the scene to present changed
+    std::vector<KS_GL_RECT> commandBoxes_;  // where each command of a partial redraw draws
 
     // The depth buffer needs clearing only after a draw with the depth test
     // on (or a different clear depth) since the last clear of all of it.

@@ -5,6 +5,8 @@ namespace KEL {
 void KCGLPresenter::Attach(std::unique_ptr<KIGLWindowBuffer> buffer) {
     buffer_ = std::move(buffer);
     ContentsLost();
+    shownAny_ = false;
+    WindowSize(&attachedWidth_, &attachedHeight_);
 }
 
 void KCGLPresenter::ContentsLost() {
@@ -16,6 +18,14 @@ void KCGLPresenter::ContentsLost() {
 
 void KCGLPresenter::BeforeDrawing() {
     if (buffer_ == nullptr || !buffer_->CanCopy() || sizeKnown_ || sizePending_) return;
+    if (!shownAny_) {
+        int w = 0, h = 0;
+        buffer_->WindowSize(&w, &h);
+        if (w > 0 && h > 0 && w == attachedWidth_ && h == attachedHeight_) {
+            sizeKnown_ = true;
+            return;
+        }
+    }
     Swap();
     frontStale_ = true;  // what it showed is not the scene to come
 }
@@ -44,15 +54,23 @@ void KCGLPresenter::Present(const KS_GL_DAMAGE& damage, int width, int height) {
         return;
     }
     const KS_GL_RECT all{0, 0, width, height};
-    const KS_GL_RECT r = damage.full || frontStale_ ? all : Intersection(Union(damage.rects), all);
-    if (!r.Empty()) buffer_->Copy(r);
+    if (damage.full || frontStale_) {
+        buffer_->Copy(all);
+    } else {
+        for (const KS_GL_RECT& rect : damage.rects) {
+            const KS_GL_RECT r = Intersection(rect, all);
+            if (!r.Empty()) buffer_->Copy(r);
+        }
+    }
     backHoldsShown_ = true;
     frontStale_ = false;
+    shownAny_ = true;
 }
 
 void KCGLPresenter::Swap() {
     if (buffer_ == nullptr) return;
     buffer_->Swap();
+    shownAny_ = true;
     backHoldsShown_ = false;
     frontStale_ = false;
     sizeKnown_ = false;

@@ -5,11 +5,14 @@
 //
 // Where the window system presents a part of the back buffer by a copy that
 // keeps the buffer (software rasterisers), a scene is shown by copying the
-// box around its damage: the back buffer then still holds the scene shown.
+// rectangles of its damage: the back buffer then still holds the scene shown.
 // A copy reads the back buffer at the size the driver gave it when the
 // drawing into it began, and that size is taken from the window only after
 // a swap; so a copy is made only once the back buffer is known to be of the
-// window's size, and until then the scene is shown by a swap. Anywhere else
+// window's size, and until then the scene is shown by a swap; the driver
+// sized it when the context was made, so before anything was shown a window
+// still of the size it had when the buffer was attached needs no swap to
+// learn it (the first frame is not held up by a swap of nothing). Anywhere else
 // every scene is shown by a swap, and the back buffer holds the scene shown
 // when the window system says its age is 1.
 #include <memory>
@@ -21,7 +24,8 @@ namespace KEL {
 
 class KCGLPresenter {
 public:
-    // The window system's buffer (null: none, nothing is ever shown).
+    // The window system's buffer (null: none, nothing is ever shown), given
+    // once the context was made current on the window.
     void Attach(std::unique_ptr<KIGLWindowBuffer> buffer);
     void Detach() { buffer_.reset(); }
     // The window's pixels may be gone, stale, or of another size (exposed,
@@ -31,7 +35,8 @@ public:
     void ContentsLost();
     // Before a scene is drawn into the window's back buffer: where copies
     // are made but the back buffer's size is not known, a swap has the
-    // driver size it from the window at the drawing that follows.
+    // driver size it from the window at the drawing that follows; before
+    // anything was shown, a window of its size at Attach is known.
     void BeforeDrawing();
     // After a scene of width x height was drawn into the window's back
     // buffer: the first drawing after a swap sized it from the window; it
@@ -58,6 +63,9 @@ private:
     bool frontStale_ = true;       // the window misses the scene drawn last
     bool sizeKnown_ = false;       // the back buffer is of the size scenes are drawn at
     bool sizePending_ = false;     // the next drawing sizes the back buffer from the window
+    bool shownAny_ = false;        // a scene was presented since Attach
+    int attachedWidth_ = 0;        // the window's size at Attach: the back buffer's until a swap
+    int attachedHeight_ = 0;
 };
 
 }  // namespace KEL
