@@ -10,6 +10,7 @@
 #include "engine/bots/KCBot_Gui.h"
 #include "engine/bots/KC_BOT_COLOR.h"
 #include "engine/bots/KC_BOT_MOVE.h"
+#include "engine/windows/KCWindowManager.h"
 #include "engine/bots/KC_BOT_SLEEP.h"
 #include "engine/gui/KCGUI_Root.h"
 #include "engine/gui/KC_GUI_IMAGE.h"
@@ -241,6 +242,10 @@ void KCWindow::OnShowFinished() {
     // as shown and keeps refusing input until it has closed.
     if (m_hiding) return;
     inTransition = 0;
+    // Hover and grab states still tell where the pointer was when the window
+    // last took input (the cell clicked to leave it, say); the pointer walk
+    // brings them to where it is now, however the window was opened.
+    if (manager == nullptr || !manager->IsUnderModal(this)) OnMouseMove();
     OnShown();
     Call(onShown);
 }
