@@ -82,6 +82,12 @@ void KCInputState::OnKeyUp(unsigned key) {
     KEL::CallKeySlot(KEL::g_OnKeyUp, key);
 }
 
+void KCInputState::ForgetHeld() {
+    for (unsigned code = 0; code < 256; ++code) {
+        if (code != kCapsLock) keys[code] = 0;
+    }
+}
+
 void KCInputState::OnMouseMove(int x, int y) {
     prevMouseX = mouseX;
     prevMouseY = mouseY;

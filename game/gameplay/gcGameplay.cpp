@@ -262,6 +262,11 @@ void gcGameplay::Hide() {
 void gcGameplay::Pause() {
     if (paused) return;
     paused = true;
+    // A paused level takes no input, so the release that would end a drag
+    // under way may never reach it (the focus went to another window, the
+    // button went up there): the drag is dropped now, and resuming applies
+    // nothing of it.
+    EndDrag();
     events_.Post(EV_PAUSED, true);
 }
 

@@ -22,6 +22,7 @@
 #include "game/screens/gcWindow_GameMenu.h"
 #include "game/tutorial/gcTutorialManager.h"
 #include "game/tutorial/gcWindow_TutorialStep.h"
+#include "engine/platform/headless/KCHeadlessWindow.h"
 #include "tests/support/GameWalk.h"
 
 namespace {
@@ -551,6 +552,65 @@ TEST_F(LevelWalk, TheNextLevelShowsNoHighlightOfThePreviousBoard) {
     ASSERT_TRUE(Run(0.1f));
     EXPECT_TRUE(lines.visible);
     EXPECT_TRUE(crossesACell());
+}
+
+// The window loses the focus in the middle of a drag, and the button goes
+// up over the other window, so the game never sees the release: the pause
+// menu drops the drag (nothing stays selected, the drop button rests), and
+// the first click on Resume resumes without applying anything; the next
+// click on the board is a click of its own.
+TEST_F(LevelWalk, AFocusLostInTheMiddleOfADragDropsItAndTheFirstClickOnResumeResumes) {
+    Begin();
+    ASSERT_TRUE(Game()->StartLevel("pack01.level02"));
+    ASSERT_TRUE(Ready("GP_Start"));
+    ASSERT_TRUE(Press("GP_Start", 1));
+    ASSERT_TRUE(RunUntil([&] { return !IsOpen("GP_Start") && !Level().paused; }, 2.0f));
+    // A row with an empty cell: the drag over it would be a mistake.
+    const gcBoardSettings& board = Level().board;
+    int row = -1;
+    for (int r = 0; r < board.rows && row < 0; ++r) {
+        for (int c = 0; c < board.columns; ++c) {
+            if (Level().process.GetCell(c, r)->type != GEElement::FILLED) row = r;
+        }
+    }
+    ASSERT_GE(row, 0);
+    const gcElement* from = Level().process.GetCell(0, row);
+    const gcElement* to = Level().process.GetCell(board.columns - 1, row);
+    MoveTo(from->transform.position.x, from->transform.position.y);
+    GameWalk::Press(1);
+    MoveTo(to->transform.position.x, to->transform.position.y);
+    ASSERT_TRUE(Run(0.2f));
+    ASSERT_TRUE(Level().process.IsSelecting());
+    ASSERT_TRUE(Level().controls.ResetSelection()->active);
+
+    KEL::KS_PLATFORM_EVENT lost;
+    lost.kind = KEL::KS_PLATFORM_EVENT::FOCUS_LOST;
+    KEL::KCHeadlessWindow::Current()->Push(lost);
+    ASSERT_TRUE(Ready("GP_Menu"));
+    EXPECT_TRUE(Level().paused);
+    EXPECT_FALSE(Level().process.IsSelecting());
+    EXPECT_FALSE(Level().controls.ResetSelection()->active);
+    KEL::KS_PLATFORM_EVENT gained;
+    gained.kind = KEL::KS_PLATFORM_EVENT::FOCUS_GAINED;
+    KEL::KCHeadlessWindow::Current()->Push(gained);
+    ASSERT_TRUE(Run(0.2f));
+
+    ASSERT_TRUE(Press("GP_Menu", 1));
+    EXPECT_TRUE(RunUntil([&] { return !IsOpen("GP_Menu") && !Level().paused; }, 2.0f)) << "the click was swallowed";
+    ASSERT_TRUE(Run(0.3f));
+    for (int c = 0; c < board.columns; ++c) EXPECT_FALSE(Opened(c, row)) << c;
+    EXPECT_EQ(Level().results.mistakes, 0);
+
+    // The next click on a filled cell fills it alone.
+    int filled = -1;
+    for (int c = 0; c < board.columns && filled < 0; ++c) {
+        if (Level().process.GetCell(c, row)->type == GEElement::FILLED) filled = c;
+    }
+    ASSERT_GE(filled, 0);
+    ASSERT_TRUE(Drag(filled, row, filled, row, 1));
+    ASSERT_TRUE(Run(0.3f));
+    EXPECT_TRUE(Opened(filled, row));
+    EXPECT_EQ(Level().results.mistakes, 0);
 }
 
 }  // namespace
