@@ -48,7 +48,8 @@ void KCInputState::AgeKeys() {
 void KCInputState::OnKeyDown(unsigned key, const std::u32string& text) {
     key &= 0xFF;
     lastKey = static_cast<int>(key);
-    if (key != kCapsLock) {
+    // Code 0 is text typed through no key the engine knows: nothing is held.
+    if (key != kCapsLock && key != 0) {
         std::uint8_t& s = keys[key];
         if (s >= 121 && s <= 127) {
             s = 2;

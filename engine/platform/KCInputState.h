@@ -21,8 +21,9 @@ public:
     // Once per update step, before the message pump.
     void AgeKeys();
     // Records a press; `text` is what the platform says the press typed
-    // (empty: derived from the key for letters, digits and space). Calls
-    // KEL::g_OnKeyDown.
+    // (empty: derived from the key for letters, digits and space). Key 0 is
+    // text typed through no key the engine has a code for: it holds no key
+    // state. Calls KEL::g_OnKeyDown.
     void OnKeyDown(unsigned key, const std::u32string& text = {});
     // Records a release and calls KEL::g_OnKeyUp.
     void OnKeyUp(unsigned key);

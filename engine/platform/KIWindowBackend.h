@@ -15,7 +15,8 @@ inline constexpr char kWindowClassName[] = "KELVANE";
 
 struct KS_PLATFORM_EVENT {
     enum Kind {
-        KEY_DOWN,      // key: virtual-key code; text: the characters the press typed
+        KEY_DOWN,      // key: virtual-key code (0: text typed through a key the
+                       // engine has no code for); text: the characters the press typed
         KEY_UP,        // key: virtual-key code
         MOUSE_MOVE,    // x, y: window position in desktop pixels
         BUTTON_DOWN,   // key: 1 left, 2 right, 4 middle

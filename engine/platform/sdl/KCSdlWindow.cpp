@@ -353,12 +353,21 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
                     text = TextOf(next.text.text);
                 }
             }
-            if (key == 0) return false;
+            // A key the engine has no code for still types what it typed (a
+            // spare keycode an input tool mapped, a compose sequence's end):
+            // a press with no code. Without text it is nothing to the engine.
+            if (key == 0 && text.empty()) return false;
             out->kind = e.type == SDL_KEYDOWN ? KS_PLATFORM_EVENT::KEY_DOWN : KS_PLATFORM_EVENT::KEY_UP;
             out->key = key;
             out->text = std::move(text);
             return true;
         }
+        case SDL_TEXTINPUT:
+            // Text with no key event right before it (an input method's
+            // commit): typed all the same, as a press with no code.
+            out->kind = KS_PLATFORM_EVENT::KEY_DOWN;
+            out->text = TextOf(e.text.text);
+            return !out->text.empty();
         case SDL_MOUSEMOTION: {
             int x = e.motion.x, y = e.motion.y;
             TruePointer(&x, &y);
