@@ -184,6 +184,17 @@ TEST_F(LevelWalk, TheTutorialIsOfferedPlayedThroughAndLeadsIntoTheFirstLevel) {
     ASSERT_TRUE(RunUntilStep("Tutorial_level01_4"));
     EXPECT_FLOAT_EQ(Level().arrow.tipX, board.CellCentreX(0, 0));
     EXPECT_LT(Level().arrow.tipY, board.cornerY);
+    // The step says a wrong move is marked: a fill inside the square, away
+    // from the step's own cells, is one.
+    ASSERT_TRUE(Drag(2, 2, 2, 2, 1));
+    ASSERT_TRUE(Run(0.2f));
+    EXPECT_FALSE(Opened(2, 2));
+    EXPECT_TRUE(Level().process.GetCell(2, 2)->effect.playing);
+    auto* four = dynamic_cast<gcWindow_TutorialStep*>(OpenWindow("Tutorial_level01_4"));
+    ASSERT_NE(four, nullptr);
+    ASSERT_NE(four->errorImage, nullptr);
+    EXPECT_TRUE(four->errorImage->visible);
+    EXPECT_EQ(Level().results.mistakes, 0);
     ASSERT_TRUE(Drag(0, 1, 0, 4, 1));
     ASSERT_TRUE(Run(0.3f));
     ASSERT_TRUE(Drag(4, 1, 4, 4, 1));
