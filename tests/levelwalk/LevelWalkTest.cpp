@@ -600,7 +600,10 @@ TEST_F(LevelWalk, AFocusLostInTheMiddleOfADragDropsItAndTheFirstClickOnResumeRes
     ASSERT_TRUE(Ready("GP_Menu"));
     EXPECT_TRUE(Level().paused);
     EXPECT_FALSE(Level().process.IsSelecting());
-    EXPECT_FALSE(Level().controls.ResetSelection()->active);
+    const gcControl_ButtonResetSelection* drop = Level().controls.ResetSelection();
+    EXPECT_FALSE(drop->active);
+    // Nothing moves under the pause menu: the drop button is at rest there.
+    EXPECT_EQ(drop->sprite.mesh.vertices[0].color, drop->beginColor);
     KEL::KS_PLATFORM_EVENT gained;
     gained.kind = KEL::KS_PLATFORM_EVENT::FOCUS_GAINED;
     KEL::KCHeadlessWindow::Current()->Push(gained);
