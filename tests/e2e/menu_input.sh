@@ -90,6 +90,7 @@ click_until $sidebar_packs "open.Packs"
 settle
 shot packs-from-sidebar
 mark="$consumed"
+# shellcheck disable=SC2086
 p="$(to_screen $beside_packs)"
 # shellcheck disable=SC2086
 xdotool mousemove --sync $p   # one jump from the sidebar's button
@@ -108,24 +109,17 @@ settle
 # shellcheck disable=SC2086
 click_until $first_pack "open.Levels"
 settle
-# shellcheck disable=SC2086
-click_until $first_level "open.GP_Tutorial_Question"
-settle
-# shellcheck disable=SC2086
-click_until $question_no "open.GP_Start"
-settle
-# shellcheck disable=SC2086
-click_until $start_play "close.GP_Start"
-settle
-board="$(board_of "$(dirname "$game")/Resources/pack01/level01.xml")"
+into_first_level
 # Filling the top row's six empty cells (4..9) would lose the level.
-p="$(to_screen $(cell 4 0))"
+read -r cx cy <<<"$(cell 4 0)"
+p="$(to_screen "$cx" "$cy")"
 # shellcheck disable=SC2086
 xdotool mousemove --sync $p
 sleep 0.1
 xdotool mousedown 1
 for c in 5 6 7 8 9; do
-  p="$(to_screen $(cell "$c" 0))"
+  read -r cx cy <<<"$(cell "$c" 0)"
+  p="$(to_screen "$cx" "$cy")"
   # shellcheck disable=SC2086
   xdotool mousemove --sync $p
   sleep 0.05
@@ -146,21 +140,9 @@ click $menu_resume   # once
 wait_event "close.GP_Menu" 5
 settle
 shot resumed
-# The key solved as the player walk does: three stars only without a mistake.
-drag 4 0 9 0 3
-drag 5 1 9 1 3
-drag 1 0 3 0 1
-drag 0 1 1 1 1
-drag 3 1 4 1 1
-drag 0 2 0 2 1
-drag 4 2 9 2 1
-drag 0 3 1 3 1
-drag 3 3 4 3 1
-drag 7 3 7 3 1
-drag 9 3 9 3 1
-drag 1 4 3 4 1
-drag 7 4 7 4 1
-drag 9 4 9 4 1
+# The key solved: three stars only without a mistake.
+cross_first_level
+fill_first_level
 # The win shows its trophy first, then the finish screen.
 won() { seen_event "open.GP_Finish" || seen_event "open.Trophy_Get"; }
 end=$((SECONDS + 30))
