@@ -9,7 +9,7 @@ packages=(
   liblzo2-dev libboost-dev libopenal-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core librsvg2-bin
-  xvfb xdotool imagemagick openbox wmctrl i3-wm x11-utils weston libclang-rt-14-dev ccache
+  xvfb xdotool imagemagick openbox wmctrl i3-wm x11-utils x11-xserver-utils weston libclang-rt-14-dev ccache
 )
 
 missing=()

@@ -14,15 +14,15 @@
 # A screenshot of each step lands in the output folder.
 #
 # Usage: menu_input.sh <kelvane binary> <screenshot folder>
-# Exit status 77 (skipped) when Xvfb, xdotool, import, openbox, wmctrl or
-# xmessage is missing.
+# Exit status 77 (skipped) when Xvfb, xdotool, import, openbox, wmctrl,
+# xmessage or xmodmap is missing.
 set -euo pipefail
 game="$(realpath "$1")"
 shots="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=tests/e2e/xvfb.sh
 . "$here/xvfb.sh"
-e2e_begin Xvfb xdotool import openbox wmctrl xmessage
+e2e_begin Xvfb xdotool import openbox wmctrl xmessage xmodmap
 # shellcheck source=tests/e2e/game_driver.sh
 . "$here/game_driver.sh"
 rm -rf "$shots"
@@ -72,7 +72,14 @@ xdotool type --delay 80 "ł"   # a letter the game's font lacks: it says so
 sleep 0.3
 shot name-no-letter
 for _ in $(seq 15); do xdotool key --delay 40 BackSpace; done
-xdotool type --delay 80 "Zoë"
+# "ë" on a keycode the keyboard map had free, as an input tool binds one
+# (bound for good here: xdotool's own binding is undone at once, and the
+# game may look the key up after that).
+spare="$(xmodmap -pke | awk '$1 == "keycode" && NF == 3 { k = $2 } END { print k }')"
+[ -n "$spare" ] || fail "no free keycode to bind"
+xmodmap -e "keycode $spare = ediaeresis Ediaeresis"
+xdotool type --delay 80 "Zo"
+xdotool key ediaeresis
 sleep 0.3
 shot name-typed
 # shellcheck disable=SC2086
