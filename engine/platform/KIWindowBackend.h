@@ -15,8 +15,7 @@ inline constexpr char kWindowClassName[] = "KELVANE";
 
 struct KS_PLATFORM_EVENT {
     enum Kind {
-        KEY_DOWN,      // key: virtual-key code (0: text typed through a key the
-                       // engine has no code for); text: the characters the press typed
+        KEY_DOWN,      // key: virtual-key code; text: the characters the press typed
         KEY_UP,        // key: virtual-key code
         MOUSE_MOVE,    // x, y: window position in desktop pixels
         BUTTON_DOWN,   // key: 1 left, 2 right, 4 middle
@@ -34,7 +33,7 @@ struct KS_PLATFORM_EVENT {
                         // or menu, say; the engine asked for the other
     };
     Kind kind = KEY_DOWN;
-    unsigned key = 0;
+    unsigned key = 0;  // a KEY_DOWN of key 0 typed its text through a key the engine has no code for
     int x = 0;
     int y = 0;
     std::u32string text;

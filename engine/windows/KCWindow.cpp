@@ -10,7 +10,6 @@
 #include "engine/bots/KCBot_Gui.h"
 #include "engine/bots/KC_BOT_COLOR.h"
 #include "engine/bots/KC_BOT_MOVE.h"
-#include "engine/windows/KCWindowManager.h"
 #include "engine/bots/KC_BOT_SLEEP.h"
 #include "engine/gui/KCGUI_Root.h"
 #include "engine/gui/KC_GUI_IMAGE.h"
@@ -18,6 +17,7 @@
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/resources/KCResourceManager.h"
 #include "engine/render/KCRenderer.h"
+#include "engine/windows/KCWindowManager.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "engine/gui/KCGUI_Root.h"
 #include "engine/gui/KC_GUI_IMAGE.h"
 #include "engine/gui/KC_GUI_WLABEL.h"
+#include "engine/platform/headless/KCHeadlessWindow.h"
 #include "engine/windows/KCWindow_Confirm.h"
 #include "game/app/gcApp.h"
 #include "game/app/gcConfig.h"
@@ -22,7 +23,6 @@
 #include "game/screens/gcWindow_GameMenu.h"
 #include "game/tutorial/gcTutorialManager.h"
 #include "game/tutorial/gcWindow_TutorialStep.h"
-#include "engine/platform/headless/KCHeadlessWindow.h"
 #include "tests/support/GameWalk.h"
 
 namespace {

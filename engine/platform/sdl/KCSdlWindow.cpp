@@ -437,8 +437,9 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
             } else if (x11Window_ != 0 && IsX11WindowStateChange(x.xany.display, x11Window_, &x)) {
                 // Reported once the queue is drained.
                 FollowManagerFullscreen(X11FullscreenState(x.xany.display, x11Window_));
-            } else if (x.type == ButtonPress && x11Window_ != 0 && x.xbutton.window == x11Window_ && x.xbutton.button >= Button1 &&
-                       x.xbutton.button <= Button3 && (staleButtons_ & SDL_BUTTON(x.xbutton.button)) != 0) {
+            } else if (x.type == ButtonPress && x11Window_ != 0 && x.xbutton.window == x11Window_ &&
+                       x.xbutton.button >= Button1 && x.xbutton.button <= Button3 &&
+                       (staleButtons_ & SDL_BUTTON(x.xbutton.button)) != 0) {
                 // A press of a button whose release went to another window:
                 // SDL still holds it down and drops the press, so it is
                 // reported from here (X and SDL number the three alike).
