@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libx11-dev libepoxy-dev libstb-dev libpugixml-dev zlib1g-dev libminizip-dev
   liblzo2-dev libboost-dev libopenal-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  x11-xserver-utils
   libfreetype-dev fonts-dejavu-core librsvg2-bin
   xvfb xdotool imagemagick openbox wmctrl i3-wm xfwm4 x11-utils weston libclang-rt-14-dev ccache
 )

@@ -48,7 +48,8 @@ void KCInputState::AgeKeys() {
 void KCInputState::OnKeyDown(unsigned key, const std::u32string& text) {
     key &= 0xFF;
     lastKey = static_cast<int>(key);
-    if (key != kCapsLock) {
+    // Code 0 is text typed through no key the engine knows: nothing is held.
+    if (key != kCapsLock && key != 0) {
         std::uint8_t& s = keys[key];
         if (s >= 121 && s <= 127) {
             s = 2;
@@ -80,6 +81,12 @@ void KCInputState::OnKeyUp(unsigned key) {
     key &= 0xFF;
     if (key != kCapsLock) keys[key] = 255;
     KEL::CallKeySlot(KEL::g_OnKeyUp, key);
+}
+
+void KCInputState::ForgetHeld() {
+    for (unsigned code = 0; code < 256; ++code) {
+        if (code != kCapsLock) keys[code] = 0;
+    }
 }
 
 void KCInputState::OnMouseMove(int x, int y) {

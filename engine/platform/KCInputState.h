@@ -21,11 +21,16 @@ public:
     // Once per update step, before the message pump.
     void AgeKeys();
     // Records a press; `text` is what the platform says the press typed
-    // (empty: derived from the key for letters, digits and space). Calls
-    // KEL::g_OnKeyDown.
+    // (empty: derived from the key for letters, digits and space). Key 0 is
+    // text typed through no key the engine has a code for: it holds no key
+    // state. Calls KEL::g_OnKeyDown.
     void OnKeyDown(unsigned key, const std::u32string& text = {});
     // Records a release and calls KEL::g_OnKeyUp.
     void OnKeyUp(unsigned key);
+    // The window lost the focus: whatever it saw go down and not up reads up
+    // (0) at once, without key-up calls, since the release may go to the
+    // window that took the focus. The next press is a fresh one (1).
+    void ForgetHeld();
     // Stores a new mouse position (logical pixels) and calls KEL::g_OnMouseMove.
     void OnMouseMove(int x, int y);
 

@@ -68,6 +68,7 @@ int PumpMessages() {
                 }
                 break;
             case KS_PLATFORM_EVENT::FOCUS_LOST:
+                if (input != nullptr) input->ForgetHeld();
                 CallSlot(g_OnFocusLost);
                 break;
             case KS_PLATFORM_EVENT::FOCUS_GAINED:

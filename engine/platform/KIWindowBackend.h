@@ -33,7 +33,7 @@ struct KS_PLATFORM_EVENT {
                         // or menu, say; the engine asked for the other
     };
     Kind kind = KEY_DOWN;
-    unsigned key = 0;
+    unsigned key = 0;  // a KEY_DOWN of key 0 typed its text through a key the engine has no code for
     int x = 0;
     int y = 0;
     std::u32string text;

@@ -17,6 +17,7 @@
 #include "engine/platform/KCFrameTimer.h"
 #include "engine/resources/KCResourceManager.h"
 #include "engine/render/KCRenderer.h"
+#include "engine/windows/KCWindowManager.h"
 
 namespace {
 
@@ -241,6 +242,10 @@ void KCWindow::OnShowFinished() {
     // as shown and keeps refusing input until it has closed.
     if (m_hiding) return;
     inTransition = 0;
+    // Hover and grab states still tell where the pointer was when the window
+    // last took input (the cell clicked to leave it, say); the pointer walk
+    // brings them to where it is now, however the window was opened.
+    if (manager == nullptr || !manager->IsUnderModal(this)) OnMouseMove();
     OnShown();
     Call(onShown);
 }

@@ -250,6 +250,14 @@ bool KCWindowManager::OnMouseMove() {
     return false;
 }
 
+bool KCWindowManager::IsUnderModal(const KCWindow* window) const {
+    for (const KCWindow* above : openStack) {
+        if (above == window) return false;
+        if (!above->closed && above->modal) return true;
+    }
+    return false;
+}
+
 void KCWindowManager::DeleteAll() {
     std::vector<KCWindow*> windows;
     windows.swap(loaded);

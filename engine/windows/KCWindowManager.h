@@ -91,6 +91,9 @@ public:
     bool OnMouseUp(int button);
     // True as soon as a window answers an event or is modal.
     bool OnMouseMove();
+    // Whether a modal window stands above the window on the stack, so that
+    // the pointer cannot reach it.
+    bool IsUnderModal(const KCWindow* window) const;
 
     // Deletes every loaded window; the loaded list, the stack, the queue and
     // the deferred openings are emptied first.

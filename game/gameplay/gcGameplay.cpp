@@ -265,6 +265,13 @@ void gcGameplay::Hide() {
 void gcGameplay::Pause() {
     if (paused) return;
     paused = true;
+    // A paused level takes no input, so the release that would end a drag
+    // under way may never reach it (the focus went to another window, the
+    // button went up there): the drag is dropped now, and resuming applies
+    // nothing of it. Nothing moves under the pause menu, so the drop button
+    // takes its rest colour at once instead of fading to it.
+    EndDrag();
+    if (gcControl_ButtonResetSelection* drop = controls.ResetSelection()) drop->DropBots();
     events_.Post(EV_PAUSED, true);
 }
 

@@ -130,6 +130,43 @@ first_start_to_levels() {
   settle
 }
 
+# From the first pack's levels into its first level (the key): the level,
+# "not now" to the tutorial question, then the intro's Play; `board` becomes
+# the key's board.
+into_first_level() {
+  # shellcheck disable=SC2086
+  click_until $first_level "open.GP_Tutorial_Question"
+  settle
+  # shellcheck disable=SC2086
+  click_until $question_no "open.GP_Start"
+  settle
+  # shellcheck disable=SC2086
+  click_until $start_play "close.GP_Start"
+  settle
+  # shellcheck disable=SC2154  # `game` is the caller's
+  board="$(board_of "$(dirname "$game")/Resources/pack01/level01.xml")"
+}
+# The key without a mistake: the empty ends of its top two rows crossed
+# with the right button, then every filled run filled with the left.
+cross_first_level() {
+  drag 4 0 9 0 3
+  drag 5 1 9 1 3
+}
+fill_first_level() {
+  drag 1 0 3 0 1
+  drag 0 1 1 1 1
+  drag 3 1 4 1 1
+  drag 0 2 0 2 1
+  drag 4 2 9 2 1
+  drag 0 3 1 3 1
+  drag 3 3 4 3 1
+  drag 7 3 7 3 1
+  drag 9 3 9 3 1
+  drag 1 4 3 4 1
+  drag 7 4 7 4 1
+  drag 9 4 9 4 1
+}
+
 # Board cells: `board` holds the board's columns and rows and its first and
 # last cell's logical centres ("columns rows first_x first_y last_x last_y"),
 # as `board_of` reads them from a level file.

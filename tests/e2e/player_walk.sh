@@ -150,21 +150,9 @@ settle
 # top two rows, then every filled run with the left button. Cells are found
 # from the level's board settings (its cell size and centre).
 board="$(board_of "$levels/pack01/level01.xml")"
-drag 4 0 9 0 3
-drag 5 1 9 1 3
+cross_first_level
 shot level-playing
-drag 1 0 3 0 1
-drag 0 1 1 1 1
-drag 3 1 4 1 1
-drag 0 2 0 2 1
-drag 4 2 9 2 1
-drag 0 3 1 3 1
-drag 3 3 4 3 1
-drag 7 3 7 3 1
-drag 9 3 9 3 1
-drag 1 4 3 4 1
-drag 7 4 7 4 1
-drag 9 4 9 4 1
+fill_first_level
 through_trophies "open.GP_Finish"
 sleep 1.5   # the stars pop in
 shot level-finished

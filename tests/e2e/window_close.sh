@@ -60,16 +60,7 @@ start_into_level() {
   settle
   find_game_window   # a window manager may have moved it
   first_start_to_levels
-  # shellcheck disable=SC2086
-  click_until $first_level "open.GP_Tutorial_Question"
-  settle
-  # shellcheck disable=SC2086
-  click_until $question_no "open.GP_Start"
-  settle
-  # shellcheck disable=SC2086
-  click_until $start_play "close.GP_Start"
-  settle
-  board="$(board_of "$(dirname "$game")/Resources/pack01/level01.xml")"
+  into_first_level
   drag 1 0 1 0 1
   wait_file_has 'Ann' "$(saves)/players.xml" || fail "the new player was never saved"
 }

@@ -15,6 +15,7 @@
 #include "engine/gui/KCGUI_Root.h"
 #include "engine/gui/KC_GUI_IMAGE.h"
 #include "engine/gui/KC_GUI_WLABEL.h"
+#include "engine/platform/headless/KCHeadlessWindow.h"
 #include "engine/windows/KCWindow_Confirm.h"
 #include "game/app/gcApp.h"
 #include "game/app/gcConfig.h"
@@ -226,6 +227,17 @@ TEST_F(LevelWalk, TheTutorialIsOfferedPlayedThroughAndLeadsIntoTheFirstLevel) {
     ASSERT_TRUE(RunUntilStep("Tutorial_level01_4"));
     EXPECT_FLOAT_EQ(Level().arrow.tipX, board.CellCentreX(0, 0));
     EXPECT_LT(Level().arrow.tipY, board.cornerY);
+    // The step says a wrong move is marked: a fill inside the square, away
+    // from the step's own cells, is one.
+    ASSERT_TRUE(Drag(2, 2, 2, 2, 1));
+    ASSERT_TRUE(Run(0.2f));
+    EXPECT_FALSE(Opened(2, 2));
+    EXPECT_TRUE(Level().process.GetCell(2, 2)->effect.playing);
+    auto* four = dynamic_cast<gcWindow_TutorialStep*>(OpenWindow("Tutorial_level01_4"));
+    ASSERT_NE(four, nullptr);
+    ASSERT_NE(four->errorImage, nullptr);
+    EXPECT_TRUE(four->errorImage->visible);
+    EXPECT_EQ(Level().results.mistakes, 0);
     ASSERT_TRUE(Drag(0, 1, 0, 4, 1));
     ASSERT_TRUE(Run(0.3f));
     ASSERT_TRUE(Drag(4, 1, 4, 4, 1));
@@ -640,6 +652,68 @@ TEST_F(LevelWalk, TheNextLevelShowsNoHighlightOfThePreviousBoard) {
     ASSERT_TRUE(Run(0.1f));
     EXPECT_TRUE(lines.visible);
     EXPECT_TRUE(crossesACell());
+}
+
+// The window loses the focus in the middle of a drag, and the button goes
+// up over the other window, so the game never sees the release: the pause
+// menu drops the drag (nothing stays selected, the drop button rests), and
+// the first click on Resume resumes without applying anything; the next
+// click on the board is a click of its own.
+TEST_F(LevelWalk, AFocusLostInTheMiddleOfADragDropsItAndTheFirstClickOnResumeResumes) {
+    Begin();
+    ASSERT_TRUE(Game()->StartLevel("pack01.level02"));
+    ASSERT_TRUE(Ready("GP_Start"));
+    ASSERT_TRUE(Press("GP_Start", 1));
+    ASSERT_TRUE(RunUntil([&] { return !IsOpen("GP_Start") && !Level().paused; }, 2.0f));
+    // A row with an empty cell: the drag over it would be a mistake.
+    const gcBoardSettings& board = Level().board;
+    int row = -1;
+    for (int r = 0; r < board.rows && row < 0; ++r) {
+        for (int c = 0; c < board.columns; ++c) {
+            if (Level().process.GetCell(c, r)->type != GEElement::FILLED) row = r;
+        }
+    }
+    ASSERT_GE(row, 0);
+    const gcElement* from = Level().process.GetCell(0, row);
+    const gcElement* to = Level().process.GetCell(board.columns - 1, row);
+    MoveTo(from->transform.position.x, from->transform.position.y);
+    GameWalk::Press(1);
+    MoveTo(to->transform.position.x, to->transform.position.y);
+    ASSERT_TRUE(Run(0.2f));
+    ASSERT_TRUE(Level().process.IsSelecting());
+    ASSERT_TRUE(Level().controls.ResetSelection()->active);
+
+    KEL::KS_PLATFORM_EVENT lost;
+    lost.kind = KEL::KS_PLATFORM_EVENT::FOCUS_LOST;
+    KEL::KCHeadlessWindow::Current()->Push(lost);
+    ASSERT_TRUE(Ready("GP_Menu"));
+    EXPECT_TRUE(Level().paused);
+    EXPECT_FALSE(Level().process.IsSelecting());
+    const gcControl_ButtonResetSelection* drop = Level().controls.ResetSelection();
+    EXPECT_FALSE(drop->active);
+    // Nothing moves under the pause menu: the drop button is at rest there.
+    EXPECT_EQ(drop->sprite.mesh.vertices[0].color, drop->beginColor);
+    KEL::KS_PLATFORM_EVENT gained;
+    gained.kind = KEL::KS_PLATFORM_EVENT::FOCUS_GAINED;
+    KEL::KCHeadlessWindow::Current()->Push(gained);
+    ASSERT_TRUE(Run(0.2f));
+
+    ASSERT_TRUE(Press("GP_Menu", 1));
+    EXPECT_TRUE(RunUntil([&] { return !IsOpen("GP_Menu") && !Level().paused; }, 2.0f)) << "the click was swallowed";
+    ASSERT_TRUE(Run(0.3f));
+    for (int c = 0; c < board.columns; ++c) EXPECT_FALSE(Opened(c, row)) << c;
+    EXPECT_EQ(Level().results.mistakes, 0);
+
+    // The next click on a filled cell fills it alone.
+    int filled = -1;
+    for (int c = 0; c < board.columns && filled < 0; ++c) {
+        if (Level().process.GetCell(c, row)->type == GEElement::FILLED) filled = c;
+    }
+    ASSERT_GE(filled, 0);
+    ASSERT_TRUE(Drag(filled, row, filled, row, 1));
+    ASSERT_TRUE(Run(0.3f));
+    EXPECT_TRUE(Opened(filled, row));
+    EXPECT_EQ(Level().results.mistakes, 0);
 }
 
 }  // namespace

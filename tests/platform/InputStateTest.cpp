@@ -186,6 +186,29 @@ TEST_F(InputPump, FocusAndCloseReachOnlyTheirCallbacks) {
     for (int k = 0; k < 256; ++k) ASSERT_EQ(input.keys[k], 0) << k;
 }
 
+// The button goes up over the window that took the focus: the game never
+// hears of it, so the focus loss itself lets go of what is held, and the
+// next press is a fresh press.
+TEST_F(InputPump, AFocusLossLetsGoOfHeldButtonsAndKeysSoTheNextPressIsFresh) {
+    backend->PushButton(1, true);
+    backend->PushKeyDown('A');
+    Step();
+    Step();
+    ASSERT_EQ(input.keys[1], 2);
+    ASSERT_EQ(input.keys['A'], 2);
+    recorder.Take();
+    KEL::KS_PLATFORM_EVENT lost;
+    lost.kind = KEL::KS_PLATFORM_EVENT::FOCUS_LOST;
+    backend->Push(lost);
+    Step();
+    EXPECT_EQ(recorder.Take(), (Strings{"focus lost"}));
+    EXPECT_EQ(input.keys[1], 0);
+    EXPECT_EQ(input.keys['A'], 0);
+    backend->PushButton(1, true);
+    Step();
+    EXPECT_EQ(input.keys[1], 1);
+}
+
 TEST_F(InputPump, MouseMovesKeepThePreviousPosition) {
     backend->PushMouseMove(10, 20);
     backend->PushMouseMove(30, 40);

@@ -168,9 +168,7 @@ TEST_F(SdlWindow, KeysCarryTheirTypedText) {
     PushText("A");
     PushKey(SDL_KEYDOWN, SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE);
     PushText("\xc3\xa9");  // é
-    PushText("orphan");      // text with no press of its own is not a key
-    PushKey(SDL_KEYDOWN, SDLK_AUDIOPLAY, SDL_SCANCODE_AUDIOPLAY);
-    PushText("x");           // an unknown key takes its text along
+    PushKey(SDL_KEYDOWN, SDLK_AUDIOPLAY, SDL_SCANCODE_AUDIOPLAY);  // types nothing: no press
     PushKey(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A);
     Step();
     EXPECT_EQ(recorder.Take(), (Strings{"down 65", "down 222", "up 65"}));
@@ -178,6 +176,24 @@ TEST_F(SdlWindow, KeysCarryTheirTypedText) {
     EXPECT_EQ(recorder.stateAtPress, (std::vector<int>{1, 1}));
     EXPECT_EQ(input.keys['A'], 255);
     EXPECT_EQ(input.keys[222], 1);
+    recorder.typedAtPress.clear();
+    recorder.stateAtPress.clear();
+
+    // Text typed through a key the engine has no code for (a spare keycode
+    // an input tool maps, SDL's unknown key), and text with no key event of
+    // its own (an input method, a compose sequence), is typed all the same:
+    // a press with no key code, which leaves no key held.
+    PushKey(SDL_KEYDOWN, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN);
+    PushText("\xc3\xab");  // ë
+    PushKey(SDL_KEYUP, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN);
+    PushText("\xc5\x82");  // ł
+    Step();
+    EXPECT_EQ(recorder.Take(), (Strings{"down 0", "down 0"}));
+    EXPECT_EQ(recorder.typedAtPress, (std::vector<std::wstring>{L"\u00eb", L"\u0142"}));
+    EXPECT_EQ(input.lastKey, 0);
+    EXPECT_EQ(input.keys[0], 0);
+    recorder.typedAtPress.clear();
+    recorder.stateAtPress.clear();
 
     // The case flag comes from the press's own modifiers.
     struct Case {

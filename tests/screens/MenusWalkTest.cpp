@@ -344,3 +344,49 @@ TEST_F(MenusWalk, ShowingTheMenusClosesARunningLevel) {
 }
 
 }  // namespace
+
+// The packs screen answers a click the same way whichever way it was
+// reached: from the title, or through the sidebar from a pack's levels. A
+// click on empty space does nothing, a closed pack says so; neither opens
+// the levels of the pack visited last.
+TEST_F(MenusWalk, ThePacksScreenReachedThroughTheSidebarOpensNoLevelsForAClickBesideThePacks) {
+    constexpr int kSidebarPacks = 2;  // data/share/screens Sidebar.xml
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntilGamePhase());
+    ASSERT_NE(Game()->CreatePlayer(L"Ann"), nullptr);
+    ASSERT_TRUE(Shown("Title", 5.0f));
+    ASSERT_TRUE(Tap("Title", 1));
+    ASSERT_TRUE(Shown("Packs", 3.0f));
+    KCPack* first = Context()->packs.FindPack("pack01", KCPack::kRegular);
+    KCPack* second = Context()->packs.FindPack("pack02", KCPack::kRegular);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_FALSE(second->IsOpen());
+    ASSERT_TRUE(ClickPack(*first));
+    ASSERT_TRUE(Shown("Levels", 3.0f));
+    ASSERT_TRUE(Run(0.5f));
+    ASSERT_TRUE(Tap("Sidebar", kSidebarPacks));
+    ASSERT_TRUE(Shown("Packs", 3.0f));
+    ASSERT_TRUE(Run(0.5f));
+    ASSERT_FALSE(IsOpen("Levels"));
+
+    TakeEvents();
+    // The pointer jumps from the sidebar's button to the empty space in one
+    // move (a tablet, a touchpad tap, a script): the sidebar answers that
+    // move with the button's leave, so the packs screen never sees it.
+    Tap(880.0f, 600.0f);
+    ASSERT_TRUE(Run(1.0f));
+    std::vector<std::string> seen = TakeEvents();
+    EXPECT_FALSE(Saw(seen, "open.Levels"));
+    EXPECT_TRUE(IsOpen("Packs"));
+    EXPECT_FALSE(IsOpen("Levels"));
+
+    ASSERT_TRUE(ClickPack(*second));
+    ASSERT_TRUE(Run(1.0f));
+    seen = TakeEvents();
+    EXPECT_FALSE(Saw(seen, "open.Levels"));
+    EXPECT_TRUE(Saw(seen, "open.confirm_pack_is_close"));
+    EXPECT_FALSE(IsOpen("Levels"));
+    EXPECT_EQ(Context()->packs.current, first);
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}

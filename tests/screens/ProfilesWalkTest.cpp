@@ -16,10 +16,12 @@
 
 #include "engine/core/KelEngine.h"
 #include "engine/core/KelUtf8.h"
+#include "engine/gui/KCBitmapFont.h"
 #include "engine/gui/KCGUI_Root.h"
 #include "engine/gui/KC_GUI_LINEBOX.h"
 #include "engine/gui/KC_GUI_LISTBOX.h"
 #include "engine/gui/KC_GUI_PANEL9.h"
+#include "engine/gui/KC_GUI_WLABEL.h"
 #include "engine/media/KCFont.h"
 #include "engine/windows/KCWindowManager.h"
 #include "engine/windows/KCWindow_Editbox.h"
@@ -249,6 +251,45 @@ TEST_F(ProfilesWalk, TheNameBoxTakesNoNameThatWouldNotFitWhereTheNameIsShown) {
     EXPECT_EQ(confirm->extraText, name);
     EXPECT_LE(static_cast<float>(confirm->font->GetLineWidth(name.c_str())), Room(confirm));
     ASSERT_TRUE(Tap("Players_Confirm_Del", 4));
+    EXPECT_EQ(Finish(), KEL::kExitNormal);
+}
+
+// The name box takes 15 characters whichever way it was opened (the first
+// Play, the profiles' Add after it), says so at the 16th, and its field is
+// about full by then: it never stops with much of it empty.
+TEST_F(ProfilesWalk, TheNameBoxStopsAtFifteenCharactersEveryWayInWithItsFieldAboutFull) {
+    ASSERT_TRUE(StartToTitle());
+    const auto typeSixteen = [&](const std::string& way) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(Shown("Players_EditBox", 2.0f));
+        auto* prompt = dynamic_cast<KCWindow_Editbox*>(OpenWindow("Players_EditBox"));
+        ASSERT_NE(prompt, nullptr);
+        ASSERT_NE(prompt->lineBox, nullptr);
+        ASSERT_NE(prompt->hint, nullptr);
+        Type(U"1234567890ABCDEF");
+        EXPECT_EQ(prompt->lineBox->text, L"1234567890ABCDE");
+        EXPECT_TRUE(prompt->hint->visible);
+        EXPECT_EQ(prompt->hint->text, Context()->strings.GetTextW("players_editbox_full"));
+        const float area = prompt->lineBox->inputArea->a;
+        const float used = static_cast<float>(prompt->lineBox->font->TextWidth(prompt->lineBox->text.c_str()));
+        EXPECT_LT(area - used, area / 4.0f) << used << " of " << area << " pixels used";
+        prompt->lineBox->SetText(L"");
+        Type(way == "first Play" ? U"Ann" : U"Bob");
+        ASSERT_TRUE(Tap("Players_EditBox", 3));
+        ASSERT_TRUE(Gone("Players_EditBox"));
+    };
+    ASSERT_TRUE(Tap("Title", 1));  // no player yet: the name first
+    typeSixteen("first Play");
+    ASSERT_TRUE(Shown("Packs", 3.0f));
+    ASSERT_TRUE(Run(0.5f));
+    ASSERT_TRUE(Tap("Sidebar", 5));  // back to the title
+    ASSERT_TRUE(Shown("Title", 3.0f));
+    ASSERT_TRUE(Run(0.5f));
+    ASSERT_TRUE(OpenProfiles());
+    ASSERT_TRUE(Shown("Players", 3.0f));
+    ASSERT_TRUE(Tap("Players", 5));
+    typeSixteen("the profiles' Add");
+    EXPECT_EQ(Context()->players.players.size(), 2u);
     EXPECT_EQ(Finish(), KEL::kExitNormal);
 }
 

@@ -126,6 +126,31 @@ TEST_F(WindowManagerTest, ModalWindowStopsPressesAndReleasesBelowIt) {
     (void)top;
 }
 
+// Hover states kept from a window's last showing (the button clicked to
+// leave it) would take the next click wherever the pointer is: a window
+// that has finished opening walks the pointer over its widgets once, unless
+// a modal window stands above it.
+TEST_F(WindowManagerTest, AWindowThatHasOpenedLearnsWhereThePointerIsUnlessAModalWindowCoversIt) {
+    const auto window = [&](const std::string& name, const std::string& attributes) {
+        return Add(manager, "<w _name='" + name + "' _typeOpen='SH_FADE' _timeShow='0.1' " + attributes +
+                                "><GUI><PROBE ID='3' NAME='" + name + "'/></GUI></w>");
+    };
+    KELTest::g_ProbeLog = &log;  // the probes log from their loading on
+    window("Plain", "layer='1'");
+    window("Modal", "layer='2' _modal='yes'");
+    window("Covered", "layer='1'");
+    manager.Open("Plain", false);
+    Frames(manager, 10);
+    EXPECT_EQ(Count("Plain:move"), 1);
+    manager.Open("Modal", false);
+    Frames(manager, 10);
+    log.clear();
+    manager.Open("Covered", false);
+    Frames(manager, 10);
+    EXPECT_EQ(Count("Covered:move"), 0);
+    KELTest::g_ProbeLog = nullptr;
+}
+
 TEST_F(WindowManagerTest, ActivationReachesDownToTheTopmostModalWindow) {
     Window("Low");
     Window("Mid", "layer='1'");

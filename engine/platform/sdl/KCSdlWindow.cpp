@@ -508,12 +508,21 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
                     text = TextOf(next.text.text);
                 }
             }
-            if (key == 0) return false;
+            // A key the engine has no code for still types what it typed (a
+            // spare keycode an input tool mapped, a compose sequence's end):
+            // a press with no code. Without text it is nothing to the engine.
+            if (key == 0 && text.empty()) return false;
             out->kind = e.type == SDL_KEYDOWN ? KS_PLATFORM_EVENT::KEY_DOWN : KS_PLATFORM_EVENT::KEY_UP;
             out->key = key;
             out->text = std::move(text);
             return true;
         }
+        case SDL_TEXTINPUT:
+            // Text with no key event right before it (an input method's
+            // commit): typed all the same, as a press with no code.
+            out->kind = KS_PLATFORM_EVENT::KEY_DOWN;
+            out->text = TextOf(e.text.text);
+            return !out->text.empty();
         case SDL_MOUSEMOTION: {
             int x = e.motion.x, y = e.motion.y;
             TruePointer(&x, &y);
@@ -522,22 +531,12 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            // SDL saw this button go down or up: its idea of it is right again.
+            staleButtons_ &= ~SDL_BUTTON(e.button.button);
             unsigned button = VirtualButtonFromSdl(e.button.button);
             if (button == 0) return false;
-            KS_PLATFORM_EVENT press;
-            press.kind = e.type == SDL_MOUSEBUTTONDOWN ? KS_PLATFORM_EVENT::BUTTON_DOWN : KS_PLATFORM_EVENT::BUTTON_UP;
-            press.key = button;
-            int x = e.button.x, y = e.button.y;
-            TruePointer(&x, &y);
-            if (havePointer_ && pointerX_ == x && pointerY_ == y) {
-                *out = press;
-                return true;
-            }
-            // The pointer is where the button went: report the move first so
-            // the press acts at its own position.
-            MovePointer(x, y, out);
-            button_ = press;
-            pendingButton_ = true;
+            ReportButton(e.type == SDL_MOUSEBUTTONDOWN ? KS_PLATFORM_EVENT::BUTTON_DOWN : KS_PLATFORM_EVENT::BUTTON_UP,
+                         button, e.button.x, e.button.y, out);
             return true;
         }
         case SDL_WINDOWEVENT:
@@ -547,6 +546,12 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
                     bool gained = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                     if (gained == focused_) return false;  // once per change
                     focused_ = gained;
+                    // A button held now may go up over the window that took
+                    // the focus, where SDL never hears of it.
+                    if (!gained) {
+                        staleButtons_ = SDL_GetMouseState(nullptr, nullptr) &
+                                        (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK);
+                    }
                     out->kind = gained ? KS_PLATFORM_EVENT::FOCUS_GAINED : KS_PLATFORM_EVENT::FOCUS_LOST;
                     return true;
                 }
@@ -597,6 +602,16 @@ bool KCSdlWindow::Translate(const SDL_Event& e, KS_PLATFORM_EVENT* out) {
             } else if (x11Window_ != 0 && IsX11WindowStateChange(x.xany.display, x11Window_, &x)) {
                 // Reported once the queue is drained.
                 FollowManagerFullscreen(X11FullscreenState(x.xany.display, x11Window_));
+            } else if (x.type == ButtonPress && x11Window_ != 0 && x.xbutton.window == x11Window_ &&
+                       x.xbutton.button >= Button1 && x.xbutton.button <= Button3 &&
+                       (staleButtons_ & SDL_BUTTON(x.xbutton.button)) != 0) {
+                // A press of a button whose release went to another window:
+                // SDL still holds it down and drops the press, so it is
+                // reported from here (X and SDL number the three alike).
+                staleButtons_ &= ~SDL_BUTTON(x.xbutton.button);
+                const unsigned button = VirtualButtonFromSdl(static_cast<Uint8>(x.xbutton.button));
+                ReportButton(KS_PLATFORM_EVENT::BUTTON_DOWN, button, x.xbutton.x, x.xbutton.y, out);
+                return true;
             }
             return false;
         }
@@ -663,6 +678,22 @@ void KCSdlWindow::MovePointer(int x, int y, KS_PLATFORM_EVENT* out) {
     out->kind = KS_PLATFORM_EVENT::MOUSE_MOVE;
     out->x = x;
     out->y = y;
+}
+
+void KCSdlWindow::ReportButton(KS_PLATFORM_EVENT::Kind kind, unsigned button, int x, int y, KS_PLATFORM_EVENT* out) {
+    KS_PLATFORM_EVENT press;
+    press.kind = kind;
+    press.key = button;
+    TruePointer(&x, &y);
+    if (havePointer_ && pointerX_ == x && pointerY_ == y) {
+        *out = press;
+        return;
+    }
+    // The pointer is where the button went: report the move first so the
+    // press acts at its own position.
+    MovePointer(x, y, out);
+    button_ = press;
+    pendingButton_ = true;
 }
 
 bool KCSdlWindow::IsShiftHeld() { return (keyMods_ & KMOD_SHIFT) != 0; }

@@ -74,6 +74,10 @@ private:
     void KeepFrameOnDesktop();
     // Records the pointer's new position and makes `out` the move there.
     void MovePointer(int x, int y, KS_PLATFORM_EVENT* out);
+    // Makes `out` the press or release of engine button `button` at window
+    // position (x, y): the move there first when the pointer is elsewhere,
+    // the button behind it.
+    void ReportButton(KS_PLATFORM_EVENT::Kind kind, unsigned button, int x, int y, KS_PLATFORM_EVENT* out);
     // After the queue is drained: a size the window really has that was not
     // reported yet (RESIZED), or a full-screen switch that did not happen in
     // time (MODE_REFUSED). False when there is nothing to report.
@@ -109,6 +113,9 @@ private:
     int pointerY_ = 0;
     bool pendingButton_ = false;     // a button event waits behind its move
     KS_PLATFORM_EVENT button_;
+    // SDL buttons (SDL_BUTTON masks) held when the focus went, whose release
+    // SDL has not seen: it takes their next press for a repeat and drops it.
+    Uint32 staleButtons_ = 0;
     int reportedWidth_ = 0;          // the drawable size last reported
     int reportedHeight_ = 0;
     bool checkSize_ = false;         // the size may have changed
