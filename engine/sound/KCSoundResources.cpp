@@ -15,6 +15,11 @@ bool RegisterSoundStreamKind() {
     converter.convert = [](KS_RESOURCE_BYTES& bytes, const void* options) -> void* {
         KS_SOUND_STREAM_OPTIONS defaults;
         const auto* opts = options != nullptr ? static_cast<const KS_SOUND_STREAM_OPTIONS*>(options) : &defaults;
+        // A device still opening in the background holds the sound lock
+        // until it is open: wait for it before taking the lock, or the open
+        // and this conversion (a loader reaching the sounds early) wait for
+        // each other for ever.
+        if (KCSoundDevice* opening = g_SoundDeviceInstance) opening->WaitForOpen();
         std::lock_guard<std::recursive_mutex> lock(g_SoundLock);
         KCSoundDevice* device = g_SoundDeviceInstance;
         if (device == nullptr || bytes.data == nullptr || bytes.size < 0) return nullptr;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,6 +210,39 @@ TEST_F(NullDriverTest, ABackgroundOpenIsWaitedForByTheStreamsAndTheClose) {
     EXPECT_TRUE(stream->Play());  // it has the device's context
     device.Close();
     EXPECT_FALSE(device.IsOpen());
+}
+
+// A sound file converted while the device still opens in the background (the
+// loader reaching the sounds before the device is ready) waits for the open
+// and gets its stream: the conversion holds the sound lock, which the open
+// needs, so it must not wait for the open while it holds it. The race is
+// run many times; each round is bounded, so a conversion and an open that
+// wait for each other fail the test instead of hanging it.
+TEST_F(NullDriverTest, ASoundConvertedWhileTheDeviceStillOpensWaitsForItAndGetsItsStream) {
+    SoundFiles files({{"tone.ogg", ToneOgg(500.0, 0.1)}});
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        auto device = std::make_unique<KCSoundDevice>();
+        device->OpenInBackground(nullptr);
+        std::atomic<bool> converted{false};
+        KCSoundStream* stream = nullptr;
+        std::thread loader([&] {
+            stream = files.streams.AcquireStream("tone.ogg", 1, true);
+            converted = true;
+        });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!converted && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+        if (!converted) {
+            loader.detach();
+            device.release();  // still in use by the stuck threads
+            FAIL() << "the conversion and the device's open wait for each other";
+        }
+        loader.join();
+        ASSERT_NE(stream, nullptr);
+        files.streams.ReleaseStream(stream);
+        files.manager.FreeUnused();
+        device.reset();
+    }
 }
 
 TEST_F(NullDriverTest, TheContextFeedsNoEffectSendsAndPlaysAsManySourcesAsTheEngineAllows) {
