@@ -50,16 +50,21 @@ fresh_display() {
   rm -rf "$work/home" "$work/events.log"
 }
 
+# Waits (at most 240 s) until the game's title has opened.
+wait_title() {
+  local end=$((SECONDS + 240))
+  until grep -qx "open.Title" "$KELVANE_EVENT_LOG" 2>/dev/null; do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its title"
+    [ "$SECONDS" -lt "$end" ] || fail "no title within 240 s"
+    sleep 0.05
+  done
+}
+
 # 1. On the title with its music: the sound thread and the mixer are busy.
 fresh_display
 started=$(date +%s%N)
 e2e_start_game null
-end=$((SECONDS + 240))
-until grep -qx "open.Title" "$KELVANE_EVENT_LOG" 2>/dev/null; do
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its title"
-  [ "$SECONDS" -lt "$end" ] || fail "no title within 240 s"
-  sleep 0.05
-done
+wait_title
 # How long a start takes here, in milliseconds.
 start_ms=$((($(date +%s%N) - started) / 1000000))
 kill_display_and_check "on the title"
@@ -82,17 +87,8 @@ echo "the display went away at $kills moments of the start: status 1 and one lin
 ulimit -c 0
 fresh_display
 e2e_start_game null
-end=$((SECONDS + 240))
-until grep -qx "open.Title" "$KELVANE_EVENT_LOG" 2>/dev/null; do
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its title"
-  [ "$SECONDS" -lt "$end" ] || fail "no title within 240 s"
-  sleep 0.05
-done
-kill -SEGV "$game_pid"
-e2e_wait_exit 120 || fail "the game did not end on SIGSEGV"
-wait "$game_pid"
-rc=$?
-game_pid=""
+wait_title
+e2e_end_by SEGV 120 || fail "the game did not end on SIGSEGV"
 [ "$rc" -ne 0 ] || fail "the game ended with status 0 on SIGSEGV"
 grep -qF "$lost" "$work/game.out" && fail "a crash with the display there was told as the display's loss"
 echo "a crash with the display there ended the game with status $rc, not told as the display's loss"

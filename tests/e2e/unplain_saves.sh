@@ -38,11 +38,7 @@ for pipe in players.xml game.xml; do
     grep -q -F "\"$saves/$file\" cannot be read; kept as \"$saves/$file.bad\"" "$work/game.out" \
       || fail "stderr does not say that $file was kept aside"
   done
-  kill -TERM "$game_pid"
-  e2e_wait_exit 60 || fail "the game did not end on SIGTERM ($pipe a named pipe)"
-  wait "$game_pid"
-  rc=$?
-  game_pid=""
+  e2e_end_by TERM 60 || fail "the game did not end on SIGTERM ($pipe a named pipe)"
   [ "$rc" -eq 0 ] || fail "the game ended with status $rc on SIGTERM ($pipe a named pipe)"
   for file in players.xml game.xml; do
     [ -f "$saves/$file" ] && [ ! -L "$saves/$file" ] || fail "no plain $file was saved in place of the kept one"

@@ -100,6 +100,16 @@ e2e_wait_exit() {
     sleep 0.1
   done
 }
+# e2e_end_by SIGNAL LIMIT: sends the game SIGNAL and waits (at most LIMIT
+# seconds) until it has ended; its status in `rc`. Answers 1 when it is
+# still running then.
+e2e_end_by() {
+  kill -"$1" "$game_pid"
+  e2e_wait_exit "$2" || return 1
+  wait "$game_pid"
+  rc=$?
+  game_pid=""
+}
 # e2e_click_ok BOX: a player's click on the OK button of message box window
 # BOX, centred on its bottom edge, 16 pixels up and 26 high.
 e2e_click_ok() {
