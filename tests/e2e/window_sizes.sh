@@ -159,14 +159,17 @@ capture() {
 }
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 # The window's pixels into $1 once they differ from capture $2 and hold
-# still.
+# still; failing that within 30 s, fails with message $3 (by default, that
+# they never changed).
 capture_changed() {
   local end=$((SECONDS + 30))
   while [ "$SECONDS" -le "$end" ]; do
     capture "$1"
     [ "$(differing "$1" "$2")" != 0 ] && return 0
   done
-  fail "the window's pixels never changed from $(basename "$2")"
+  local never
+  never="the window's pixels never changed from $(basename "$2")"
+  fail "${3:-$never}"
 }
 # Moves the pointer to screen point ($1, $2) over the window by way of a
 # point 40 pixels beside it, and waits until the window shows each move (the
@@ -375,20 +378,21 @@ check() {
   if [ -n "$empty_cells" ]; then
     target="${empty_cells%%;*}"
     empty_cells="${empty_cells#*;}"
-    # shellcheck disable=SC2086
-    xdotool mousemove --sync $(point $(cell $target))
-    capture "$work/before.png"
+    # shellcheck disable=SC2046,SC2086
+    move_seen $(point $(cell $target))
+    cp "$work/back.png" "$work/before.png"
     before="$(colour_at $(cell $target) "$work/before.png")"
     # shellcheck disable=SC2046
     click $(cell $target) 3
-    capture "$work/clicked.png"
+    capture_changed "$work/clicked.png" "$work/before.png" \
+      "$what: a right click on the drawn cell $target did not change the window"
     after="$(colour_at $(cell $target) "$work/clicked.png")"
     [ "$before" != "$after" ] || fail "$what: a right click on the drawn cell $target did not cross it"
   else
     before="$(colour_at $(cell 0 3) "$work/now.png")"
     # shellcheck disable=SC2046
-    xdotool mousemove --sync $(point $(cell 0 0))
-    capture "$work/hover.png"
+    move_seen $(point $(cell 0 0))
+    cp "$work/back.png" "$work/hover.png"
     after="$(colour_at $(cell 0 3) "$work/hover.png")"
     [ "$before" != "$after" ] || fail "$what: the pointer on the drawn cell 0 0 did not light its column"
   fi
