@@ -159,14 +159,34 @@ capture() {
 }
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 # The window's pixels into $1 once they differ from capture $2 and hold
-# still.
+# still; failing that within 30 s, fails with message $3 (by default, that
+# they never changed).
 capture_changed() {
   local end=$((SECONDS + 30))
   while [ "$SECONDS" -le "$end" ]; do
     capture "$1"
     [ "$(differing "$1" "$2")" != 0 ] && return 0
   done
-  fail "the window's pixels never changed from $(basename "$2")"
+  local never
+  never="the window's pixels never changed from $(basename "$2")"
+  fail "${3:-$never}"
+}
+# Moves the pointer to screen point ($1, $2) over the window by way of a
+# point 40 pixels beside it, and waits until the window shows each move (the
+# game's cursor follows the pointer), the last into $work/back.png. A move
+# returns once the X server has moved the pointer, not once the game has
+# drawn it: a game kept off the CPU for longer than capture's stillness
+# would be caught before it drew the move, and a move of a few pixels (to
+# the same cell) need not change the picture at all; a move of 40 pixels
+# does. $work/before-move.png holds the window as it was.
+move_seen() {
+  local away=$(($1 - 40))
+  [ "$away" -ge "$win_x" ] || away=$(($1 + 40))
+  capture "$work/before-move.png"
+  xdotool mousemove --sync "$away" "$2"
+  capture_changed "$work/away.png" "$work/before-move.png"
+  xdotool mousemove --sync "$1" "$2"
+  capture_changed "$work/back.png" "$work/away.png"
 }
 # The game's cursor and hover are where the pointer rests, though it has not
 # moved since the window changed: the pointer moved away and back to the
@@ -175,7 +195,7 @@ capture_changed() {
 # $2 "over", the pointer must rest over the window; otherwise a pointer
 # elsewhere is no case. $1 names the step.
 pointer_true() {
-  local X Y SCREEN WINDOW away n
+  local X Y SCREEN WINDOW n
   eval "$(xdotool getmouselocation --shell)"
   : "$SCREEN" "$WINDOW"
   if [ "$X" -lt "$win_x" ] || [ "$Y" -lt "$win_y" ] || [ "$X" -ge $((win_x + win_w)) ] \
@@ -183,13 +203,8 @@ pointer_true() {
     [ "${2:-}" != over ] || fail "$1: the pointer ($X, $Y) does not rest over the window"
     return 0
   fi
-  capture "$work/rest.png"
-  away=$((X - 40))
-  [ "$away" -ge "$win_x" ] || away=$((X + 40))
-  xdotool mousemove --sync "$away" "$Y"
-  capture_changed "$work/away.png" "$work/rest.png"
-  xdotool mousemove --sync "$X" "$Y"
-  capture_changed "$work/back.png" "$work/away.png"
+  move_seen "$X" "$Y"
+  cp "$work/before-move.png" "$work/rest.png"
   n="$(differing "$work/rest.png" "$work/back.png")"
   if [ "$n" != 0 ]; then
     [ -z "$shots" ] || cp "$work/rest.png" "$shots/$(printf '%02d' "$step")-$1-pointer-at-rest.png"
@@ -347,12 +362,13 @@ check() {
       || fail "$what: the window is ${win_w}x${win_h}, not ${expect_w}x${expect_h}"
   fi
   pointer_true "$what"
-  # The pointer rests on the board, away from the cells clicked below.
+  # The pointer rests on the board, away from the cells clicked below; the
+  # window is compared once the game has drawn the pointer there.
   local rest
   # shellcheck disable=SC2046
   rest="$(point $(cell 2 2))"
   # shellcheck disable=SC2086
-  xdotool mousemove --sync $rest
+  move_seen $rest
   same_as_redrawn "$what"
   # A board cell: a right click crosses an empty one (one per check while
   # they last; a cross on a filled cell would be a mistake, and the third
@@ -362,20 +378,21 @@ check() {
   if [ -n "$empty_cells" ]; then
     target="${empty_cells%%;*}"
     empty_cells="${empty_cells#*;}"
-    # shellcheck disable=SC2086
-    xdotool mousemove --sync $(point $(cell $target))
-    capture "$work/before.png"
+    # shellcheck disable=SC2046,SC2086
+    move_seen $(point $(cell $target))
+    cp "$work/back.png" "$work/before.png"
     before="$(colour_at $(cell $target) "$work/before.png")"
     # shellcheck disable=SC2046
     click $(cell $target) 3
-    capture "$work/clicked.png"
+    capture_changed "$work/clicked.png" "$work/before.png" \
+      "$what: a right click on the drawn cell $target did not change the window"
     after="$(colour_at $(cell $target) "$work/clicked.png")"
     [ "$before" != "$after" ] || fail "$what: a right click on the drawn cell $target did not cross it"
   else
     before="$(colour_at $(cell 0 3) "$work/now.png")"
     # shellcheck disable=SC2046
-    xdotool mousemove --sync $(point $(cell 0 0))
-    capture "$work/hover.png"
+    move_seen $(point $(cell 0 0))
+    cp "$work/back.png" "$work/hover.png"
     after="$(colour_at $(cell 0 3) "$work/hover.png")"
     [ "$before" != "$after" ] || fail "$what: the pointer on the drawn cell 0 0 did not light its column"
   fi
