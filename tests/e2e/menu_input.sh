@@ -160,7 +160,7 @@ end=$((SECONDS + 10))
 until [ "$(saved_level_param pack01.level01 stars)" = 3 ] || [ "$SECONDS" -gt "$end" ]; do sleep 0.1; done
 [ "$(saved_level_param pack01.level01 stars)" = 3 ] \
   || fail "the level solved after resuming earned $(saved_level_param pack01.level01 stars) stars, not 3"
-sleep 1.5   # the stars pop in
+settle   # the stars pop in, then the screen holds still
 shot finished
 
 wmctrl -i -c "$wid"
