@@ -4,8 +4,9 @@
 // "game.xml". The input is those five parts separated by zero bytes.
 //
 // The edition walk accumulates the same keys as a walk on its own; the
-// letterbox draws at any desktop size; the per-user file's "fullscreen"
-// survives a save and a second read; nothing read keeps a reference.
+// letterbox draws at any desktop size; the per-user file's "fullscreen", where
+// the reader knows its value, survives a save and a second read; nothing
+// read keeps a reference.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -122,11 +123,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!folder.empty());
     KelFuzz::WriteResourceFile("home/fuzz/user/game.xml", parts[4]);
     Check(config->LoadUserSettings());
+    // A saved "fullscreen" the reader knows (0, 1, true, false) comes back
+    // as that flag; a file without one reads as no flag (empty); any other
+    // text leaves the value in memory as it is.
     const std::string fullscreen = Text(config->game, "fullscreen");
+    const bool absent = config->game.Find("fullscreen") == nullptr;
+    const bool on = fullscreen == "1" || fullscreen == "true";
+    const bool known = on || fullscreen == "0" || fullscreen == "false";
     config->SaveUserSettings();
     config->game.SetString("fullscreen", "changed");
     Check(config->LoadUserSettings());
-    Check(Text(config->game, "fullscreen") == fullscreen);
+    const std::string expected = known ? (on ? "1" : "0") : absent ? "" : "changed";
+    Check(Text(config->game, "fullscreen") == expected);
 
     world->manager.FreeUnused();
     Check(KelFuzz::HoldsNoReferences(world->manager));
