@@ -168,12 +168,27 @@ void FuzzWindows(World& world, const pugi::xml_document& doc, const std::uint8_t
     CheckReferences(world.manager);
 }
 
+// Whether every line and list box of the document names a font the manager
+// can read. One that cannot be read is the fatal load error, which ends the
+// process, so such documents go no further.
+bool FontsReadable(const pugi::xml_document& doc) {
+    for (const pugi::xpath_node& found : doc.select_nodes("//LINEBOX | //LISTBOX")) {
+        const char* font = found.node().attribute("FONT").value();
+        if (*font == '\0') continue;
+        pugi::xml_document* described = KEL::AcquireXml(font);
+        if (described == nullptr) return false;
+        KEL::ReleaseXml(described);
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static World world;
     pugi::xml_document doc;
     if (!doc.load_buffer(data, size)) return 0;
+    if (!FontsReadable(doc)) return 0;
     KCRenderer& r = world.renderer;
     if (r.BeginFrame() != 1) std::abort();
     static_cast<KEL::KCRecordingDevice*>(r.Device())->draws.clear();
