@@ -93,7 +93,12 @@ elif [ "$wm" = xfwm4 ]; then
     dbus-run-session -- sh -c 'xfwm4 --compositor=off & echo $! >"$1"; wait' sh "$work/xfwm4.pid" \
     >"$work/wm.out" 2>&1 &
   bus_pid=$!
-  for _ in $(seq 100); do [ -s "$work/xfwm4.pid" ] && break; sleep 0.1; done
+  # The bus starts xfwm4 when it gets to it: a loaded machine delays that.
+  pid_end=$((SECONDS + 60))
+  until [ -s "$work/xfwm4.pid" ] || [ "$SECONDS" -gt "$pid_end" ]; do
+    kill -0 "$bus_pid" 2>/dev/null || break
+    sleep 0.1
+  done
   wm_pid="$(cat "$work/xfwm4.pid" 2>/dev/null || true)"
   [ -n "$wm_pid" ] || fail "xfwm4 did not start"
   wait_wm
